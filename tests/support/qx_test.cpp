@@ -1,0 +1,147 @@
+#include "qx_test.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "rt/codepage.h"
+
+namespace qxtest {
+
+namespace {
+std::map<std::string, std::function<int(int, char**)>>& Children() {
+  static std::map<std::string, std::function<int(int, char**)>> m;
+  return m;
+}
+}  // namespace
+
+TempDir::TempDir() {
+  wchar_t base[MAX_PATH];
+  GetTempPathW(MAX_PATH, base);
+  static int counter = 0;
+  for (;;) {
+    std::wstring p = std::wstring(base) + L"qxt" + std::to_wstring(GetCurrentProcessId()) + L"_" +
+                     std::to_wstring(++counter);
+    if (CreateDirectoryW(p.c_str(), nullptr)) {
+      path_ = rt::FromWide(p);
+      return;
+    }
+    if (GetLastError() != ERROR_ALREADY_EXISTS) {
+      ADD_FAILURE() << "cannot create a temporary folder";
+      return;
+    }
+  }
+}
+
+TempDir::~TempDir() {
+  if (!path_.empty()) RemoveTree(path_);
+}
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  DWORD done = 0;
+  BOOL ok = bytes.empty() ||
+            ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr);
+  CloseHandle(h);
+  return ok && done == bytes.size();
+}
+
+std::string ReadFile(const std::string& path, bool* ok) {
+  if (ok) *ok = false;
+  HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return {};
+  std::string out;
+  char buf[65536];
+  DWORD got = 0;
+  while (::ReadFile(h, buf, sizeof buf, &got, nullptr) && got > 0) out.append(buf, got);
+  CloseHandle(h);
+  if (ok) *ok = true;
+  return out;
+}
+
+bool Exists(const std::string& path) {
+  return GetFileAttributesW(rt::ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+void RemoveTree(const std::string& path) {
+  std::wstring w = rt::ToWide(path);
+  DWORD attr = GetFileAttributesW(w.c_str());
+  if (attr == INVALID_FILE_ATTRIBUTES) return;
+  if ((attr & FILE_ATTRIBUTE_DIRECTORY) && !(attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    WIN32_FIND_DATAW fd;
+    HANDLE f = FindFirstFileW((w + L"\\*").c_str(), &fd);
+    if (f != INVALID_HANDLE_VALUE) {
+      do {
+        if (!wcscmp(fd.cFileName, L".") || !wcscmp(fd.cFileName, L"..")) continue;
+        RemoveTree(path + "\\" + rt::FromWide(fd.cFileName));
+      } while (FindNextFileW(f, &fd));
+      FindClose(f);
+    }
+    SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);
+    RemoveDirectoryW(w.c_str());
+  } else {
+    SetFileAttributesW(w.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (attr & FILE_ATTRIBUTE_DIRECTORY) RemoveDirectoryW(w.c_str());
+    else DeleteFileW(w.c_str());
+  }
+}
+
+int RegisterChild(const char* name, std::function<int(int, char**)> fn) {
+  Children()[name] = std::move(fn);
+  return 0;
+}
+
+std::string SelfPath() {
+  wchar_t buf[MAX_PATH * 2];
+  DWORD n = GetModuleFileNameW(nullptr, buf, MAX_PATH * 2);
+  return rt::FromWide(std::wstring(buf, n));
+}
+
+std::string ChildCommandLine(const std::string& name, const std::string& args) {
+  std::string cmd = "\"" + SelfPath() + "\" --qx-child=" + name;
+  if (!args.empty()) cmd += " " + args;
+  return cmd;
+}
+
+int RunChild(const std::string& name, const std::string& args, unsigned timeoutMs) {
+  std::wstring cmd = rt::ToWide(ChildCommandLine(name, args));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi))
+    return -1;
+  CloseHandle(pi.hThread);
+  DWORD code = static_cast<DWORD>(-1);
+  if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(pi.hProcess, &code);
+  else
+    TerminateProcess(pi.hProcess, 99);
+  CloseHandle(pi.hProcess);
+  return static_cast<int>(code);
+}
+
+std::string FixtureDrive() {
+  const char* d = std::getenv("QX_FIXTURE_DRIVE");
+  return d ? d : "";
+}
+
+}  // namespace qxtest
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--qx-child=", 11) == 0) {
+      auto it = qxtest::Children().find(argv[i] + 11);
+      if (it == qxtest::Children().end()) return 98;
+      return it->second(argc, argv);
+    }
+  }
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,53 @@
+#pragma once
+// Shared test helpers: temporary folders, child-process modes of a test executable,
+// the fixture drive.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace qxtest {
+
+// A fresh folder under the system's temporary folder, removed with its contents at the end.
+// Path() is a Windows path in 1251 bytes, without a trailing backslash.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+ private:
+  std::string path_;
+};
+
+// Writes bytes to a file (creating it), answers FALSE on failure.
+bool WriteFile(const std::string& path, const std::string& bytes);
+// The whole file; a missing file gives "" and *ok FALSE.
+std::string ReadFile(const std::string& path, bool* ok = nullptr);
+bool Exists(const std::string& path);
+// Removes a folder and everything under it.
+void RemoveTree(const std::string& path);
+
+// A test executable can be started again in a child mode: the child runs the function
+// registered under that name and exits with its result.
+//   QX_CHILD(waiter) { Sleep(5000); return 0; }
+int RegisterChild(const char* name, std::function<int(int argc, char** argv)> fn);
+#define QX_CHILD(name)                                                                 \
+  static int qx_child_##name(int argc, char** argv);                                   \
+  static int qx_child_reg_##name = ::qxtest::RegisterChild(#name, qx_child_##name);     \
+  static int qx_child_##name([[maybe_unused]] int argc, [[maybe_unused]] char** argv)
+
+// The full path of this test executable (1251).
+std::string SelfPath();
+// Command line that starts this executable in child mode <name> with extra arguments.
+std::string ChildCommandLine(const std::string& name, const std::string& args = "");
+// Starts a child and waits for it (at most timeoutMs); answers its exit code or -1.
+int RunChild(const std::string& name, const std::string& args = "", unsigned timeoutMs = 60000);
+
+// The fixture drive (e.g. "Q:") mapped to a folder of the build tree; "" when none.
+std::string FixtureDrive();
+
+}  // namespace qxtest
