@@ -1,0 +1,64 @@
+#pragma once
+// Test seams: what tests replace so that the system's logic runs without waiting, without
+// real message boxes and with chosen clocks, key states, locales and file-system faults.
+// Each Set* answers the previous hook; an empty hook restores the real behaviour.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "rt/api.h"
+
+namespace rt::seams {
+
+// Pauses (the network retries' one-second waits).
+using SleepHook = std::function<void(unsigned ms)>;
+RT_API SleepHook SetSleep(SleepHook h);
+RT_API void Sleep(unsigned ms);
+
+// Message boxes. owner is an HWND or null; caption null means a box without a caption of its
+// own. Answers the button id (IDOK, IDYES, ...).
+struct MessageBoxCall {
+  void* owner = nullptr;
+  std::string text;       // 1251
+  std::string caption;    // 1251
+  bool hasCaption = true;
+  unsigned flags = 0;     // MB_* style bits
+};
+using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
+RT_API MessageBoxHook SetMessageBox(MessageBoxHook h);
+RT_API int MessageBox(const MessageBoxCall& call);
+
+// Local date and time: Julian day number and seconds since midnight (with fraction).
+struct Clock {
+  int32_t julianDay;
+  double seconds;
+};
+using ClockHook = std::function<Clock()>;
+RT_API ClockHook SetClock(ClockHook h);
+RT_API Clock Now();
+
+// The user locale's first day of the week as its one-character text ("0" Monday ... "6" Sunday).
+using FirstDayHook = std::function<std::string()>;
+RT_API FirstDayHook SetFirstDayOfWeek(FirstDayHook h);
+RT_API std::string FirstDayOfWeek();
+
+// Key state as GetKeyState answers it (high bit down, low bit toggled).
+using KeyStateHook = std::function<short(int vk)>;
+RT_API KeyStateHook SetKeyState(KeyStateHook h);
+RT_API short KeyState(int vk);
+
+// File-system faults. File code asks before each operation; a non-zero answer is a Win32
+// error code that the operation then fails with (without touching the file system).
+enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Replace, Delete, MakeDir,
+                    SetTime, SetAttributes, List };
+struct FileOpCall {
+  FileOp op;
+  std::string path;      // 1251; the file or folder the operation is on
+  uint64_t offset = 0;   // for Read/Write: the file position before the operation
+  uint64_t size = 0;     // for Read/Write: the bytes asked for
+};
+using FileFaultHook = std::function<unsigned long(const FileOpCall&)>;
+RT_API FileFaultHook SetFileFault(FileFaultHook h);
+RT_API unsigned long FileFault(const FileOpCall& call);  // 0 when no fault is injected
+
+}  // namespace rt::seams
