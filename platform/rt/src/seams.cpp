@@ -51,12 +51,15 @@ void Sleep(unsigned ms) {
 }
 
 MessageBoxHook SetMessageBox(MessageBoxHook h) { return Swap(gMessageBox, std::move(h)); }
+#pragma push_macro("MessageBox")
+#undef MessageBox
 int MessageBox(const MessageBoxCall& call) {
   if (auto h = Get(gMessageBox)) return h(call);
   std::wstring caption = ToWide(call.caption);
-  return MessageBoxW(static_cast<HWND>(call.owner), ToWide(call.text).c_str(),
-                     call.hasCaption ? caption.c_str() : nullptr, call.flags);
+  return ::MessageBoxW(static_cast<HWND>(call.owner), ToWide(call.text).c_str(),
+                       call.hasCaption ? caption.c_str() : nullptr, call.flags);
 }
+#pragma pop_macro("MessageBox")
 
 ClockHook SetClock(ClockHook h) { return Swap(gClock, std::move(h)); }
 Clock Now() {

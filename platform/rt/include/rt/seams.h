@@ -26,7 +26,14 @@ struct MessageBoxCall {
 };
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 RT_API MessageBoxHook SetMessageBox(MessageBoxHook h);
+// windows.h defines MessageBox as a macro; the declaration keeps its own name either way, and
+// a call that the macro renamed reaches the same function.
+#pragma push_macro("MessageBox")
+#undef MessageBox
 RT_API int MessageBox(const MessageBoxCall& call);
+inline int MessageBoxW(const MessageBoxCall& call) { return MessageBox(call); }
+inline int MessageBoxA(const MessageBoxCall& call) { return MessageBox(call); }
+#pragma pop_macro("MessageBox")
 
 // Local date and time: Julian day number and seconds since midnight (with fraction).
 struct Clock {
