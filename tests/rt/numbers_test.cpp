@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -125,6 +126,10 @@ TEST(Round, DecimalHalfUp) {
   };
   for (const auto& c : cases) EXPECT_EQ(rt::Round(c.n, c.decimals), c.r) << c.n << " " << c.decimals;
   EXPECT_FALSE(std::signbit(rt::Round(-0.001, 2)));
+  // Extreme decimal counts neither hang nor allocate without end.
+  EXPECT_EQ(rt::Round(1.5, INT_MAX), 1.5);
+  EXPECT_EQ(rt::Round(1.5, INT_MIN), 0);
+  EXPECT_EQ(rt::Str(1, 5, INT_MAX), "*****");
 }
 
 TEST_F(Str, DefaultsWidthsAndOverflow) {

@@ -9,6 +9,9 @@
 namespace rt {
 namespace {
 
+// Beyond this many decimals every double's digits are exhausted.
+constexpr int kMaxDecimals = 400;
+
 // A non-negative decimal number as digits with the point after `point` of them.
 struct Decimal {
   bool negative = false;
@@ -88,6 +91,7 @@ std::string Fraction(const Decimal& d) { return d.digits.substr(static_cast<size
 // "-123.45" (the point only with decimals); empty for a value that is not finite.
 std::string FixedText(double n, int decimals) {
   if (!std::isfinite(n)) return {};
+  if (decimals > kMaxDecimals) decimals = kMaxDecimals;
   Decimal d = RoundDecimal(ToDecimal(n), decimals);
   std::string s = d.negative ? "-" : "";
   s += WholePart(d);
@@ -130,7 +134,8 @@ double Val(std::string_view s) {
 }
 
 double Round(double n, int decimals) {
-  if (!std::isfinite(n)) return n;
+  // A double has no decimal digits this far right of the point: nothing to round.
+  if (!std::isfinite(n) || decimals > kMaxDecimals) return n;
   Decimal d = RoundDecimal(ToDecimal(n), decimals);
   std::string s = d.digits;
   if (static_cast<size_t>(d.point) < s.size()) s.insert(static_cast<size_t>(d.point), ".");

@@ -58,7 +58,12 @@ double Value::AsNumber() const {
 }
 int64_t Value::AsInteger() const {
   if (auto p = std::get_if<int64_t>(&v_)) return *p;
-  if (auto p = std::get_if<double>(&v_)) return static_cast<int64_t>(*p);
+  if (auto p = std::get_if<double>(&v_)) {
+    // Out-of-range and non-finite floats would make the conversion undefined.
+    if (!(*p > -9.2e18)) return *p < 0 ? INT64_MIN : 0;
+    if (!(*p < 9.2e18)) return INT64_MAX;
+    return static_cast<int64_t>(*p);
+  }
   return 0;
 }
 const std::string& Value::AsString() const {
