@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "rt/codepage.h"
+#include "rt/dates.h"
 #include "rt/files.h"
 #include "rt/seams.h"
 #include "file_error.h"
@@ -11,15 +12,6 @@
 namespace rt {
 using detail::SetFileError;
 namespace {
-
-// TODO: use the run time's date functions once they are in; this is the only date
-// arithmetic here. Julian day number of a Gregorian date.
-int32_t JulianDayOf(int y, int m, int d) {
-  int a = (14 - m) / 12;
-  int yy = y + 4800 - a;
-  int mm = m + 12 * a - 3;
-  return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
 
 std::wstring Upper(std::wstring s) {
   if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
@@ -72,7 +64,7 @@ void FillTimes(const FILETIME& write, FileEntry& e) {
     e.time = "00:00:00";
     return;
   }
-  e.date = Date{JulianDayOf(st.wYear, st.wMonth, st.wDay)};
+  e.date = Date{JulianDay(st.wYear, st.wMonth, st.wDay)};
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", st.wHour, st.wMinute, st.wSecond);
   e.time = buf;
