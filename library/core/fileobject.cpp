@@ -32,9 +32,12 @@ bool FileObject::Eof() const { return rt::FEof(hFile); }
 
 std::string FileObject::ErrString() const {
   switch (dwFileError) {
-    case 256: return "Disk Full";
-    case 257: return "EOF was already reached when a read was tried";
-    default: return rt::DosErrString(dwFileError);
+    case 256:
+      return "Disk Full";
+    case 257:
+      return "EOF was already reached when a read was tried";
+    default:
+      return rt::DosErrString(dwFileError);
   }
 }
 
@@ -72,7 +75,8 @@ size_t FileObject::Puts(std::string_view text) {
 }
 
 size_t FileObject::Read(std::string& buffer, std::optional<size_t> count) {
-  size_t n = rt::FRead(hFile, buffer.data(), std::min(count.value_or(buffer.size()), buffer.size()));
+  size_t n =
+      rt::FRead(hFile, buffer.data(), std::min(count.value_or(buffer.size()), buffer.size()));
   UpdateErr();
   return n;
 }

@@ -44,9 +44,8 @@ bool IniFile::DeleteEntry(std::string_view section, std::string_view key) {
 bool IniFile::DeleteSection(std::string_view section) { return Write(section, nullptr, nullptr); }
 
 int32_t IniFile::GetInt(std::string_view section, std::string_view key) const {
-  return static_cast<int32_t>(GetPrivateProfileIntW(rt::ToWide(section).c_str(),
-                                                    rt::ToWide(key).c_str(), 0,
-                                                    rt::ToWide(cIniFileName).c_str()));
+  return static_cast<int32_t>(GetPrivateProfileIntW(
+      rt::ToWide(section).c_str(), rt::ToWide(key).c_str(), 0, rt::ToWide(cIniFileName).c_str()));
 }
 
 bool IniFile::GetLogic(std::string_view section, std::string_view key) const {
@@ -58,9 +57,9 @@ std::vector<std::pair<std::string, std::string>> IniFile::GetSection(
     std::string_view section, std::optional<int> size) const {
   int units = size && *size > 0 ? *size : 10;
   std::wstring buf(static_cast<size_t>(units) * 2048, L'\0');
-  DWORD n = GetPrivateProfileSectionW(rt::ToWide(section).c_str(), buf.data(),
-                                      static_cast<DWORD>(buf.size()),
-                                      rt::ToWide(cIniFileName).c_str());
+  DWORD n =
+      GetPrivateProfileSectionW(rt::ToWide(section).c_str(), buf.data(),
+                                static_cast<DWORD>(buf.size()), rt::ToWide(cIniFileName).c_str());
   std::vector<std::pair<std::string, std::string>> out;
   std::wstring_view kept(buf.data(), n);
   // Entries end in a zero; what follows the last zero is dropped.
@@ -68,16 +67,18 @@ std::vector<std::pair<std::string, std::string>> IniFile::GetSection(
   for (size_t zero; (zero = kept.find(L'\0', start)) != std::wstring_view::npos; start = zero + 1) {
     std::string entry = rt::FromWide(kept.substr(start, zero - start));
     size_t eq = entry.find('=');
-    if (eq == std::string::npos) out.emplace_back(entry, "");
-    else out.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
+    if (eq == std::string::npos)
+      out.emplace_back(entry, "");
+    else
+      out.emplace_back(entry.substr(0, eq), entry.substr(eq + 1));
   }
   return out;
 }
 
 std::string IniFile::GetString(std::string_view section, std::string_view key) const {
   wchar_t buf[2048];
-  DWORD n = GetPrivateProfileStringW(rt::ToWide(section).c_str(), rt::ToWide(key).c_str(), L"",
-                                     buf, 2048, rt::ToWide(cIniFileName).c_str());
+  DWORD n = GetPrivateProfileStringW(rt::ToWide(section).c_str(), rt::ToWide(key).c_str(), L"", buf,
+                                     2048, rt::ToWide(cIniFileName).c_str());
   return AllTrim(rt::FromWide(std::wstring_view(buf, n)));
 }
 

@@ -1,11 +1,12 @@
 // FileObject on real files: lines, buffers, the error state and injected faults.
+#include "quarnex/fileobject.h"
+
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
 #include "qx_test.h"
-#include "quarnex/fileobject.h"
 #include "rt/seams.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST(FileObject, WritesLinesAndTexts) {
   } cases[] = {
       {"Puts", [](FileObject& o) { return o.Puts("abc"); }, 5, "abc\r\n"},
       {"WriteLine", [](FileObject& o) { return o.WriteLine("abc"); }, 5, "abc\r\n"},
-      {"WriteLine with a count", [](FileObject& o) { return o.WriteLine("abcdef", 2); }, 4, "ab\r\n"},
+      {"WriteLine with a count", [](FileObject& o) { return o.WriteLine("abcdef", 2); }, 4,
+       "ab\r\n"},
       {"Write", [](FileObject& o) { return o.Write("Привет"); }, 6, "Привет"},
       {"Write with a count", [](FileObject& o) { return o.Write("abcdef", 4); }, 4, "abcd"},
       {"Write with too large a count", [](FileObject& o) { return o.Write("ab", 9); }, 2, "ab"},

@@ -1,10 +1,11 @@
 // INI files through the Windows private-profile functions, on real files.
+#include "quarnex/inifile.h"
+
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "qx_test.h"
-#include "quarnex/inifile.h"
 
 namespace {
 
@@ -53,7 +54,8 @@ TEST(IniFile, NumbersAndLogicalValues) {
   struct IntCase {
     const char* text;
     int32_t value;
-  } ints[] = {{"-5", -5}, {"12abc", 12}, {"abc", 0}, {"", 0}, {" 7 ", 7}, {"2147483647", 2147483647}};
+  } ints[] = {{"-5", -5}, {"12abc", 12}, {"abc", 0},
+              {"", 0},    {" 7 ", 7},    {"2147483647", 2147483647}};
   for (const auto& c : ints) {
     ASSERT_TRUE(ini.SetString("s", "k", c.text));
     EXPECT_EQ(ini.GetInt("s", "k"), c.value) << c.text;
@@ -61,8 +63,8 @@ TEST(IniFile, NumbersAndLogicalValues) {
   struct LogicCase {
     const char* text;
     bool value;
-  } logic[] = {{"yes", true},   {"On", true}, {" TRUE ", true}, {"TRUE", true}, {"1", false},
-               {"Y", false},    {"TRUE X", false}, {"", false},  {"false", false}};
+  } logic[] = {{"yes", true}, {"On", true},      {" TRUE ", true}, {"TRUE", true},  {"1", false},
+               {"Y", false},  {"TRUE X", false}, {"", false},      {"false", false}};
   for (const auto& c : logic) {
     ASSERT_TRUE(ini.SetString("s", "k", c.text));
     EXPECT_EQ(ini.GetLogic("s", "k"), c.value) << c.text;
@@ -84,8 +86,9 @@ TEST(IniFile, NumbersAndLogicalValues) {
 
 TEST(IniFile, SectionsAndDeletion) {
   qxtest::TempDir dir;
-  ASSERT_TRUE(qxtest::WriteFile(dir / "s.ini", "[one]\r\na=1\r\nb=x=y\r\nПоле=Значение\r\n"
-                                               "[two]\r\nc=3\r\n"));
+  ASSERT_TRUE(qxtest::WriteFile(dir / "s.ini",
+                                "[one]\r\na=1\r\nb=x=y\r\nПоле=Значение\r\n"
+                                "[two]\r\nc=3\r\n"));
   IniFile ini(dir / "s.ini");
   EXPECT_EQ(ini.GetSection("one"), (Pairs{{"a", "1"}, {"b", "x=y"}, {"Поле", "Значение"}}));
   EXPECT_EQ(ini.GetSection("TWO"), (Pairs{{"c", "3"}}));

@@ -41,8 +41,7 @@ class QX_API IniFile {
   bool SetString(std::string_view section, std::string_view key, std::string_view value);
 
  private:
-  bool Write(std::string_view section, const std::string_view* key,
-             const std::string_view* value);
+  bool Write(std::string_view section, const std::string_view* key, const std::string_view* value);
 
   std::string cIniFileName;
 };

@@ -3,10 +3,10 @@
 
 #include <cstdio>
 
+#include "file_error.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
 #include "rt/seams.h"
-#include "file_error.h"
 
 namespace rt {
 using detail::SetFileError;
@@ -107,8 +107,8 @@ template <class F>
 unsigned long List(std::string_view folder, F take) {
   WIN32_FIND_DATAW fd;
   std::wstring search = ToWide(folder) + L"*";
-  HANDLE h = FindFirstFileExW(search.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
-                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE h = FindFirstFileExW(search.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD e = GetLastError();
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_NO_MORE_FILES ? 0 : e;
