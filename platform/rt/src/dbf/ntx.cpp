@@ -159,15 +159,21 @@ void Index::Refresh() {
   f_.Read(0, h, sizeof h);
   uint16_t v = U16(h + 2);
   uint32_t r = U32(h + 4), fr = U32(h + 8);
-  uint64_t size = f_.Size();
-  if (v != version_ || r != root_ || fr != free_ || size != end_) {
+  if (v != version_ || r != root_ || fr != free_) {
     cache_.clear();
     version_ = v;
     root_ = r;
     free_ = fr;
-    end_ = size;
+    end_ = f_.Size();
     if (root_ % kPage || root_ < kPage || root_ + uint64_t(kPage) > end_) Corrupt("root page outside the file");
   }
+}
+
+// Whether a page lies inside the file; a shared file may have grown since its size was read.
+bool Index::Inside(uint64_t off) {
+  if (off % kPage || off < kPage) return false;
+  if (off + kPage > end_ && shared_) end_ = f_.Size();
+  return off + kPage <= end_;
 }
 
 Index::Page& Index::Get(uint32_t off) {
@@ -176,7 +182,7 @@ Index::Page& Index::Get(uint32_t off) {
     if (it->second.free) Corrupt("a free page is in use");
     return it->second;
   }
-  if (off % kPage || off < kPage || off + uint64_t(kPage) > end_) Corrupt("page outside the file");
+  if (!Inside(off)) Corrupt("page outside the file");
   unsigned char b[kPage];
   f_.Read(off, b, kPage);
   Page pg;
@@ -188,8 +194,7 @@ Index::Page& Index::Get(uint32_t off) {
     uint16_t o = U16(b + 2 + 2 * i);
     if (o < 2 || o + itemSize > kPage) Corrupt("item outside its page");
     uint32_t child = U32(b + o);
-    if (child && (child % kPage || child < kPage || child + uint64_t(kPage) > end_))
-      Corrupt("page outside the file");
+    if (child && !Inside(child)) Corrupt("page outside the file");
     if (i == n) {
       pg.right = child;
     } else {
@@ -326,6 +331,7 @@ void Index::Begin() {
     f_.Lock(kLockByte, 1, true, true);
     try {
       Refresh();
+      end_ = f_.Size();
     } catch (...) {
       f_.Unlock(kLockByte, 1);
       throw;

@@ -67,6 +67,7 @@ class Index {
   int Compare(const Item& it, const std::string& key, uint32_t rec) const;
   void ReadHeader(bool full);
   void Refresh();
+  bool Inside(uint64_t off);
   Page& Get(uint32_t off);
   Page& Touch(uint32_t off);
   uint32_t Alloc();

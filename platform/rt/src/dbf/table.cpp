@@ -319,6 +319,10 @@ void Table::Step(int dir) {
     if (eof_) return;
     bool found = x ? LoadEntry(x->After(x->KeyOf(rec_.data()), recno_), true)
                    : LoadFrom(recno_ + 1, 1);
+    if (!found && !x && shared_) {
+      RefreshCount();  // another process may have added records
+      found = LoadFrom(recno_ + 1, 1);
+    }
     if (!found) SetEof();
     return;
   }
@@ -337,7 +341,6 @@ void Table::Step(int dir) {
 
 void Table::Skip(long long n) {
   Flush();
-  RefreshCount();
   if (n == 0) {
     if (!eof_) ReadRecord(recno_);
     return;
