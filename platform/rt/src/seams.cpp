@@ -1,6 +1,7 @@
 #include "rt/seams.h"
 
 #include <windows.h>
+#undef MessageBox
 
 #include <mutex>
 
