@@ -1,5 +1,8 @@
 #include "dbf_fixture.h"
 
+#include <windows.h>
+
+#include "rt/codepage.h"
 #include "rt/settings.h"
 
 namespace dbftest {
@@ -77,5 +80,41 @@ std::string Text(const rt::Value& v) {
     default: return std::string(1, v.ValType());
   }
 }
+
+Child::Child(const std::string& mode, const std::string& args) {
+  std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine(mode, args));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                     &pi)) {
+    CloseHandle(pi.hThread);
+    process_ = pi.hProcess;
+  }
+}
+
+Child::~Child() {
+  if (!process_) return;
+  if (WaitForSingleObject(process_, 0) != WAIT_OBJECT_0) TerminateProcess(process_, 99);
+  CloseHandle(process_);
+}
+
+int Child::Wait(unsigned timeoutMs) {
+  if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return -1;
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return static_cast<int>(code);
+}
+
+Event::Event(const std::string& name)
+    : h_(CreateEventW(nullptr, TRUE, FALSE, rt::ToWide("Local\\" + name).c_str())) {}
+
+Event::~Event() {
+  if (h_) CloseHandle(h_);
+}
+
+void Event::Set() { SetEvent(h_); }
+
+bool Event::Wait(unsigned timeoutMs) { return WaitForSingleObject(h_, timeoutMs) == WAIT_OBJECT_0; }
 
 }  // namespace dbftest

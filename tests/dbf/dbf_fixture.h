@@ -37,4 +37,32 @@ std::vector<uint32_t> Backward();
 
 std::string Text(const rt::Value& v);  // a value written for failure messages
 
+// A child mode of this test executable running beside the test (see QX_CHILD).
+class Child {
+ public:
+  Child(const std::string& mode, const std::string& args);
+  ~Child();  // ends the child if it still runs
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool Started() const { return process_ != nullptr; }
+  int Wait(unsigned timeoutMs = 60000);  // the exit code, or -1 when it did not end in time
+
+ private:
+  void* process_ = nullptr;
+};
+
+// A named event shared by a test and its children ("Local\\" + name).
+class Event {
+ public:
+  explicit Event(const std::string& name);
+  ~Event();
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  void Set();
+  bool Wait(unsigned timeoutMs = 30000);
+
+ private:
+  void* h_ = nullptr;
+};
+
 }  // namespace dbftest

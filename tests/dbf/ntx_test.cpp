@@ -237,7 +237,9 @@ TEST_P(NtxChanges, KeysFollowAppendsAndFieldWrites) {
       }
       ASSERT_TRUE(rt::FieldPut(2, Value(n)));
       model[r] = {k, n};
-      if (rnd() % 7 == 0) ASSERT_TRUE(rt::DbCommit());
+      if (rnd() % 7 == 0) {
+        ASSERT_TRUE(rt::DbCommit());
+      }
     }
     check(("burst " + std::to_string(burst)).c_str());
     if (HasFatalFailure()) return;
