@@ -26,8 +26,8 @@ struct MessageBoxCall {
 };
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 RT_API MessageBoxHook SetMessageBox(MessageBoxHook h);
-// windows.h defines MessageBox as a macro; the declaration keeps its own name either way, and
-// a call that the macro renamed reaches the same function.
+// <windows.h> renames MessageBox to MessageBoxW (or A) in code that includes it; those names
+// reach the same call, so callers need not care about the include order.
 #pragma push_macro("MessageBox")
 #undef MessageBox
 RT_API int MessageBox(const MessageBoxCall& call);
