@@ -1,4 +1,6 @@
 // The run time's file functions on real temporary folders, with injected faults.
+#include "rt/files.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -7,7 +9,6 @@
 
 #include "qx_test.h"
 #include "rt/codepage.h"
-#include "rt/files.h"
 #include "rt/seams.h"
 
 namespace {
@@ -61,15 +62,32 @@ TEST(WildMatch, NamesWithAndWithoutDots) {
     const char *pattern, *name;
     bool match;
   } cases[] = {
-      {"*", "a.txt", true},          {"*", "README", true},         {"*.*", "README", true},
-      {"*.*", "a.b.c", true},        {"*.", "README", true},        {"*.", "a.txt", false},
-      {"*.", ".", true},             {"*.", "..", true},            {"*.", "Папка", true},
-      {"x*.", "x.y", false},         {"*.txt", "A.TXT", true},      {"*.txt", "a.txt.bak", false},
-      {"*.TXT", "notes.txt", true},  {"a?c", "abc", true},          {"a?c", "ac", false},
-      {"a?c", "abbc", false},        {"?", "", false},              {"abc.*", "abc", true},
-      {"abc.*", "abcd", false},      {"a*", "ba", false},           {"*a*b", "xaxb", true},
-      {"отчёт*", "ОТЧЁТ1.TXT", true}, {"*.дОк", "файл.ДОК", true},  {"ё?", "Ёж", true},
-      {"report.txt", "REPORT.TXT", true}, {"report.txt", "report.tx", false},
+      {"*", "a.txt", true},
+      {"*", "README", true},
+      {"*.*", "README", true},
+      {"*.*", "a.b.c", true},
+      {"*.", "README", true},
+      {"*.", "a.txt", false},
+      {"*.", ".", true},
+      {"*.", "..", true},
+      {"*.", "Папка", true},
+      {"x*.", "x.y", false},
+      {"*.txt", "A.TXT", true},
+      {"*.txt", "a.txt.bak", false},
+      {"*.TXT", "notes.txt", true},
+      {"a?c", "abc", true},
+      {"a?c", "ac", false},
+      {"a?c", "abbc", false},
+      {"?", "", false},
+      {"abc.*", "abc", true},
+      {"abc.*", "abcd", false},
+      {"a*", "ba", false},
+      {"*a*b", "xaxb", true},
+      {"отчёт*", "ОТЧЁТ1.TXT", true},
+      {"*.дОк", "файл.ДОК", true},
+      {"ё?", "Ёж", true},
+      {"report.txt", "REPORT.TXT", true},
+      {"report.txt", "report.tx", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(rt::WildMatch(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
@@ -166,9 +184,8 @@ TEST_F(Folder, FileTellsFilesFromFoldersAndTakesWildcards) {
     const char* name;
     bool found;
   } cases[] = {
-      {"a.txt", true}, {"A.TXT", true}, {"missing.txt", false}, {"sub", false},
-      {"*.txt", true}, {"?.dat", true}, {"*.zzz", false},       {"h.txt", true},
-      {"Пап*", false},
+      {"a.txt", true}, {"A.TXT", true},  {"missing.txt", false}, {"sub", false},  {"*.txt", true},
+      {"?.dat", true}, {"*.zzz", false}, {"h.txt", true},        {"Пап*", false},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::File(dir / c.name), c.found) << c.name;
 }
@@ -277,8 +294,10 @@ TEST(Files, SharingModesOfTwoHandles) {
     ASSERT_NE(a, F_ERROR) << c.first;
     FHandle b = FOpen(path, c.second);
     EXPECT_EQ(b != F_ERROR, c.opens) << c.first << " then " << c.second;
-    if (b == F_ERROR) EXPECT_EQ(FError(), unsigned(ERROR_SHARING_VIOLATION));
-    else FClose(b);
+    if (b == F_ERROR)
+      EXPECT_EQ(FError(), unsigned(ERROR_SHARING_VIOLATION));
+    else
+      FClose(b);
     FClose(a);
   }
   // A file created and held open cannot be taken exclusively by another handle.
@@ -502,8 +521,13 @@ TEST(Paths, DiskChangeKeepsTheCurrentFolder) {
     std::string drive;
     bool exists;
   } cases[] = {
-      {"C", true}, {"c:", true}, {"C:\\", true}, {std::string(1, unused), false},
-      {std::string(1, unused) + ":", false}, {"", false}, {"1", false},
+      {"C", true},
+      {"c:", true},
+      {"C:\\", true},
+      {std::string(1, unused), false},
+      {std::string(1, unused) + ":", false},
+      {"", false},
+      {"1", false},
   };
   for (const auto& c : cases) EXPECT_EQ(rt::DiskChange(c.drive), c.exists) << c.drive;
   GetCurrentDirectoryW(MAX_PATH, after);

@@ -3,23 +3,15 @@
 
 #include <cstdio>
 
+#include "file_error.h"
 #include "rt/codepage.h"
+#include "rt/dates.h"
 #include "rt/files.h"
 #include "rt/seams.h"
-#include "file_error.h"
 
 namespace rt {
 using detail::SetFileError;
 namespace {
-
-// TODO: use the run time's date functions once they are in; this is the only date
-// arithmetic here. Julian day number of a Gregorian date.
-int32_t JulianDayOf(int y, int m, int d) {
-  int a = (14 - m) / 12;
-  int yy = y + 4800 - a;
-  int mm = m + 12 * a - 3;
-  return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
 
 std::wstring Upper(std::wstring s) {
   if (!s.empty()) CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
@@ -48,10 +40,36 @@ bool Glob(const wchar_t* p, const wchar_t* pe, const wchar_t* n, const wchar_t* 
   return p == pe;
 }
 
-bool HasExtension(const std::wstring& name) {
+bool HasExtension(std::wstring_view name) {
   if (name == L"." || name == L"..") return false;
-  return name.find(L'.') != std::wstring::npos;
+  return name.find(L'.') != std::wstring_view::npos;
 }
+
+// A wildcard pattern, prepared once for the names of a whole listing.
+class Pattern {
+ public:
+  explicit Pattern(std::string_view pattern) : p_(Upper(ToWide(pattern))) {
+    all_ = p_ == L"*" || p_ == L"*.*";
+  }
+  bool Match(std::wstring_view name) const {
+    if (all_) return true;
+    std::wstring n = Upper(std::wstring(name));
+    const wchar_t* p = p_.data();
+    const wchar_t* pe = p + p_.size();
+    if (!p_.empty() && p_.back() == L'.') {
+      // Names without an extension only.
+      return !HasExtension(n) && Glob(p, pe - 1, n.data(), n.data() + n.size());
+    }
+    if (Glob(p, pe, n.data(), n.data() + n.size())) return true;
+    // As on Windows, a final ".*" also takes names without an extension.
+    return p_.size() >= 2 && p_.compare(p_.size() - 2, 2, L".*") == 0 && !HasExtension(n) &&
+           Glob(p, pe - 2, n.data(), n.data() + n.size());
+  }
+
+ private:
+  std::wstring p_;
+  bool all_ = false;
+};
 
 std::string AttributeText(DWORD a) {
   std::string s;
@@ -72,7 +90,7 @@ void FillTimes(const FILETIME& write, FileEntry& e) {
     e.time = "00:00:00";
     return;
   }
-  e.date = Date{JulianDayOf(st.wYear, st.wMonth, st.wDay)};
+  e.date = Date{JulianDay(st.wYear, st.wMonth, st.wDay)};
   char buf[16];
   std::snprintf(buf, sizeof buf, "%02u:%02u:%02u", st.wHour, st.wMinute, st.wSecond);
   e.time = buf;
@@ -107,8 +125,8 @@ template <class F>
 unsigned long List(std::string_view folder, F take) {
   WIN32_FIND_DATAW fd;
   std::wstring search = ToWide(folder) + L"*";
-  HANDLE h = FindFirstFileExW(search.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
-                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  HANDLE h = FindFirstFileExW(search.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
+                              FIND_FIRST_EX_LARGE_FETCH);
   if (h == INVALID_HANDLE_VALUE) {
     DWORD e = GetLastError();
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_NO_MORE_FILES ? 0 : e;
@@ -123,19 +141,7 @@ unsigned long List(std::string_view folder, F take) {
 }  // namespace
 
 bool WildMatch(std::string_view pattern, std::string_view name) {
-  std::wstring p = Upper(ToWide(pattern));
-  std::wstring n = Upper(ToWide(name));
-  if (p == L"*" || p == L"*.*") return true;
-  if (!p.empty() && p.back() == L'.') {
-    // Names without an extension only.
-    if (HasExtension(n)) return false;
-    return Glob(p.data(), p.data() + p.size() - 1, n.data(), n.data() + n.size());
-  }
-  if (Glob(p.data(), p.data() + p.size(), n.data(), n.data() + n.size())) return true;
-  // As on Windows, a final ".*" also takes names without an extension.
-  if (p.size() >= 2 && p.compare(p.size() - 2, 2, L".*") == 0 && !HasExtension(n))
-    return Glob(p.data(), p.data() + p.size() - 2, n.data(), n.data() + n.size());
-  return false;
+  return Pattern(pattern).Match(ToWide(name));
 }
 
 std::vector<FileEntry> Directory(std::string_view mask, uint32_t attributes) {
@@ -144,13 +150,13 @@ std::vector<FileEntry> Directory(std::string_view mask, uint32_t attributes) {
     SetFileError(e);
     return out;
   }
-  std::string_view folder, pattern;
-  Split(mask, &folder, &pattern);
+  std::string_view folder, name;
+  Split(mask, &folder, &name);
+  const Pattern pattern(name);
   const DWORD special = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_DIRECTORY;
   unsigned long e = List(folder, [&](const WIN32_FIND_DATAW& fd) {
     if ((fd.dwFileAttributes & special) & ~attributes) return true;
-    std::string name = FromWide(fd.cFileName);
-    if (!WildMatch(pattern, name)) return true;
+    if (!pattern.Match(fd.cFileName)) return true;
     uint64_t size = (uint64_t(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
     out.push_back(MakeEntry(fd.cFileName, fd.dwFileAttributes, size, fd.ftLastWriteTime));
     return true;
@@ -194,9 +200,9 @@ bool File(std::string_view pattern) {
     return !(a & FILE_ATTRIBUTE_DIRECTORY);
   }
   bool found = false;
+  const Pattern wanted(name);
   unsigned long e = List(folder, [&](const WIN32_FIND_DATAW& fd) {
-    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-        WildMatch(name, FromWide(fd.cFileName)))
+    if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && wanted.Match(fd.cFileName))
       found = true;
     return !found;
   });

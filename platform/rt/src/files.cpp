@@ -10,9 +10,9 @@
 #include <memory>
 #include <mutex>
 
+#include "file_error.h"
 #include "rt/codepage.h"
 #include "rt/seams.h"
-#include "file_error.h"
 
 namespace rt {
 namespace {
@@ -129,8 +129,8 @@ FHandle OpenWith(std::string_view path, DWORD access, DWORD share, DWORD disposi
                  DWORD attributes) {
   auto f = std::make_shared<OpenFile>();
   f->path = std::string(path);
-  f->h = CreateFileW(ToWide(path).c_str(), access, share, nullptr, disposition, attributes,
-                     nullptr);
+  f->h =
+      CreateFileW(ToWide(path).c_str(), access, share, nullptr, disposition, attributes, nullptr);
   if (f->h == INVALID_HANDLE_VALUE) {
     SetError(GetLastError());
     return F_ERROR;
@@ -148,16 +148,30 @@ FHandle FOpen(std::string_view path, int mode) {
   }
   DWORD access;
   switch (mode & 3) {
-    case FO_WRITE: access = GENERIC_WRITE; break;
-    case FO_READWRITE: access = GENERIC_READ | GENERIC_WRITE; break;
-    default: access = GENERIC_READ; break;
+    case FO_WRITE:
+      access = GENERIC_WRITE;
+      break;
+    case FO_READWRITE:
+      access = GENERIC_READ | GENERIC_WRITE;
+      break;
+    default:
+      access = GENERIC_READ;
+      break;
   }
   DWORD share;
   switch (mode & 0x70) {
-    case FO_EXCLUSIVE: share = 0; break;
-    case FO_DENYWRITE: share = FILE_SHARE_READ; break;
-    case FO_DENYREAD: share = FILE_SHARE_WRITE; break;
-    default: share = FILE_SHARE_READ | FILE_SHARE_WRITE; break;
+    case FO_EXCLUSIVE:
+      share = 0;
+      break;
+    case FO_DENYWRITE:
+      share = FILE_SHARE_READ;
+      break;
+    case FO_DENYREAD:
+      share = FILE_SHARE_WRITE;
+      break;
+    default:
+      share = FILE_SHARE_READ | FILE_SHARE_WRITE;
+      break;
   }
   std::wstring w = ToWide(path);
   if ((access & GENERIC_WRITE) && IsReadOnlyFile(w)) {
@@ -412,8 +426,7 @@ std::string DosErrString(unsigned long code) {
     n = FormatMessageW(flags, nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring w = n ? std::wstring(text, n) : std::wstring();
   if (text) LocalFree(text);
-  while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' '))
-    w.pop_back();
+  while (!w.empty() && (w.back() == L'\r' || w.back() == L'\n' || w.back() == L' ')) w.pop_back();
   if (w.empty()) return "Error " + std::to_string(code);
   return FromWide(w);
 }

@@ -1,0 +1,46 @@
+#pragma once
+// The program's state record: start-up switches, the main window's stored size, and the four
+// lists of the last folder scan.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One entry found by a scan, with the information the listing gave for it.
+struct SyncEntry {
+  std::wstring rel;         // path below the scanned root, no leading backslash
+  uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits
+  uint64_t size = 0;
+  int64_t lastWrite = 0;    // UTC, 100-ns units since 1601
+};
+
+// One side of a scan: the root it was made of and what was found below it, in the order of
+// the side's folder and file lists.
+struct SyncSide {
+  std::string root;           // root text (1251), as the scan was given it
+  std::wstring base;          // the same folder as a full Win32 path
+  std::wstring leftOut;       // folder below the root that the scan left out ("" for none)
+  std::vector<SyncEntry> folders;
+  std::vector<SyncEntry> files;
+  void Clear();
+};
+
+class GSTRU {
+ public:
+  bool ISDEBUG = false;       // switch "/D"
+  bool ISPATH = false;        // switch "/P"; nothing reads it
+  bool MAINMINIMIZE = false;  // start-up shows the main window at MAINWIDTH x MAINHEIGHT
+  int32_t MAINWIDTH = 0;
+  int32_t MAINHEIGHT = 0;
+  std::vector<std::string> AFILE;     // full paths of the files under the source root
+  std::vector<std::string> AFILE2;    // ... under the target root
+  std::vector<std::string> AFOLDER;   // full paths of the folders under the source root
+  std::vector<std::string> AFOLDER2;  // ... under the target root
+
+  // What the lists above were made of: a run always works on the roots of its own scan.
+  SyncSide source;
+  SyncSide target;
+};
+
+// The one state record of the program, created at start-up.
+extern std::shared_ptr<GSTRU> oGlobalState;

@@ -1,0 +1,28 @@
+#pragma once
+// File-system helpers of the synchronization engine: Win32 paths and the fault seam.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "rt/seams.h"
+
+namespace mirvalt {
+
+// The folder that a root text names, as a full Win32 path in the long-path form. A drive
+// letter with a colon alone means the drive's root. "" when it cannot be made.
+std::wstring Win32Base(const std::string& root);
+// base + "\" + rel (base may end in a backslash, as a drive root does).
+std::wstring JoinPath(std::wstring_view base, std::wstring_view rel);
+// The part of rel before its last backslash ("" for a name directly below the root).
+std::wstring_view ParentOf(std::wstring_view rel);
+std::wstring_view NameOf(std::wstring_view rel);
+// A Win32 path as the fault seam sees it: 1251, without the long-path prefix.
+std::string SeamPath(std::wstring_view path);
+// Asks the fault seam before a file-system operation; 0 lets it go on.
+unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset = 0,
+                    uint64_t size = 0);
+
+// A copy is older than another when its last-write time is earlier, counted in whole seconds.
+inline bool Older(int64_t a, int64_t b) { return a / 10000000 < b / 10000000; }
+
+}  // namespace mirvalt

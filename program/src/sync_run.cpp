@@ -1,0 +1,265 @@
+// The synchronization run: missing folders on both sides, then the files source to target and
+// target to source, newest wins; progress as the two-bar dialog shows it.
+#include <windows.h>
+
+#include <deque>
+
+#include "rt/codepage.h"
+#include "sync_copy.h"
+#include "sync_engine.h"
+#include "sync_fs.h"
+#include "sync_index.h"
+
+namespace mirvalt {
+
+namespace {
+
+using rt::seams::FileOp;
+
+// Bytes per step of the file percentage: the percentages shown are those that a copy in
+// blocks of this size would show after each block.
+constexpr int64_t kStep = 256;
+
+// The folders of one side that files may be written into: those the scan found and those the
+// run made. Keys are relative paths; each answers its spelling on this side.
+class FolderSet {
+ public:
+  explicit FolderSet(const std::vector<SyncEntry>& scanned) {
+    index_.Reserve(scanned.size());
+    for (const SyncEntry& f : scanned) Add(f.rel);
+  }
+  // The root ("") is always there.
+  bool Has(std::wstring_view rel) const { return rel.empty() || index_.Contains(rel); }
+  std::wstring_view Spelling(std::wstring_view rel) const {
+    if (rel.empty()) return {};
+    size_t i = index_.Find(rel);
+    return i == NameIndex::npos ? rel : spelling_[i];
+  }
+  void AddMade(std::wstring rel) {
+    made_.push_back(std::move(rel));
+    Add(made_.back());
+  }
+
+ private:
+  void Add(std::wstring_view rel) {
+    if (index_.Contains(rel)) return;
+    index_.Add(rel, spelling_.size());
+    spelling_.push_back(rel);
+  }
+  NameIndex index_;
+  std::vector<std::wstring_view> spelling_;
+  std::deque<std::wstring> made_;
+};
+
+NameIndex IndexOf(const std::vector<SyncEntry>& entries) {
+  NameIndex idx;
+  idx.Reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) idx.Add(entries[i].rel, i);
+  return idx;
+}
+
+std::wstring Concat(std::wstring_view parent, std::wstring_view name) {
+  std::wstring s(parent);
+  if (!s.empty()) s += L'\\';
+  s += name;
+  return s;
+}
+
+void Note(RunReport& r, bool toTarget, std::wstring_view rel, FileOutcome o, unsigned long e) {
+  switch (o) {
+    case FileOutcome::Copied: ++r.copied; return;
+    case FileOutcome::Replaced: ++r.replaced; return;
+    case FileOutcome::UpToDate: ++r.upToDate; return;
+    case FileOutcome::NotOpened: ++r.notOpened; break;
+    case FileOutcome::Failed: ++r.failed; break;
+    case FileOutcome::Skipped: ++r.skipped; break;
+  }
+  r.problems.push_back(RunProblem{toTarget, rt::FromWide(rel), o, e});
+}
+
+// Makes, on side to, every folder of from's list that to lacks, parents first.
+void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
+                 RunReport& report) {
+  for (const SyncEntry& f : from.folders) {
+    if (toFolders.Has(f.rel)) continue;
+    std::wstring_view parent = ParentOf(f.rel);
+    if (!toFolders.Has(parent)) {
+      ++report.foldersFailed;
+      continue;
+    }
+    std::wstring rel = Concat(toFolders.Spelling(parent), NameOf(f.rel));
+    // The other root, when it lies inside this one, is never written into.
+    if (!to.leftOut.empty() && SameName(rel, to.leftOut)) {
+      ++report.foldersFailed;
+      continue;
+    }
+    std::wstring path = JoinPath(to.base, rel);
+    unsigned long e = Fault(FileOp::MakeDir, path);
+    if (!e && CreateDirectoryW(path.c_str(), nullptr)) {
+      ++report.foldersMade;
+      toFolders.AddMade(std::move(rel));
+      continue;
+    }
+    if (!e) e = GetLastError();
+    if (e == ERROR_ALREADY_EXISTS) {
+      // Made since the scan, or not listed (hidden): usable when it is a real folder.
+      DWORD a = GetFileAttributesW(path.c_str());
+      if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) &&
+          !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        toFolders.AddMade(std::move(rel));
+        continue;
+      }
+    }
+    ++report.foldersFailed;
+  }
+}
+
+// Drives bar 1 and text 2 for one copied file: the percentages shown, and the moments they
+// change, are those of a copy in 256-byte blocks, however large the blocks really read are.
+class FileProgress : public CopyListener {
+ public:
+  FileProgress(SyncProgress& p, std::string text) : p_(p), text_(std::move(text)) {}
+  void Started(int64_t size) override {
+    size_ = size;
+    seen_ = shown_ = 0;
+    last_ = 0;
+    p_.Bar1Position(0);
+    p_.Bar1Range(0, size);
+    p_.Text1(text_);
+  }
+  void Copied(int64_t done) override {
+    int64_t d = seen_;
+    while (d < done) {
+      d = std::min(std::min((d / kStep + 1) * kStep, size_), done);
+      if (WholePercent(d, size_) != last_) Report(d);
+    }
+    seen_ = done;
+    // Bar 1 ends exactly at the file's size.
+    if (done >= size_ && shown_ < done) Report(done);
+  }
+
+ private:
+  void Report(int64_t d) {
+    last_ = p_.DOPROGRESS1(d - shown_, d, size_, last_);
+    shown_ = d;
+  }
+  SyncProgress& p_;
+  std::string text_;
+  int64_t size_ = 0;
+  int64_t seen_ = 0;   // bytes copied so far
+  int64_t shown_ = 0;  // bytes bar 1 has been advanced by
+  int last_ = 0;
+};
+
+class Runner {
+ public:
+  Runner(const GSTRU& state, SyncProgress& progress, const RunOptions& options)
+      : src_(state.source),
+        dst_(state.target),
+        progress_(progress),
+        srcFiles_(IndexOf(src_.files)),
+        dstFiles_(IndexOf(dst_.files)),
+        srcFolders_(src_.folders),
+        dstFolders_(dst_.folders) {
+    size_t block = std::max<size_t>(options.blockSize, kStep);
+    block = (block + kStep - 1) / kStep * kStep;
+    buffer_.resize(block);
+  }
+
+  RunReport Run() {
+    if (!src_.base.empty() && !dst_.base.empty()) {
+      MakeFolders(src_, dst_, dstFolders_, report_);
+      MakeFolders(dst_, src_, srcFolders_, report_);
+    }
+    total_ = static_cast<int64_t>(src_.files.size() + dst_.files.size());
+    done_ = 0;
+    lastAll_ = 0;
+    progress_.Open();
+    progress_.Bar2Position(0);
+    progress_.Bar2Range(0, total_);
+    progress_.Show();
+    progress_.Text3("СИНХРОНИЗИРОВАННО НА");
+    Pass(src_, dst_, srcFiles_, dstFiles_, dstFolders_, true);
+    Pass(dst_, src_, dstFiles_, srcFiles_, srcFolders_, false);
+    progress_.Close();
+    return std::move(report_);
+  }
+
+ private:
+  struct Plan {
+    FileOutcome outcome = FileOutcome::Skipped;  // when no copy is needed
+    bool copy = false;
+    CopyJob job;
+  };
+
+  Plan Decide(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
+              const NameIndex& toFiles, const FolderSet& toFolders, size_t i) const {
+    Plan plan;
+    const SyncEntry& e = from.files[i];
+    if (from.base.empty() || to.base.empty()) return plan;
+    // A folder listed with the files (a reparse point) is not entered or copied.
+    if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
+    // A name that differs only in case from an earlier one names the same file on the other
+    // side: only the first is taken.
+    if (fromFiles.Find(e.rel) != i) return plan;
+    std::wstring_view parent = ParentOf(e.rel);
+    if (!toFolders.Has(parent)) return plan;
+    size_t j = toFiles.Find(e.rel);
+    if (j != NameIndex::npos) {
+      const SyncEntry& t = to.files[j];
+      if (t.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
+      if (!Older(t.lastWrite, e.lastWrite)) {
+        plan.outcome = FileOutcome::UpToDate;
+        return plan;
+      }
+      plan.job.replace = true;
+      plan.job.target = JoinPath(to.base, t.rel);
+      plan.job.targetDir = JoinPath(to.base, ParentOf(t.rel));
+    } else {
+      if (toFolders.Has(e.rel)) return plan;  // a folder of that name is there
+      std::wstring_view dir = toFolders.Spelling(parent);
+      plan.job.target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
+      plan.job.targetDir = JoinPath(to.base, dir);
+    }
+    plan.copy = true;
+    plan.job.source = JoinPath(from.base, e.rel);
+    plan.job.sourceWrite = e.lastWrite;
+    return plan;
+  }
+
+  void Pass(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
+            const NameIndex& toFiles, const FolderSet& toFolders, bool toTarget) {
+    for (size_t i = 0; i < from.files.size(); ++i) {
+      Plan plan = Decide(from, to, fromFiles, toFiles, toFolders, i);
+      const SyncEntry& e = from.files[i];
+      if (plan.copy) {
+        FileProgress fp(progress_, src_.root + "\\" + rt::FromWide(e.rel));
+        CopyResult r = CopyOne(plan.job, buffer_, fp);
+        Note(report_, toTarget, e.rel, r.outcome, r.error);
+      } else {
+        Note(report_, toTarget, e.rel, plan.outcome, 0);
+      }
+      ++done_;
+      lastAll_ = progress_.DOPROGRESS2(done_, total_, lastAll_);
+    }
+  }
+
+  const SyncSide& src_;
+  const SyncSide& dst_;
+  SyncProgress& progress_;
+  NameIndex srcFiles_, dstFiles_;
+  FolderSet srcFolders_, dstFolders_;
+  std::vector<char> buffer_;
+  RunReport report_;
+  int64_t total_ = 0;
+  int64_t done_ = 0;
+  int lastAll_ = 0;
+};
+
+}  // namespace
+
+RunReport RunSync(const GSTRU& state, SyncProgress& progress, const RunOptions& options) {
+  return Runner(state, progress, options).Run();
+}
+
+}  // namespace mirvalt

@@ -1,0 +1,195 @@
+// Folder scans: the four lists of both roots.
+#include <windows.h>
+
+#include "rt/codepage.h"
+#include "sync_engine.h"
+#include "sync_fs.h"
+#include "sync_index.h"
+
+namespace mirvalt {
+
+namespace {
+
+constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
+constexpr std::wstring_view kLongUnc = L"\\\\?\\UNC\\";
+
+// A full path without the long-path prefix, with a backslash at the end only for a drive root.
+std::wstring FullPath(const std::string& root) {
+  std::wstring w = rt::ToWide(root);
+  if (w.size() == 2 && w[1] == L':') w += L'\\';  // "C:" alone is the drive's current folder
+  if (w.empty()) return {};
+  DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+  if (n == 0) return {};
+  std::wstring full(n, L'\0');
+  n = GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
+  if (n == 0 || n >= full.size()) return {};
+  full.resize(n);
+  while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  if (full.size() == 3 && full[1] == L':' && full[2] != L'\\') return {};
+  return full;
+}
+
+std::wstring WithLongPrefix(const std::wstring& full) {
+  if (full.empty()) return {};
+  if (full.compare(0, kLongPrefix.size(), kLongPrefix) == 0) return full;
+  if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\')
+    return std::wstring(kLongUnc) + full.substr(2);
+  if (full.size() >= 2 && full[1] == L':') return std::wstring(kLongPrefix) + full;
+  return full;
+}
+
+// The folder below root that other names, when other lies strictly inside root.
+std::wstring InnerPath(const std::wstring& root, const std::wstring& other) {
+  if (root.empty() || other.size() <= root.size()) return {};
+  if (!SameName(std::wstring_view(other).substr(0, root.size()), root)) return {};
+  size_t from = root.size();
+  if (root.back() != L'\\') {
+    if (other[from] != L'\\') return {};
+    ++from;
+  }
+  return other.substr(from);
+}
+
+struct Listed {
+  std::wstring name;
+  uint32_t attributes;
+  uint64_t size;
+  int64_t lastWrite;
+};
+
+// One folder's entries in the order of the listing, without ".", ".." and hidden or system
+// entries. A folder that cannot be listed gives nothing.
+std::vector<Listed> ListFolder(const std::wstring& dir) {
+  std::vector<Listed> out;
+  if (unsigned long e = Fault(rt::seams::FileOp::List, dir)) {
+    SetLastError(e);
+    return out;
+  }
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileExW(JoinPath(dir, L"*").c_str(), FindExInfoBasic, &fd,
+                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    const wchar_t* n = fd.cFileName;
+    if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
+    if (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+    Listed l;
+    l.name = n;
+    l.attributes = fd.dwFileAttributes;
+    l.size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
+    l.lastWrite = static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime)
+                                        << 32) |
+                                       fd.ftLastWriteTime.dwLowDateTime);
+    out.push_back(std::move(l));
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return out;
+}
+
+// A folder is every entry with the directory bit, whatever else it carries, except a reparse
+// point (junction, symbolic link): that is listed with the files and never entered.
+bool IsFolder(uint32_t attributes) {
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::string>& files,
+          const std::string& scanPath, const std::string& leaveOut) {
+  // The root is the scan path without the backslash that was added to it.
+  std::string root = scanPath;
+  if (!root.empty() && root.back() == '\\') root.pop_back();
+  if (root.size() == 2 && root[1] == ':') root += '\\';
+  side.root = root;
+  std::wstring full = FullPath(root);
+  side.base = WithLongPrefix(full);
+  side.leftOut = leaveOut.empty() ? std::wstring() : InnerPath(full, FullPath(leaveOut));
+  if (side.base.empty()) return;
+
+  struct Frame {
+    std::wstring dir;  // relative folder with a backslash at the end, "" for the root
+    std::vector<Listed> items;
+    size_t next = 0;
+  };
+  std::vector<Frame> stack;
+  stack.push_back(Frame{L"", ListFolder(side.base)});
+  while (!stack.empty()) {
+    Frame& top = stack.back();
+    if (top.next == top.items.size()) {
+      stack.pop_back();
+      continue;
+    }
+    Listed& item = top.items[top.next++];
+    SyncEntry e;
+    e.rel = top.dir + item.name;
+    e.attributes = item.attributes;
+    e.size = item.size;
+    e.lastWrite = item.lastWrite;
+    if (IsFolder(item.attributes)) {
+      if (!side.leftOut.empty() && SameName(e.rel, side.leftOut)) continue;
+      folders.push_back(scanPath + rt::FromWide(e.rel));
+      std::wstring dir = e.rel + L'\\';
+      std::vector<Listed> below = ListFolder(JoinPath(side.base, e.rel));
+      side.folders.push_back(std::move(e));
+      stack.push_back(Frame{std::move(dir), std::move(below)});  // invalidates top
+    } else {
+      files.push_back(scanPath + rt::FromWide(e.rel));
+      side.files.push_back(std::move(e));
+    }
+  }
+}
+
+}  // namespace
+
+std::wstring Win32Base(const std::string& root) { return WithLongPrefix(FullPath(root)); }
+
+std::wstring JoinPath(std::wstring_view base, std::wstring_view rel) {
+  std::wstring out(base);
+  if (rel.empty()) return out;
+  if (out.empty() || out.back() != L'\\') out += L'\\';
+  out += rel;
+  return out;
+}
+
+std::wstring_view ParentOf(std::wstring_view rel) {
+  size_t p = rel.rfind(L'\\');
+  return p == std::wstring_view::npos ? std::wstring_view() : rel.substr(0, p);
+}
+
+std::wstring_view NameOf(std::wstring_view rel) {
+  size_t p = rel.rfind(L'\\');
+  return p == std::wstring_view::npos ? rel : rel.substr(p + 1);
+}
+
+std::string SeamPath(std::wstring_view path) {
+  if (path.compare(0, kLongUnc.size(), kLongUnc) == 0)
+    return "\\\\" + rt::FromWide(path.substr(kLongUnc.size()));
+  if (path.compare(0, kLongPrefix.size(), kLongPrefix) == 0)
+    return rt::FromWide(path.substr(kLongPrefix.size()));
+  return rt::FromWide(path);
+}
+
+unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset,
+                    uint64_t size) {
+  rt::seams::FileOpCall call{op, SeamPath(path), offset, size};
+  return rt::seams::FileFault(call);
+}
+
+void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string& targetRoot) {
+  state.AFILE.clear();
+  state.AFOLDER.clear();
+  state.source.Clear();
+  DIRSCAN(state, sourceRoot + "\\", targetRoot);
+  state.AFILE2.clear();
+  state.AFOLDER2.clear();
+  state.target.Clear();
+  DIRSCAN2(state, targetRoot + "\\", sourceRoot);
+}
+
+}  // namespace mirvalt
+
+void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
+  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut);
+}
+
+void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
+  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut);
+}

@@ -1,0 +1,399 @@
+// The synchronization run on real folders: which copy wins, what the copies carry, folders,
+// names that differ in case, nested roots, and the progress calls.
+#include <windows.h>
+
+#include <algorithm>
+#include <set>
+
+#include "qx_test.h"
+#include "rt/codepage.h"
+#include "sync_support.h"
+
+using namespace synctest;
+using mirvalt::RunReport;
+
+namespace {
+
+struct SideFile {
+  bool present = false;
+  size_t size = 0;
+  unsigned seed = 0;
+  int64_t time = 0;
+  unsigned long attributes = 0;
+};
+enum class Wins { Source, Target, Neither };
+struct Row {
+  std::string name;
+  SideFile src, dst;
+  Wins wins;
+};
+
+SideFile F(size_t size, unsigned seed, int64_t time, unsigned long attributes = 0) {
+  return SideFile{true, size, seed, time, attributes};
+}
+const SideFile kNone{};
+
+std::vector<Row> DecisionTable() {
+  const int64_t day1 = Stamp(2024, 3, 1, 12, 0, 0);
+  const int64_t day2 = Stamp(2024, 3, 2, 12, 0, 0);
+  const int64_t early = Stamp(2024, 3, 1, 12, 0, 0, 300);
+  const int64_t late = Stamp(2024, 3, 1, 12, 0, 0, 700);
+  const int64_t next = Stamp(2024, 3, 1, 12, 0, 1);
+  return {
+      {"only_src.bin", F(600, 1, day1), kNone, Wins::Source},
+      {"only_dst.bin", kNone, F(0, 2, day1), Wins::Target},
+      {"src_later_date.bin", F(700, 3, day2), F(500, 4, day1), Wins::Source},
+      {"src_later_time.bin", F(300, 5, next), F(900, 6, day1), Wins::Source},
+      {"equal.bin", F(100, 7, day1), F(120, 8, day1), Wins::Neither},
+      {"same_second.bin", F(100, 9, late), F(130, 10, early), Wins::Neither},
+      {"dst_later_date.bin", F(400, 11, day1), F(410, 12, day2), Wins::Target},
+      {"dst_later_time.bin", F(400, 13, day1), F(0, 14, next), Wins::Target},
+      {"readonly.bin", F(50, 15, day1, FILE_ATTRIBUTE_READONLY), kNone, Wins::Source},
+      {"Отчёт за март.txt", F(2000, 16, day2), kNone, Wins::Source},
+      {"sub\\deeper\\only_dst.bin", kNone, F(256, 17, day1), Wins::Target},
+      {"empty_newer.bin", F(0, 18, day2), F(77, 19, day1), Wins::Source},
+  };
+}
+
+void Build(const std::string& root, const std::string& name, const SideFile& f) {
+  if (f.present) Put(root + "\\" + name, Bytes(f.size, f.seed), f.time, f.attributes);
+}
+
+TEST(SyncRun, DecisionTable) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  MakeDirs(src);
+  MakeDirs(dst);
+  auto rows = DecisionTable();
+  for (const Row& r : rows) {
+    Build(src, r.name, r.src);
+    Build(dst, r.name, r.dst);
+  }
+  Tree srcBefore = Snapshot(src), dstBefore = Snapshot(dst);
+
+  RunReport rep = Sync(src, dst);
+  Tree srcAfter = Snapshot(src), dstAfter = Snapshot(dst);
+
+  int copied = 0, replaced = 0;
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const SideFile& winner = r.wins == Wins::Source ? r.src : r.dst;
+    const SideFile& loser = r.wins == Wins::Source ? r.dst : r.src;
+    if (r.wins != Wins::Neither) (loser.present ? replaced : copied)++;
+    switch (r.wins) {
+      case Wins::Source:
+        EXPECT_EQ(srcAfter[r.name], srcBefore[r.name]);
+        EXPECT_EQ(dstAfter[r.name], srcBefore[r.name]);  // bytes, time and attribute bits
+        break;
+      case Wins::Target:
+        EXPECT_EQ(dstAfter[r.name], dstBefore[r.name]);
+        EXPECT_EQ(srcAfter[r.name], dstBefore[r.name]);
+        break;
+      case Wins::Neither:
+        EXPECT_EQ(srcAfter[r.name], srcBefore[r.name]);
+        EXPECT_EQ(dstAfter[r.name], dstBefore[r.name]);
+        break;
+    }
+    EXPECT_EQ(winner.present, true);
+  }
+  EXPECT_EQ(rep.copied, copied);
+  EXPECT_EQ(rep.replaced, replaced);
+  EXPECT_EQ(rep.failed + rep.notOpened + rep.skipped, 0);
+  EXPECT_TRUE(rep.problems.empty());
+  // Nothing else appeared: no temporary files, no stray copies.
+  std::set<std::string> expected;
+  for (const Row& r : rows) {
+    expected.insert(r.name);
+    for (size_t p = r.name.find('\\'); p != std::string::npos; p = r.name.find('\\', p + 1))
+      expected.insert(r.name.substr(0, p));
+  }
+  EXPECT_EQ(Names(srcAfter), std::vector<std::string>(expected.begin(), expected.end()));
+  EXPECT_EQ(Names(dstAfter), std::vector<std::string>(expected.begin(), expected.end()));
+
+  // A second run right after the first finds both sides in step.
+  RunReport again = Sync(src, dst);
+  EXPECT_EQ(again.copied, 0);
+  EXPECT_EQ(again.replaced, 0);
+  EXPECT_EQ(again.foldersMade, 0);
+  EXPECT_EQ(Snapshot(src), srcAfter);
+  EXPECT_EQ(Snapshot(dst), dstAfter);
+}
+
+TEST(SyncRun, FolderChainOnlyInSourceIsMadeParentsFirstBeforeAnyFile) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  Put(src + "\\A\\B\\f.txt", "x", Stamp(2024, 1, 1));
+  MakeDirs(src + "\\C\\D\\E");
+  MakeDirs(dst);
+  std::vector<std::string> ops;
+  {
+    FaultHook spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+      if (c.op == rt::seams::FileOp::MakeDir) ops.push_back("dir " + c.path.substr(dst.size() + 1));
+      if (c.op == rt::seams::FileOp::Create) ops.push_back("file");
+      return 0;
+    });
+    RunReport rep = Sync(src, dst);
+    EXPECT_EQ(rep.foldersMade, 5);
+    EXPECT_EQ(rep.copied, 1);
+  }
+  ASSERT_EQ(ops.size(), 6u);
+  EXPECT_EQ(ops.back(), "file");
+  for (size_t i = 0; i + 1 < ops.size(); ++i) {
+    const std::string dir = ops[i].substr(4);
+    size_t cut = dir.rfind('\\');
+    if (cut == std::string::npos) continue;
+    auto parent = std::find(ops.begin(), ops.end(), "dir " + dir.substr(0, cut));
+    EXPECT_LT(parent - ops.begin(), static_cast<long>(i)) << dir;
+  }
+  EXPECT_EQ(qxtest::ReadFile(dst + "\\A\\B\\f.txt"), "x");
+  EXPECT_TRUE(qxtest::Exists(dst + "\\C\\D\\E"));
+}
+
+TEST(SyncRun, HiddenEntriesAreNotListedOrCopied) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  MakeDirs(dst);
+  Put(src + "\\seen.txt", "a", Stamp(2024, 1, 1));
+  Put(src + "\\hidden.txt", "b", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
+  Put(src + "\\HiddenDir\\inside.txt", "c", Stamp(2024, 1, 1));
+  ASSERT_TRUE(SetFileAttributesW(rt::ToWide(src + "\\HiddenDir").c_str(),
+                                 FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN));
+  GSTRU state;
+  mirvalt::RescanRoots(state, src, dst);
+  EXPECT_EQ(state.AFILE, std::vector<std::string>{src + "\\seen.txt"});
+  EXPECT_TRUE(state.AFOLDER.empty());
+  mirvalt::QuietProgress quiet;
+  mirvalt::RunSync(state, quiet);
+  EXPECT_EQ(Names(Snapshot(dst)), std::vector<std::string>{"seen.txt"});
+}
+
+TEST(SyncScan, ListsInPreOrderWithTheRootTextsPathForms) {
+  qxtest::TempDir tmp;
+  const std::string root = tmp / "ROOT";
+  Put(root + "\\top.txt", "1", Stamp(2024, 1, 1));
+  Put(root + "\\a\\b\\deep.txt", "2", Stamp(2024, 1, 1));
+  MakeDirs(root + "\\a\\c");
+  GSTRU state;
+  state.AFILE.push_back("kept");  // a scan appends
+  DIRSCAN(state, root + "\\");
+  std::vector<std::string> files(state.AFILE.begin() + 1, state.AFILE.end());
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files, (std::vector<std::string>{root + "\\a\\b\\deep.txt", root + "\\top.txt"}));
+  ASSERT_EQ(state.AFOLDER.size(), 3u);
+  EXPECT_EQ(state.AFOLDER[0], root + "\\a");  // "a" is the only top folder: it comes first
+  std::vector<std::string> below(state.AFOLDER.begin() + 1, state.AFOLDER.end());
+  std::sort(below.begin(), below.end());
+  EXPECT_EQ(below, (std::vector<std::string>{root + "\\a\\b", root + "\\a\\c"}));
+  EXPECT_EQ(state.source.root, root);
+}
+
+TEST(SyncScan, DriveRootGivesTwoBackslashesAndRelativePathsBelowIt) {
+  const std::string drive = qxtest::FixtureDrive();
+  if (drive.empty()) GTEST_SKIP() << "no fixture drive";
+  std::string unique = "syncscan" + std::to_string(GetCurrentProcessId());
+  const std::string dir = drive + "\\" + unique;
+  Put(dir + "\\f.txt", "q", Stamp(2024, 1, 1));
+  GSTRU state;
+  DIRSCAN2(state, drive + "\\\\");
+  EXPECT_EQ(state.target.root, drive + "\\");
+  auto hasFolder = std::find(state.AFOLDER2.begin(), state.AFOLDER2.end(), drive + "\\\\" + unique);
+  EXPECT_NE(hasFolder, state.AFOLDER2.end());
+  auto hasFile =
+      std::find(state.AFILE2.begin(), state.AFILE2.end(), drive + "\\\\" + unique + "\\f.txt");
+  EXPECT_NE(hasFile, state.AFILE2.end());
+  bool rel = false;
+  for (const SyncEntry& e : state.target.files)
+    rel = rel || e.rel == rt::ToWide(unique + "\\f.txt");
+  EXPECT_TRUE(rel);
+  qxtest::RemoveTree(dir);
+}
+
+TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  Put(src + "\\Report.txt", "new report", Stamp(2024, 5, 2));
+  Put(dst + "\\REPORT.TXT", "old", Stamp(2024, 5, 1));
+  Put(src + "\\old.TXT", "older", Stamp(2024, 5, 1));
+  Put(dst + "\\OLD.txt", "newer", Stamp(2024, 5, 3));
+  Put(src + "\\Docs\\a.txt", "doc", Stamp(2024, 5, 1));
+  MakeDirs(dst + "\\DOCS");
+  Put(src + "\\Документы\\б.txt", "кир", Stamp(2024, 5, 1));
+  Put(dst + "\\ДОКУМЕНТЫ\\Б.TXT", "кир старый", Stamp(2024, 4, 1));
+
+  RunReport rep = Sync(src, dst);
+  EXPECT_EQ(rep.replaced, 3);
+  EXPECT_EQ(rep.copied, 1);
+  EXPECT_EQ(rep.foldersMade, 0);
+  Tree s = Snapshot(src), d = Snapshot(dst);
+  EXPECT_EQ(Names(d), (std::vector<std::string>{"DOCS", "DOCS\\a.txt", "OLD.txt", "REPORT.TXT",
+                                                "ДОКУМЕНТЫ", "ДОКУМЕНТЫ\\Б.TXT"}));
+  EXPECT_EQ(Names(s), (std::vector<std::string>{"Docs", "Docs\\a.txt", "Report.txt", "old.TXT",
+                                                "Документы", "Документы\\б.txt"}));
+  EXPECT_EQ(d["REPORT.TXT"].bytes, "new report");
+  EXPECT_EQ(s["old.TXT"].bytes, "newer");
+  EXPECT_EQ(d["ДОКУМЕНТЫ\\Б.TXT"].bytes, "кир");
+}
+
+// One root inside the other: the inner tree is synchronized once, never into itself.
+TEST(SyncRun, NestedRootsNeverCopyATreeIntoItself) {
+  struct Case {
+    const char* name;
+    bool targetInside;
+  };
+  for (Case c : {Case{"target inside source", true}, Case{"source inside target", false}}) {
+    SCOPED_TRACE(c.name);
+    qxtest::TempDir tmp;
+    const std::string outer = tmp / "Outer", inner = tmp / "Outer\\Inner";
+    Put(outer + "\\x.txt", "outer file", Stamp(2024, 2, 1));
+    Put(outer + "\\sub\\y.txt", "outer sub", Stamp(2024, 2, 1));
+    Put(inner + "\\z.txt", "inner file", Stamp(2024, 2, 1));
+    // The inner root spelled in another case must still be recognised.
+    std::string innerText = tmp / "OUTER\\inner";
+    for (int run = 0; run < 2; ++run) {
+      RunReport rep = c.targetInside ? Sync(outer, innerText) : Sync(innerText, outer);
+      EXPECT_EQ(rep.failed + rep.notOpened, 0);
+      if (run == 1) {
+        EXPECT_EQ(rep.copied + rep.replaced, 0) << "second run";
+      }
+    }
+    EXPECT_EQ(Names(Snapshot(inner)),
+              (std::vector<std::string>{"sub", "sub\\y.txt", "x.txt", "z.txt"}));
+    EXPECT_EQ(Names(Snapshot(outer)),
+              (std::vector<std::string>{"Inner", "Inner\\sub", "Inner\\sub\\y.txt",
+                                        "Inner\\x.txt", "Inner\\z.txt", "sub", "sub\\y.txt",
+                                        "x.txt", "z.txt"}));
+    EXPECT_EQ(qxtest::ReadFile(outer + "\\z.txt"), "inner file");
+  }
+}
+
+// A run works on the roots of its own scan, whatever the caller's texts say now.
+TEST(SyncRun, RunUsesTheRootsOfItsOwnScan) {
+  qxtest::TempDir tmp;
+  Put(tmp / "a\\f.txt", "from a", Stamp(2024, 1, 1));
+  MakeDirs(tmp / "b");
+  Put(tmp / "c\\g.txt", "from c", Stamp(2024, 1, 1));
+  GSTRU state;
+  mirvalt::RescanRoots(state, tmp / "a", tmp / "b");
+  GSTRU other;
+  mirvalt::RescanRoots(other, tmp / "c", tmp / "b");
+  mirvalt::QuietProgress quiet;
+  mirvalt::RunSync(state, quiet);
+  EXPECT_EQ(qxtest::ReadFile(tmp / "b\\f.txt"), "from a");
+  EXPECT_FALSE(qxtest::Exists(tmp / "b\\g.txt"));
+  EXPECT_FALSE(qxtest::Exists(tmp / "a\\g.txt"));
+}
+
+TEST(SyncProgressCalls, ASixHundredByteFileAndAnEmptyOneInTheOrderOfTheRun) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  Put(src + "\\a600.bin", Bytes(600, 1), Stamp(2024, 1, 1));
+  Put(dst + "\\z0.bin", "", Stamp(2024, 1, 1));
+  Recorder rec;
+  Sync(src, dst, &rec);
+  std::vector<std::string> expected = {
+      "Open", "Bar2Position 0", "Bar2Range 0 2", "Show", "Text3 СИНХРОНИЗИРОВАННО НА",
+      "Bar1Position 0", "Bar1Range 0 600", "Text1 " + src + "\\a600.bin",
+      "DOPROGRESS1 256 256 600 0", "DOPROGRESS1 256 512 600 42", "DOPROGRESS1 88 600 600 85",
+      "DOPROGRESS2 1 2 0",
+      // The second pass names the file on the source side, which it writes.
+      "Bar1Position 0", "Bar1Range 0 0", "Text1 " + src + "\\z0.bin", "DOPROGRESS2 2 2 50",
+      "Close"};
+  EXPECT_EQ(rec.calls, expected);
+}
+
+TEST(SyncProgressCalls, NoFilesAtAllOpensAndClosesTheDialog) {
+  qxtest::TempDir tmp;
+  MakeDirs(tmp / "src\\only\\folders");
+  MakeDirs(tmp / "dst");
+  Recorder rec;
+  RunReport rep = Sync(tmp / "src", tmp / "dst", &rec);
+  EXPECT_EQ(rep.foldersMade, 2);
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Open", "Bar2Position 0", "Bar2Range 0 0",
+                                                 "Show", "Text3 СИНХРОНИЗИРОВАННО НА",
+                                                 "Close"}));
+}
+
+TEST(SyncProgressCalls, Bar2AdvancesOncePerEntryOfBothLists) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  const int64_t t = Stamp(2024, 1, 1);
+  for (int i = 0; i < 7; ++i) Put(src + "\\s" + std::to_string(i), "s", t);
+  for (int i = 0; i < 5; ++i) Put(dst + "\\d" + std::to_string(i), "d", t);
+  for (int i = 0; i < 3; ++i) {  // on both sides and equal: nothing to copy, still counted
+    Put(src + "\\both" + std::to_string(i), "b", t);
+    Put(dst + "\\both" + std::to_string(i), "b", t);
+  }
+  Recorder rec;
+  Sync(src, dst, &rec);
+  ASSERT_EQ(rec.overall.size(), 18u);
+  int last = 0;
+  for (size_t i = 0; i < rec.overall.size(); ++i) {
+    EXPECT_EQ(rec.overall[i].done, static_cast<int64_t>(i + 1));
+    EXPECT_EQ(rec.overall[i].total, 18);
+    EXPECT_EQ(rec.overall[i].last, last);
+    last = rec.overall[i].answer;
+  }
+  EXPECT_EQ(last, 100);
+}
+
+// With large blocks, bar 1 and text 2 still show what a copy in 256-byte blocks shows: bar 1
+// ends exactly at the size, and the percentages change at the same bytes to the same values.
+TEST(SyncProgressCalls, LargeBlocksShowTheSamePercentagesAs256ByteBlocks) {
+  const int64_t sizes[] = {1, 255, 256, 257, 600, 25600, 70001, 1 << 20, (1 << 20) + 1,
+                           3 * (1 << 20) + 300};
+  for (int64_t size : sizes) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    qxtest::TempDir tmp;
+    Put(tmp / "src\\f.bin", Bytes(static_cast<size_t>(size), 3), Stamp(2024, 1, 1));
+    MakeDirs(tmp / "dst");
+    Recorder rec;
+    Sync(tmp / "src", tmp / "dst", &rec);
+    ASSERT_EQ(rec.files.size(), 1u);
+
+    struct Shown {
+      int64_t done;
+      int percent;
+      bool operator==(const Shown& o) const { return done == o.done && percent == o.percent; }
+    };
+    std::vector<Shown> want, got;
+    int last = 0;
+    for (int64_t done = 0; done < size;) {
+      done += std::min<int64_t>(256, size - done);
+      int p = mirvalt::WholePercent(done, size);
+      if (p != last) want.push_back({done, p});
+      last = p;
+    }
+    int64_t bar = 0;
+    last = 0;
+    for (const Recorder::Step& s : rec.files[0]) {
+      EXPECT_EQ(s.total, size);
+      EXPECT_EQ(s.last, last);
+      bar += s.advance;
+      EXPECT_EQ(bar, s.done);
+      if (s.answer != last) got.push_back({s.done, s.answer});
+      last = s.answer;
+    }
+    EXPECT_EQ(bar, size);
+    EXPECT_TRUE(want == got);
+    EXPECT_EQ(qxtest::ReadFile(tmp / "dst\\f.bin"), Bytes(static_cast<size_t>(size), 3));
+  }
+}
+
+TEST(SyncProgressCalls, WholePercentIsCutNotRoundedAndShownWithAPercentSign) {
+  struct Case {
+    int64_t done, total;
+    int percent;
+    const char* text;
+  } cases[] = {
+      {1, 3, 33, "33 %"},   {2, 3, 66, "66 %"},     {29, 100, 29, "29 %"},
+      {0, 5, 0, "0 %"},     {600, 600, 100, "100 %"}, {599, 600, 99, "99 %"},
+      {5, 0, 0, "0 %"},     {int64_t(1) << 40, int64_t(3) << 40, 33, "33 %"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));
+    EXPECT_EQ(mirvalt::WholePercent(c.done, c.total), c.percent);
+    EXPECT_EQ(mirvalt::PercentText(c.percent), c.text);
+  }
+}
+
+}  // namespace
