@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fail.h"
-#include "interim.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -39,7 +39,7 @@ std::string BaseName(const std::string& path) {
   std::string n = s == std::string::npos ? path : path.substr(s + 1);
   size_t d = n.rfind('.');
   if (d != std::string::npos) n.erase(d);
-  return interim::Upper(n);
+  return Upper(n);
 }
 
 }  // namespace

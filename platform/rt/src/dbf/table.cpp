@@ -4,9 +4,9 @@
 #include <cstring>
 
 #include "fail.h"
-#include "interim.h"
-#include "rt/seams.h"
+#include "rt/dates.h"
 #include "rt/settings.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -29,11 +29,10 @@ void Put32(unsigned char* p, uint32_t v) {
 
 // Last-update date of the header: year - 1900, month, day.
 void Today(unsigned char* p) {
-  int y, m, d;
-  interim::CalendarDate(seams::Now().julianDay, y, m, d);
-  p[0] = static_cast<unsigned char>(std::clamp(y - 1900, 0, 255));
-  p[1] = static_cast<unsigned char>(m);
-  p[2] = static_cast<unsigned char>(d);
+  Date d = rt::Today();
+  p[0] = static_cast<unsigned char>(std::clamp(Year(d) - 1900, 0, 255));
+  p[1] = static_cast<unsigned char>(Month(d));
+  p[2] = static_cast<unsigned char>(Day(d));
 }
 
 // Holds the append byte of a shared table for the length of a scope.
@@ -82,7 +81,7 @@ Table::Table(const std::string& path, bool shared, bool readOnly)
     const unsigned char* d = hdr.data() + pos;
     FieldDesc f;
     size_t n = strnlen(reinterpret_cast<const char*>(d), 11);
-    f.name = interim::Upper(std::string(reinterpret_cast<const char*>(d), n));
+    f.name = Upper(std::string(reinterpret_cast<const char*>(d), n));
     while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
     f.type = static_cast<char>(d[11]);
     f.len = d[16];
@@ -155,7 +154,7 @@ void Table::Create(const std::string& path, const std::vector<DbField>& fields) 
   uint32_t rlen = 1;
   for (size_t i = 0; i < fields.size(); ++i) {
     const DbField& f = fields[i];
-    std::string name = interim::Upper(f.name);
+    std::string name = Upper(f.name);
     bool ok = !name.empty() && name.size() <= 10 &&
               name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
     switch (f.type) {
@@ -222,7 +221,7 @@ void Table::Close() {
 }
 
 int Table::FieldPos(const std::string& name) const {
-  std::string n = interim::Upper(name);
+  std::string n = Upper(name);
   while (!n.empty() && n.back() == ' ') n.pop_back();
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].name == n) return static_cast<int>(i + 1);
@@ -244,7 +243,12 @@ void Table::Put(int pos, const Value& v) {
     Throw(DbErrorCode::NoField, "No field at position " + std::to_string(pos), path_);
   NeedWritable();
   if (eof_) return;  // the empty record past the end takes no values
-  Encode(fields_[size_t(pos - 1)], v, rec_.data());
+  try {
+    Encode(fields_[size_t(pos - 1)], v, rec_.data());
+  } catch (Fail& f) {
+    f.filename = path_;
+    throw;
+  }
   fieldDirty_[size_t(pos - 1)] = 1;
   dirty_ = true;
 }
@@ -414,7 +418,7 @@ void Table::SetOrder(int order) {
 }
 
 int Table::OrderOf(const std::string& name) const {
-  std::string n = interim::Upper(name);
+  std::string n = Upper(name);
   while (!n.empty() && n.back() == ' ') n.pop_back();
   for (size_t i = 0; i < indexes_.size(); ++i)
     if (indexes_[i]->Name() == n) return static_cast<int>(i + 1);
