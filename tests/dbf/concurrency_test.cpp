@@ -28,9 +28,12 @@ QX_CHILD(appender) {
   rt::seams::SetSleep([](unsigned) { ::Sleep(2); });  // the retries' pauses, shortened
   std::string dir = argv[2];
   int who = std::atoi(argv[4]), count = std::atoi(argv[5]);
+  // Half the workers open the two indexes the other way round: changes that lock both must
+  // not leave two processes waiting for each other.
   Value indexes = Value::NewArray();
   indexes.AsArray()->push_back(Value(dir + "\\data_id"));
   indexes.AsArray()->push_back(Value(dir + "\\data_who"));
+  if (who % 2) std::swap((*indexes.AsArray())[0], (*indexes.AsArray())[1]);
   if (!OpenDbf(dir + "\\data", "DATA", indexes, true, 5)) return 3;
   if (!OpenDbf(dir + "\\fconf", "Fconf", Value(), true, 5)) return 4;
   Event go(argv[3]);

@@ -1,5 +1,7 @@
 #include "table.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -427,13 +429,33 @@ int Table::OrderOf(const std::string& name) const {
 
 void Table::Flush() {
   if (!dirty_ && !newRec_) return;
+  // Every index is locked before any is changed. Only the first lock is waited for: when a
+  // further one is held elsewhere, all are let go and taken again, so that two processes
+  // that opened the indexes in different orders never wait for each other.
+  auto abortAll = [&] {
+    for (auto& x : indexes_) x->Abort();
+  };
+  for (size_t begun = 0; begun < indexes_.size();) {
+    bool got;
+    try {
+      got = indexes_[begun]->Begin(begun == 0);
+    } catch (...) {
+      abortAll();
+      throw;
+    }
+    if (got) {
+      ++begun;
+    } else {
+      abortAll();
+      begun = 0;
+      ::Sleep(1);
+    }
+  }
   // Work out every index change first: a damaged index then stops the write before any byte
   // of the table or of another index has changed.
-  size_t begun = 0;
   try {
-    for (; begun < indexes_.size(); ++begun) {
-      Index& x = *indexes_[begun];
-      x.Begin();
+    for (auto& xp : indexes_) {
+      Index& x = *xp;
       std::string key = x.KeyOf(rec_.data());
       if (newRec_) {
         x.Insert(key, recno_);
@@ -460,7 +482,7 @@ void Table::Flush() {
       }
     }
   } catch (...) {
-    for (size_t i = 0; i <= begun && i < indexes_.size(); ++i) indexes_[i]->Abort();
+    abortAll();
     throw;
   }
   for (auto& x : indexes_) x->Commit();
