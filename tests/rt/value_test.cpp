@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "rt/classes.h"
 #include "rt/codepage.h"
 #include "rt/settings.h"
@@ -31,6 +33,14 @@ TEST(Value, TypesAndEmpty) {
     EXPECT_EQ(c.v.ValType(), c.type);
     EXPECT_EQ(c.v.Empty(), c.empty) << c.v.ValType();
   }
+}
+
+TEST(Value, WholeNumbersOfAnyFloat) {
+  EXPECT_EQ(Value(7.9).AsInteger(), 7);
+  EXPECT_EQ(Value(-7.9).AsInteger(), -7);
+  EXPECT_EQ(Value(1e300).AsInteger(), INT64_MAX);
+  EXPECT_EQ(Value(-1e300).AsInteger(), INT64_MIN);
+  EXPECT_EQ(Value(std::nan("")).AsInteger(), 0);
 }
 
 TEST(Value, ArraysAreSharedReferences) {

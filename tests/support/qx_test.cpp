@@ -134,14 +134,23 @@ std::string FixtureDrive() {
 
 }  // namespace qxtest
 
+namespace {
+// Child modes are found without regard to letter case, since some ways of starting a program
+// upper-case its whole command line.
+int RunChildMode(const char* name, int argc, char** argv) {
+  for (auto& [key, fn] : qxtest::Children())
+    if (_stricmp(key.c_str(), name) == 0) return fn(argc, argv);
+  return 98;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strncmp(argv[i], "--qx-child=", 11) == 0) {
-      auto it = qxtest::Children().find(argv[i] + 11);
-      if (it == qxtest::Children().end()) return 98;
-      return it->second(argc, argv);
-    }
+    if (_strnicmp(argv[i], "--qx-child=", 11) == 0) return RunChildMode(argv[i] + 11, argc, argv);
   }
+  // A program started without arguments can be given its child mode in the environment.
+  if (const char* mode = std::getenv("QX_CHILD_MODE"); mode && *mode)
+    return RunChildMode(mode, argc, argv);
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -32,7 +32,9 @@ bool Exists(const std::string& path);
 void RemoveTree(const std::string& path);
 
 // A test executable can be started again in a child mode: the child runs the function
-// registered under that name and exits with its result.
+// registered under that name and exits with its result. The mode comes from the argument
+// --qx-child=<name> (any letter case) or, without it, from the environment variable
+// QX_CHILD_MODE.
 //   QX_CHILD(waiter) { Sleep(5000); return 0; }
 int RegisterChild(const char* name, std::function<int(int argc, char** argv)> fn);
 #define QX_CHILD(name)                                                                 \

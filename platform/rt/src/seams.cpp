@@ -1,10 +1,12 @@
 #include "rt/seams.h"
 
 #include <windows.h>
+#undef MessageBox
 
 #include <mutex>
 
 #include "rt/codepage.h"
+#include "rt/dates.h"
 
 namespace rt::seams {
 namespace {
@@ -34,14 +36,6 @@ FirstDayHook gFirstDay;
 KeyStateHook gKeyState;
 FileFaultHook gFileFault;
 
-// Julian day number of a Gregorian date.
-int32_t JulianDay(int y, int m, int d) {
-  int a = (14 - m) / 12;
-  int yy = y + 4800 - a;
-  int mm = m + 12 * a - 3;
-  return d + (153 * mm + 2) / 5 + 365 * yy + yy / 4 - yy / 100 + yy / 400 - 32045;
-}
-
 }  // namespace
 
 SleepHook SetSleep(SleepHook h) { return Swap(gSleep, std::move(h)); }
@@ -63,7 +57,7 @@ Clock Now() {
   if (auto h = Get(gClock)) return h();
   SYSTEMTIME st;
   GetLocalTime(&st);
-  return {JulianDay(st.wYear, st.wMonth, st.wDay),
+  return {rt::JulianDay(st.wYear, st.wMonth, st.wDay),
           st.wHour * 3600.0 + st.wMinute * 60.0 + st.wSecond + st.wMilliseconds / 1000.0};
 }
 

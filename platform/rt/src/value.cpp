@@ -6,23 +6,11 @@
 
 #include "rt/classes.h"
 #include "rt/settings.h"
+#include "rt/strings.h"
 
 namespace rt {
 
 namespace {
-// 1251 upper case for interning; Cyrillic lower а..я (E0..FF) to А..Я (C0..DF), ё (B8) to Ё (A8).
-std::string UpperKey(std::string_view s) {
-  std::string r(s);
-  for (char& ch : r) {
-    unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') c = c - 'a' + 'A';
-    else if (c >= 0xE0) c -= 0x20;
-    else if (c == 0xB8) c = 0xA8;
-    ch = static_cast<char>(c);
-  }
-  return r;
-}
-
 struct SymbolTable {
   std::mutex m;
   std::unordered_set<std::string> names;
@@ -41,7 +29,7 @@ Symbol::Symbol(std::string_view name) {
   if (name.empty()) return;
   SymbolTable& t = Symbols();
   std::lock_guard<std::mutex> g(t.m);
-  p_ = &*t.names.insert(UpperKey(name)).first;
+  p_ = &*t.names.insert(Upper(name)).first;
 }
 
 const std::string& Symbol::Name() const { return p_ ? *p_ : EmptyString(); }
@@ -70,7 +58,12 @@ double Value::AsNumber() const {
 }
 int64_t Value::AsInteger() const {
   if (auto p = std::get_if<int64_t>(&v_)) return *p;
-  if (auto p = std::get_if<double>(&v_)) return static_cast<int64_t>(*p);
+  if (auto p = std::get_if<double>(&v_)) {
+    // Out-of-range and non-finite floats would make the conversion undefined.
+    if (!(*p > -9.2e18)) return *p < 0 ? INT64_MIN : 0;
+    if (!(*p < 9.2e18)) return INT64_MAX;
+    return static_cast<int64_t>(*p);
+  }
   return 0;
 }
 const std::string& Value::AsString() const {

@@ -10,4 +10,11 @@ namespace rt {
 RT_API std::wstring ToWide(std::string_view s1251);
 RT_API std::string FromWide(std::wstring_view w);  // characters outside 1251 become '?'
 
+// Windows-1251 <-> OEM 866 by fixed tables. Letters and signs that both pages hold map
+// exactly (so text of those round-trips); a character the other page lacks becomes a
+// look-alike (box drawing as "+", "-", "=", "|"; shades and blocks as "#"; typographic quotes
+// and dashes as their ASCII forms; І і Ј ј Ѕ ѕ as Latin letters; Ґ ґ as Г г) or "?".
+RT_API std::string ToOem(std::string_view s1251);
+RT_API std::string FromOem(std::string_view s866);
+
 }  // namespace rt

@@ -26,7 +26,14 @@ struct MessageBoxCall {
 };
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
 RT_API MessageBoxHook SetMessageBox(MessageBoxHook h);
+// <windows.h> renames MessageBox to MessageBoxW (or A) in code that includes it; those names
+// reach the same call, so callers need not care about the include order.
+#pragma push_macro("MessageBox")
+#undef MessageBox
 RT_API int MessageBox(const MessageBoxCall& call);
+inline int MessageBoxW(const MessageBoxCall& call) { return MessageBox(call); }
+inline int MessageBoxA(const MessageBoxCall& call) { return MessageBox(call); }
+#pragma pop_macro("MessageBox")
 
 // Local date and time: Julian day number and seconds since midnight (with fraction).
 struct Clock {

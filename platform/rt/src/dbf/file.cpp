@@ -1,0 +1,119 @@
+#include "file.h"
+
+#include <windows.h>
+
+#include "rt/codepage.h"
+
+namespace rt::dbf {
+
+namespace {
+HANDLE H(void* h) { return static_cast<HANDLE>(h); }
+
+OVERLAPPED At(uint64_t off) {
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(off & 0xFFFFFFFFu);
+  ov.OffsetHigh = static_cast<DWORD>(off >> 32);
+  return ov;
+}
+}  // namespace
+
+File::~File() { Close(); }
+
+void File::Open(const std::string& path, bool shared, bool readOnly) {
+  Close();
+  DWORD access = GENERIC_READ | (readOnly ? 0 : GENERIC_WRITE);
+  DWORD share = shared ? (FILE_SHARE_READ | FILE_SHARE_WRITE) : 0;
+  HANDLE h = CreateFileW(ToWide(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_RANDOM_ACCESS, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD e = GetLastError();
+    Fail f{DbErrorCode::Open, "Open error", path, e, false};
+    f.sharing = e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
+    throw f;
+  }
+  h_ = h;
+  path_ = path;
+}
+
+void File::Create(const std::string& path) {
+  Close();
+  HANDLE h = CreateFileW(ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) {
+    DWORD e = GetLastError();
+    Fail f{DbErrorCode::Create, "Create error", path, e, false};
+    f.sharing = e == ERROR_SHARING_VIOLATION;
+    throw f;
+  }
+  h_ = h;
+  path_ = path;
+}
+
+void File::Close() {
+  if (h_) CloseHandle(H(h_));
+  h_ = nullptr;
+}
+
+// Positioned by SetFilePointerEx: under Wine a read or write with an OVERLAPPED position costs
+// ten times as much. A handle belongs to one table or index, used from one thread.
+void File::Seek(uint64_t off) const {
+  LARGE_INTEGER li;
+  li.QuadPart = static_cast<LONGLONG>(off);
+  if (!SetFilePointerEx(H(h_), li, nullptr, FILE_BEGIN))
+    Throw(DbErrorCode::Read, "Seek error", path_, GetLastError());
+}
+
+void File::Read(uint64_t off, void* buf, size_t n) const {
+  Seek(off);
+  char* p = static_cast<char*>(buf);
+  while (n > 0) {
+    DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    DWORD got = 0;
+    if (!ReadFile(H(h_), p, chunk, &got, nullptr))
+      Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
+    if (got == 0) Throw(DbErrorCode::Corrupt, "File is shorter than its header says", path_);
+    p += got;
+    n -= got;
+  }
+}
+
+void File::Write(uint64_t off, const void* buf, size_t n) {
+  Seek(off);
+  const char* p = static_cast<const char*>(buf);
+  while (n > 0) {
+    DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
+    DWORD done = 0;
+    if (!WriteFile(H(h_), p, chunk, &done, nullptr) || done == 0)
+      Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
+    p += done;
+    n -= done;
+  }
+}
+
+uint64_t File::Size() const {
+  LARGE_INTEGER li;
+  if (!GetFileSizeEx(H(h_), &li)) Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
+  return static_cast<uint64_t>(li.QuadPart);
+}
+
+void File::Flush() {
+  if (!FlushFileBuffers(H(h_))) Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
+}
+
+bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
+  OVERLAPPED ov = At(off);
+  DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
+  if (LockFileEx(H(h_), flags, 0, static_cast<DWORD>(len & 0xFFFFFFFFu),
+                 static_cast<DWORD>(len >> 32), &ov))
+    return true;
+  DWORD e = GetLastError();
+  if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) return false;
+  Throw(DbErrorCode::Lock, "Lock error", path_, e);
+}
+
+void File::Unlock(uint64_t off, uint64_t len) {
+  OVERLAPPED ov = At(off);
+  UnlockFileEx(H(h_), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32), &ov);
+}
+
+}  // namespace rt::dbf

@@ -1,0 +1,121 @@
+#pragma once
+// NTX index files: a B-tree of 1024-byte pages. Page 0 is the header (key size, key
+// expression, root and free-page list); every key page holds a count, a table of item offsets
+// and items of (left page, record number, key). Equal keys are kept in record-number order.
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "file.h"
+#include "keyexpr.h"
+
+namespace rt::dbf {
+
+class Index {
+ public:
+  struct Entry {
+    std::string key;
+    uint32_t rec = 0;
+  };
+
+  // Opens and checks an index of a table with these fields (the key expression must be one
+  // this layer evaluates and must give the stored key size).
+  Index(const std::string& path, const Fields& fields, bool shared, bool readOnly);
+  ~Index();
+  // Writes an empty index for this expression (the caller then inserts every record).
+  static void Create(const std::string& path, const std::string& expression, const Fields& fields,
+                     bool unique);
+
+  const std::string& Name() const { return name_; }
+  std::string KeyOf(const char* rec) const { return expr_->Eval(rec); }
+
+  // Navigation: nullopt when there is no such entry.
+  std::optional<Entry> First();
+  std::optional<Entry> Last();
+  std::optional<Entry> After(const std::string& key, uint32_t rec);   // first entry above
+  std::optional<Entry> Before(const std::string& key, uint32_t rec);  // last entry below
+
+  // Changes come in a group: Begin (which locks a shared index), Insert/Remove, then Commit or
+  // Abort (which puts everything back as it was before Begin).
+  void Begin();
+  void Insert(const std::string& key, uint32_t rec);
+  void Remove(const std::string& key, uint32_t rec);
+  void Commit();
+  void Abort();
+  // Writes what an exclusive index still holds in memory; sync also flushes the file.
+  void Flush(bool sync);
+
+ private:
+  struct Item {
+    uint32_t child = 0;
+    uint32_t rec = 0;
+    std::string key;
+  };
+  struct Page {
+    std::vector<Item> items;
+    uint32_t right = 0;  // the child after the last key
+    bool dirty = false;
+    bool free = false;  // on the free list; right holds the next free page
+    bool Leaf() const { return right == 0; }
+  };
+  class ReadScope;
+  struct Miss;
+  template <class F>
+  std::optional<Entry> Read(F&& walk);
+  bool Unchanged();
+
+  int Compare(const Item& it, const std::string& key, uint32_t rec) const;
+  void ReadHeader(bool full);
+  void Refresh();
+  bool Inside(uint64_t off);
+  Page& Get(uint32_t off);
+  Page& Touch(uint32_t off);
+  uint32_t Alloc();
+  void Free(uint32_t off);
+  void Split(std::vector<std::pair<uint32_t, size_t>>& path, size_t depth);
+  void Rebalance(std::vector<std::pair<uint32_t, size_t>>& path, size_t depth);
+  uint32_t Child(const Page& p, size_t i) const {
+    return i < p.items.size() ? p.items[i].child : p.right;
+  }
+  void SetChild(Page& p, size_t i, uint32_t off) {
+    if (i < p.items.size())
+      p.items[i].child = off;
+    else
+      p.right = off;
+  }
+  void WriteDirty();
+  void Trim();
+  [[noreturn]] void Corrupt(const std::string& what) const;
+
+  File f_;
+  std::string name_;
+  bool shared_ = false;
+  bool readOnly_ = false;
+  std::unique_ptr<KeyExpr> expr_;
+  uint16_t signature_ = 6;
+  uint16_t version_ = 0;
+  uint32_t root_ = 0;
+  uint32_t free_ = 0;
+  uint16_t keySize_ = 0;
+  uint16_t maxItem_ = 0;
+  uint16_t minItem_ = 0;
+  bool unique_ = false;
+  uint64_t end_ = 0;       // where a new page goes
+  bool sizeKnown_ = true;  // end_ read from the file within the group of changes
+  bool headerDirty_ = false;
+  bool optimistic_ = false;  // reading without the lock from pages in memory
+  std::unordered_map<uint32_t, Page> cache_;
+
+  // The group of changes under way.
+  bool inGroup_ = false;
+  std::unordered_map<uint32_t, std::optional<Page>> before_;
+  uint32_t rootBefore_ = 0, freeBefore_ = 0;
+  uint64_t endBefore_ = 0;
+  bool headerDirtyBefore_ = false;
+};
+
+}  // namespace rt::dbf

@@ -1,0 +1,68 @@
+#pragma once
+// Shared by the DBF tests: a temporary folder per test, every work area closed afterwards, and
+// small helpers to build tables and look at their bytes.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "qx_test.h"
+#include "rt/dbf.h"
+#include "rt/value.h"
+
+namespace dbftest {
+
+class DbfTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::string Path(const std::string& name) const { return dir_ / name; }
+
+  qxtest::TempDir dir_;
+};
+
+// A table at path (".dbf" added) with these fields and records, each record a list of values
+// in field order; the table is left closed.
+void MakeTable(const std::string& path, const std::vector<rt::DbField>& fields,
+               const std::vector<std::vector<rt::Value>>& records);
+
+// Julian day of a calendar date (computed here independently of the layer).
+int32_t Jd(int y, int m, int d);
+
+// The values of one field read through the current area in its current order from the top.
+std::vector<rt::Value> Column(int pos);
+// The record numbers in the current order from the top, and from the bottom backwards.
+std::vector<uint32_t> Forward();
+std::vector<uint32_t> Backward();
+
+std::string Text(const rt::Value& v);  // a value written for failure messages
+
+// A child mode of this test executable running beside the test (see QX_CHILD).
+class Child {
+ public:
+  Child(const std::string& mode, const std::string& args);
+  ~Child();  // ends the child if it still runs
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+  bool Started() const { return process_ != nullptr; }
+  int Wait(unsigned timeoutMs = 60000);  // the exit code, or -1 when it did not end in time
+
+ private:
+  void* process_ = nullptr;
+};
+
+// A named event shared by a test and its children ("Local\\" + name).
+class Event {
+ public:
+  explicit Event(const std::string& name);
+  ~Event();
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+  void Set();
+  bool Wait(unsigned timeoutMs = 30000);
+
+ private:
+  void* h_ = nullptr;
+};
+
+}  // namespace dbftest
