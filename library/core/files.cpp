@@ -9,10 +9,11 @@
 #include "rt/codepage.h"
 #include "rt/seams.h"
 #include "drive_root.h"
-#include "text1251.h"
+#include "rt/strings.h"
+#include "rt/value.h"
 
-using qx::detail::AllTrim;
-using qx::detail::Upper;
+using rt::AllTrim;
+using rt::Upper;
 
 namespace {
 

@@ -73,11 +73,16 @@ std::vector<uint32_t> Backward() {
 
 std::string Text(const rt::Value& v) {
   switch (v.ValType()) {
-    case 'C': return "\"" + v.AsString() + "\"";
-    case 'N': return std::to_string(v.AsNumber());
-    case 'D': return "jd" + std::to_string(v.AsDate().jd);
-    case 'L': return v.AsLogical() ? ".T." : ".F.";
-    default: return std::string(1, v.ValType());
+    case 'C':
+      return "\"" + v.AsString() + "\"";
+    case 'N':
+      return std::to_string(v.AsNumber());
+    case 'D':
+      return "jd" + std::to_string(v.AsDate().jd);
+    case 'L':
+      return v.AsLogical() ? ".T." : ".F.";
+    default:
+      return std::string(1, v.ValType());
   }
 }
 
@@ -86,8 +91,7 @@ Child::Child(const std::string& mode, const std::string& args) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                     &pi)) {
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
   }

@@ -42,8 +42,11 @@ QX_CHILD(xwrite) {
   if (argc < 3) return 2;
   std::string dir = argv[2];
   std::string t = dir + "\\ours";
-  if (!rt::DbCreate(t, {{"NAME", 'C', 12, 0}, {"QTY", 'N', 9, 2}, {"CNT", 'N', 6, 0},
-                        {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}}))
+  if (!rt::DbCreate(t, {{"NAME", 'C', 12, 0},
+                        {"QTY", 'N', 9, 2},
+                        {"CNT", 'N', 6, 0},
+                        {"DAY", 'D', 8, 0},
+                        {"OK", 'L', 1, 0}}))
     return Fail("create");
   if (!rt::DbUseArea(true, "DBFNTX", t, "OURS", false)) return Fail("open");
   if (!rt::DbCreateIndex(dir + "\\ours_name", "UPPER(NAME)")) return Fail("index name");

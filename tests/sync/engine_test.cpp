@@ -3,10 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 
 #include "qx_test.h"
 #include "rt/codepage.h"
+#include "sync_index.h"
 #include "sync_support.h"
 
 using namespace synctest;
@@ -220,7 +222,18 @@ TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
   Put(src + "\\Документы\\б.txt", "кир", Stamp(2024, 5, 1));
   Put(dst + "\\ДОКУМЕНТЫ\\Б.TXT", "кир старый", Stamp(2024, 4, 1));
 
-  RunReport rep = Sync(src, dst);
+  // Each pair is found through its other spelling: a temporary copy is made only for the four
+  // files that are written, none for the pair whose other side is newer.
+  int temporaries = 0;
+  RunReport rep;
+  {
+    FaultHook spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+      temporaries += c.op == rt::seams::FileOp::Create;
+      return 0;
+    });
+    rep = Sync(src, dst);
+  }
+  EXPECT_EQ(temporaries, 4);
   EXPECT_EQ(rep.replaced, 3);
   EXPECT_EQ(rep.copied, 1);
   EXPECT_EQ(rep.foldersMade, 0);
@@ -232,6 +245,33 @@ TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
   EXPECT_EQ(d["REPORT.TXT"].bytes, "new report");
   EXPECT_EQ(s["old.TXT"].bytes, "newer");
   EXPECT_EQ(d["ДОКУМЕНТЫ\\Б.TXT"].bytes, "кир");
+}
+
+// The index answers what a linear search for the first equal name answers.
+TEST(SyncIndex, FirstMatchLikeALinearSearchWithoutRegardToCase) {
+  std::vector<std::wstring> names = {
+      L"a.txt",         L"A.TXT",          L"b\\c.txt",     L"B\\C.TXT",     L"Отчёт.doc",
+      L"ОТЧЁТ.DOC",     L"отчет.doc",      L"straße",        L"STRASSE",       L"x",
+      L"a.txt ",        L"sub\\Ёлка",     L"SUB\\ёЛКА",     L"",              L"z.TXT"};
+  mirvalt::NameIndex idx;
+  for (size_t i = 0; i < names.size(); ++i) idx.Add(names[i], i);
+  std::vector<std::wstring> queries = names;
+  for (const wchar_t* q : {L"a.TXT", L"ОтЧёТ.dOc", L"SUB\\ЁЛКА", L"missing", L"z.txt", L"X",
+                           L"ОТЧЕТ.DOC", L"Straße", L"b/c.txt"})
+    queries.push_back(q);
+  for (const std::wstring& q : queries) {
+    size_t linear = mirvalt::NameIndex::npos;
+    for (size_t i = 0; i < names.size() && linear == mirvalt::NameIndex::npos; ++i)
+      if (mirvalt::SameName(names[i], q)) linear = i;
+    EXPECT_EQ(idx.Find(q), linear) << rt::FromWide(q);
+  }
+  // Letters of both alphabets fold; distinct letters stay distinct.
+  EXPECT_TRUE(mirvalt::SameName(L"ёжик ЯБЛОКО abc", L"ЁЖИК яблоко ABC"));
+  EXPECT_FALSE(mirvalt::SameName(L"отчет", L"отчёт"));
+  EXPECT_FALSE(mirvalt::SameName(L"a.txt", L"a.txt "));
+  EXPECT_EQ(idx.Find(L"A.txt"), 0u);
+  EXPECT_EQ(idx.Find(L"ОТЧЁТ.doc"), 4u);
+  EXPECT_EQ(idx.Find(L"отчет.DOC"), 6u);
 }
 
 // One root inside the other: the inner tree is synchronized once, never into itself.
@@ -397,3 +437,13 @@ TEST(SyncProgressCalls, WholePercentIsCutNotRoundedAndShownWithAPercentSign) {
 }
 
 }  // namespace
+
+// Runs one synchronization of two folders given on the command line (for the Linux-side
+// tests, which build trees that the Windows side cannot make, such as symbolic links).
+QX_CHILD(sync) {
+  if (argc < 4) return 2;
+  RunReport r = Sync(argv[2], argv[3]);
+  std::printf("copied=%d replaced=%d failed=%d notopened=%d skipped=%d folders=%d\n", r.copied,
+              r.replaced, r.failed, r.notOpened, r.skipped, r.foldersMade);
+  return 0;
+}

@@ -43,9 +43,13 @@ double TextNumber(std::string_view s) {
   bool point = false;
   for (; i < s.size(); ++i) {
     char c = s[i];
-    if (c >= '0' && c <= '9') t += c;
-    else if (c == '.' && !point) { point = true; t += c; }
-    else break;
+    if (c >= '0' && c <= '9')
+      t += c;
+    else if (c == '.' && !point) {
+      point = true;
+      t += c;
+    } else
+      break;
   }
   return std::strtod(t.c_str(), nullptr);
 }
@@ -54,9 +58,12 @@ std::string Upper(std::string_view s) {
   std::string r(s);
   for (char& ch : r) {
     unsigned char c = static_cast<unsigned char>(ch);
-    if (c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 'a' + 'A');
-    else if (c >= 0xE0) c = static_cast<unsigned char>(c - 0x20);
-    else if (c == 0xB8) c = 0xA8;
+    if (c >= 'a' && c <= 'z')
+      c = static_cast<unsigned char>(c - 'a' + 'A');
+    else if (c >= 0xE0)
+      c = static_cast<unsigned char>(c - 0x20);
+    else if (c == 0xB8)
+      c = 0xA8;
     ch = static_cast<char>(c);
   }
   return r;

@@ -20,7 +20,9 @@ struct KeyExpr::Node {
   // Appends the node's bytes (character nodes only).
   void Text(const char* rec, std::string& out) const {
     switch (kind) {
-      case Field: out.append(rec + field->offset, static_cast<size_t>(field->len)); return;
+      case Field:
+        out.append(rec + field->offset, static_cast<size_t>(field->len));
+        return;
       case Upper: {
         size_t at = out.size();
         kids[0]->Text(rec, out);
@@ -34,7 +36,9 @@ struct KeyExpr::Node {
         out += t ? *t : std::string(static_cast<size_t>(a), '*');
         return;
       }
-      case Dtos: out += DateText(DecodeDate(*kids[0]->field, rec)); return;
+      case Dtos:
+        out += DateText(DecodeDate(*kids[0]->field, rec));
+        return;
       case Substr:
       case Left: {
         std::string s;
@@ -85,8 +89,7 @@ class Parser {
   std::string Name() {
     Blanks();
     size_t b = p_;
-    while (p_ < s_.size() &&
-           (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '_'))
+    while (p_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '_'))
       ++p_;
     if (b == p_ || std::isdigit(static_cast<unsigned char>(s_[b]))) Refuse();
     return interim::Upper(s_.substr(b, p_ - b));
@@ -198,8 +201,10 @@ KeyExpr::~KeyExpr() = default;
 
 std::string KeyExpr::Eval(const char* rec) const {
   switch (type_) {
-    case 'N': return NumericKey(DecodeNumber(*root_->field, rec), len_, dec_);
-    case 'D': return DateText(DecodeDate(*root_->field, rec));
+    case 'N':
+      return NumericKey(DecodeNumber(*root_->field, rec), len_, dec_);
+    case 'D':
+      return DateText(DecodeDate(*root_->field, rec));
     case 'L': {
       const char c = rec[root_->field->offset];
       return (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? "T" : "F";

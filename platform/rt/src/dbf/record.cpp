@@ -42,14 +42,17 @@ std::string DateText(int32_t jd) {
 Value Decode(const FieldDesc& f, const char* rec) {
   const char* p = rec + f.offset;
   switch (f.type) {
-    case 'C': return Value(std::string(p, static_cast<size_t>(f.len)));
+    case 'C':
+      return Value(std::string(p, static_cast<size_t>(f.len)));
     case 'N': {
       double v = DecodeNumber(f, rec);
       if (f.dec == 0 && v >= -9.0e15 && v <= 9.0e15) return Value(static_cast<long long>(v));
       return Value(v);
     }
-    case 'D': return Value(rt::Date{DecodeDate(f, rec)});
-    case 'L': return Value(*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y');
+    case 'D':
+      return Value(rt::Date{DecodeDate(f, rec)});
+    case 'L':
+      return Value(*p == 'T' || *p == 't' || *p == 'Y' || *p == 'y');
   }
   return Value();
 }

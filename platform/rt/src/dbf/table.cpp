@@ -159,11 +159,20 @@ void Table::Create(const std::string& path, const std::vector<DbField>& fields) 
     bool ok = !name.empty() && name.size() <= 10 &&
               name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
     switch (f.type) {
-      case 'C': ok = ok && f.len >= 1 && f.len <= 65535 && f.dec == 0; break;
-      case 'N': ok = ok && f.len >= 1 && f.len <= 20 && f.dec >= 0 && (f.dec == 0 || f.dec + 2 <= f.len); break;
-      case 'D': ok = ok && f.len == 8 && f.dec == 0; break;
-      case 'L': ok = ok && f.len == 1 && f.dec == 0; break;
-      default: ok = false;
+      case 'C':
+        ok = ok && f.len >= 1 && f.len <= 65535 && f.dec == 0;
+        break;
+      case 'N':
+        ok = ok && f.len >= 1 && f.len <= 20 && f.dec >= 0 && (f.dec == 0 || f.dec + 2 <= f.len);
+        break;
+      case 'D':
+        ok = ok && f.len == 8 && f.dec == 0;
+        break;
+      case 'L':
+        ok = ok && f.len == 1 && f.dec == 0;
+        break;
+      default:
+        ok = false;
     }
     if (!ok) Throw(DbErrorCode::Argument, "Bad field definition: " + f.name, path);
     unsigned char* d = h.data() + 32 + 32 * i;
@@ -203,7 +212,8 @@ void Table::Close() {
   if (readOnly_) return;
   Flush();
   for (auto& x : indexes_) x->Flush(false);
-  if (headerDirty_) WriteHeaderCount();
+  if (headerDirty_)
+    WriteHeaderCount();
   else if (changed_) {
     unsigned char d[3];
     Today(d);
@@ -317,8 +327,8 @@ void Table::Step(int dir) {
   Index* x = Controlling();
   if (dir > 0) {
     if (eof_) return;
-    bool found = x ? LoadEntry(x->After(x->KeyOf(rec_.data()), recno_), true)
-                   : LoadFrom(recno_ + 1, 1);
+    bool found =
+        x ? LoadEntry(x->After(x->KeyOf(rec_.data()), recno_), true) : LoadFrom(recno_ + 1, 1);
     if (!found && !x && shared_) {
       RefreshCount();  // another process may have added records
       found = LoadFrom(recno_ + 1, 1);
@@ -331,8 +341,8 @@ void Table::Step(int dir) {
     bof_ = eof_;
     return;
   }
-  bool found = x ? LoadEntry(x->Before(x->KeyOf(rec_.data()), recno_), false)
-                 : LoadFrom(recno_ - 1, -1);
+  bool found =
+      x ? LoadEntry(x->Before(x->KeyOf(rec_.data()), recno_), false) : LoadFrom(recno_ - 1, -1);
   if (!found) {
     GoTop();
     bof_ = true;
@@ -355,8 +365,10 @@ void Table::Skip(long long n) {
 void Table::GoTo(uint32_t n) {
   Flush();
   if (n > count_) RefreshCount();
-  if (n >= 1 && n <= count_) ReadRecord(n);
-  else SetEof();
+  if (n >= 1 && n <= count_)
+    ReadRecord(n);
+  else
+    SetEof();
 }
 
 void Table::AddIndex(const std::string& path) {
@@ -512,8 +524,10 @@ void Table::Commit() {
 void Table::ReleaseRecordLocks(std::optional<uint32_t> keep) {
   std::vector<uint32_t> kept;
   for (uint32_t r : recLocks_) {
-    if (keep && r == *keep) kept.push_back(r);
-    else if (f_.IsOpen()) f_.Unlock(kLockBase + r, 1);
+    if (keep && r == *keep)
+      kept.push_back(r);
+    else if (f_.IsOpen())
+      f_.Unlock(kLockBase + r, 1);
   }
   recLocks_ = std::move(kept);
 }
