@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "rt/codepage.h"
 #include "rt/settings.h"
 
@@ -9,12 +12,21 @@ namespace dbftest {
 
 void DbfTest::SetUp() {
   rt::ResetSettings();
+  previous_ = rt::SetErrorHandler([this](const rt::Error& e) { raised_.push_back(e); });
   rt::DbCloseAll();
 }
 
 void DbfTest::TearDown() {
   rt::DbCloseAll();
+  rt::SetErrorHandler(std::move(previous_));
   rt::ResetSettings();
+}
+
+std::vector<rt::Error> DbfTest::Raised() { return std::exchange(raised_, {}); }
+
+void PrintErrors() {
+  rt::SetErrorHandler(
+      [](const rt::Error& e) { std::fprintf(stderr, "%s\n", rt::ErrorText(e).c_str()); });
 }
 
 void MakeTable(const std::string& path, const std::vector<rt::DbField>& fields,
@@ -73,11 +85,16 @@ std::vector<uint32_t> Backward() {
 
 std::string Text(const rt::Value& v) {
   switch (v.ValType()) {
-    case 'C': return "\"" + v.AsString() + "\"";
-    case 'N': return std::to_string(v.AsNumber());
-    case 'D': return "jd" + std::to_string(v.AsDate().jd);
-    case 'L': return v.AsLogical() ? ".T." : ".F.";
-    default: return std::string(1, v.ValType());
+    case 'C':
+      return "\"" + v.AsString() + "\"";
+    case 'N':
+      return std::to_string(v.AsNumber());
+    case 'D':
+      return "jd" + std::to_string(v.AsDate().jd);
+    case 'L':
+      return v.AsLogical() ? ".T." : ".F.";
+    default:
+      return std::string(1, v.ValType());
   }
 }
 
@@ -86,8 +103,7 @@ Child::Child(const std::string& mode, const std::string& args) {
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                     &pi)) {
+  if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
     CloseHandle(pi.hThread);
     process_ = pi.hProcess;
   }

@@ -38,15 +38,15 @@ class Ntx : public DbfTest {
  protected:
   // Six records whose orders differ under every expression below.
   void MakeSample() {
-    dbftest::MakeTable(Path("s"),
-                       {{"NAME", 'C', 8, 0}, {"QTY", 'N', 8, 2}, {"DAY", 'D', 8, 0},
-                        {"FLAG", 'L', 1, 0}},
-                       {{"beta", 5.5, rt::Date{Jd(2024, 3, 1)}, true},
-                        {"Alpha", -12.25, rt::Date{Jd(2023, 12, 31)}, false},
-                        {"alpha", 0, rt::Date{}, true},
-                        {"Gamma", -3, rt::Date{Jd(2024, 3, 1)}, false},
-                        {"Бета", 100, rt::Date{Jd(2020, 1, 1)}, true},
-                        {"beta", -0.5, rt::Date{Jd(2023, 12, 31)}, false}});
+    dbftest::MakeTable(
+        Path("s"),
+        {{"NAME", 'C', 8, 0}, {"QTY", 'N', 8, 2}, {"DAY", 'D', 8, 0}, {"FLAG", 'L', 1, 0}},
+        {{"beta", 5.5, rt::Date{Jd(2024, 3, 1)}, true},
+         {"Alpha", -12.25, rt::Date{Jd(2023, 12, 31)}, false},
+         {"alpha", 0, rt::Date{}, true},
+         {"Gamma", -3, rt::Date{Jd(2024, 3, 1)}, false},
+         {"Бета", 100, rt::Date{Jd(2020, 1, 1)}, true},
+         {"beta", -0.5, rt::Date{Jd(2023, 12, 31)}, false}});
   }
 };
 
@@ -58,8 +58,8 @@ TEST_F(Ntx, EachKeyExpressionGivesItsOrder) {
   } cases[] = {
       {"NAME", {2, 4, 3, 1, 6, 5}},  // bytes as they are; equal keys by record number
       {"UPPER(NAME)", {2, 3, 1, 6, 4, 5}},
-      {"QTY", {2, 4, 6, 3, 1, 5}},   // numeric order, negatives included
-      {"DAY", {3, 5, 2, 6, 1, 4}},   // the empty date first
+      {"QTY", {2, 4, 6, 3, 1, 5}},  // numeric order, negatives included
+      {"DAY", {3, 5, 2, 6, 1, 4}},  // the empty date first
       {"DTOS(DAY)+NAME", {3, 5, 2, 6, 4, 1}},
       {"STR(QTY,8,2)+LEFT(NAME,3)", {3, 1, 6, 4, 2, 5}},  // text order of the numbers
       {"substr( name, 2, 3 )", {4, 1, 6, 2, 3, 5}},
@@ -87,9 +87,9 @@ TEST_F(Ntx, EachKeyExpressionGivesItsOrder) {
 TEST_F(Ntx, ExpressionsOutsideTheHandledSetAreRefused) {
   MakeSample();
   ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("s"), "S", false));
-  for (const char* e : {"VAL(NAME)", "NAME+QTY", "UPPER(QTY)", "NOFIELD", "DTOS(NAME)",
-                        "STR(NAME)", "SUBSTR(NAME,0)", "NAME-NAME", "S->NAME", "TRIM(NAME)",
-                        "LEFT(NAME)", "UPPER(NAME", "DTOS(DAY)+QTY", "STR(QTY,5,4)", ""}) {
+  for (const char* e : {"VAL(NAME)", "NAME+QTY", "UPPER(QTY)", "NOFIELD", "DTOS(NAME)", "STR(NAME)",
+                        "SUBSTR(NAME,0)", "NAME-NAME", "S->NAME", "TRIM(NAME)", "LEFT(NAME)",
+                        "UPPER(NAME", "DTOS(DAY)+QTY", "STR(QTY,5,4)", ""}) {
     EXPECT_FALSE(rt::DbCreateIndex(Path("bad"), e)) << e;
     EXPECT_EQ(rt::DbLastError().code, rt::DbErrorCode::Unsupported) << e;
     EXPECT_EQ(rt::IndexOrd(), 0) << e;

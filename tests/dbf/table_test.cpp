@@ -9,9 +9,11 @@ using rt::Value;
 
 namespace {
 
-const std::vector<rt::DbField> kFields = {
-    {"NAME", 'C', 10, 0}, {"QTY", 'N', 8, 2}, {"CNT", 'N', 5, 0}, {"DAY", 'D', 8, 0},
-    {"OK", 'L', 1, 0}};
+const std::vector<rt::DbField> kFields = {{"NAME", 'C', 10, 0},
+                                          {"QTY", 'N', 8, 2},
+                                          {"CNT", 'N', 5, 0},
+                                          {"DAY", 'D', 8, 0},
+                                          {"OK", 'L', 1, 0}};
 
 uint32_t U32(const std::string& b, size_t at) {
   uint32_t v = 0;
@@ -25,9 +27,9 @@ class Table : public DbfTest {};
 
 TEST_F(Table, ValuesAreWrittenInTheClassicLayoutAndReadBack) {
   std::string p = Path("goods");
-  dbftest::MakeTable(p, kFields,
-                     {{"Ёлка\x98й", 12.5, -3, rt::Date{Jd(2024, 2, 29)}, true},
-                      {"", 0, 0, rt::Date{}, false}});
+  dbftest::MakeTable(
+      p, kFields,
+      {{"Ёлка\x98й", 12.5, -3, rt::Date{Jd(2024, 2, 29)}, true}, {"", 0, 0, rt::Date{}, false}});
   std::string b = qxtest::ReadFile(p + ".dbf");
   ASSERT_EQ(b.size(), 32 + 5 * 32 + 2 + 2 * 33 + 1u);
   EXPECT_EQ(b[0], 0x03);
@@ -39,8 +41,18 @@ TEST_F(Table, ValuesAreWrittenInTheClassicLayoutAndReadBack) {
   EXPECT_EQ(b[64 + 16], 8);
   EXPECT_EQ(b[64 + 17], 2);
   EXPECT_EQ(b[192], 0x0D);
-  EXPECT_EQ(b.substr(194, 33), " Ёлка\x98й    " "   12.50" "   -3" "20240229" "T");
-  EXPECT_EQ(b.substr(227, 33), "           " "    0.00" "    0" "        " "F");
+  EXPECT_EQ(b.substr(194, 33),
+            " Ёлка\x98й    "
+            "   12.50"
+            "   -3"
+            "20240229"
+            "T");
+  EXPECT_EQ(b.substr(227, 33),
+            "           "
+            "    0.00"
+            "    0"
+            "        "
+            "F");
   EXPECT_EQ(b.back(), 0x1A);
 
   ASSERT_TRUE(rt::DbUseArea(true, "", p, "", true, true));
@@ -85,13 +97,22 @@ TEST_F(Table, AValueOfTheWrongTypeOrWidthLeavesTheFieldAsItWas) {
   for (const auto& c : cases) {
     EXPECT_FALSE(rt::FieldPut(c.pos, c.v)) << c.pos;
     EXPECT_EQ(rt::DbLastError().code, c.code) << c.pos;
+    std::vector<rt::Error> raised = Raised();
+    ASSERT_EQ(raised.size(), 1u) << c.pos;
+    EXPECT_EQ(raised[0].subsystem, "DBFNTX");
+    EXPECT_EQ(raised[0].operation, p + ".dbf");
   }
   // Widths that just fit are taken.
   EXPECT_TRUE(rt::FieldPut(2, Value(99999.99)));
   EXPECT_TRUE(rt::FieldPut(3, Value(-9999)));
   ASSERT_TRUE(rt::DbCloseArea());
   std::string b = qxtest::ReadFile(p + ".dbf");
-  EXPECT_EQ(b.substr(194, 33), " keep      " "99999.99" "-9999" "20200102" "T");
+  EXPECT_EQ(b.substr(194, 33),
+            " keep      "
+            "99999.99"
+            "-9999"
+            "20200102"
+            "T");
 }
 
 TEST_F(Table, NavigationInNaturalOrder) {
@@ -228,6 +249,7 @@ TEST_F(Table, AnExclusiveTableRefusesOtherOpensWithNetErr) {
   EXPECT_FALSE(rt::NetErr());
   EXPECT_FALSE(rt::DbUseArea(true, "DBFNTX", p, "three", false));
   EXPECT_TRUE(rt::NetErr());
+  EXPECT_TRUE(Raised().empty());  // a table in use elsewhere is no error, only NetErr
 
   // The exclusive setting decides when the caller leaves the choice open.
   rt::DbCloseAll();
@@ -239,9 +261,14 @@ TEST_F(Table, AnExclusiveTableRefusesOtherOpensWithNetErr) {
   EXPECT_TRUE(rt::NetErr());
 
   // A missing table is an error, not a network conflict.
+  Raised();
   EXPECT_FALSE(rt::DbUseArea(true, "DBFNTX", Path("missing"), "four", true));
   EXPECT_FALSE(rt::NetErr());
   EXPECT_EQ(rt::DbLastError().code, rt::DbErrorCode::Open);
+  std::vector<rt::Error> raised = Raised();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].operation, Path("missing.dbf"));
+  EXPECT_EQ(raised[0].osCode, 2u);
 }
 
 TEST_F(Table, AReadOnlyTableTakesNoWrites) {
@@ -259,8 +286,7 @@ TEST_F(Table, AReadOnlyTableTakesNoWrites) {
 
 TEST_F(Table, DamagedTablesAreRefusedWithoutAByteChanged) {
   std::string p = Path("dmg");
-  dbftest::MakeTable(p, {{"A", 'C', 4, 0}, {"B", 'N', 3, 0}},
-                     {{"one", 1}, {"two", 2}, {"thr", 3}});
+  dbftest::MakeTable(p, {{"A", 'C', 4, 0}, {"B", 'N', 3, 0}}, {{"one", 1}, {"two", 2}, {"thr", 3}});
   const std::string good = qxtest::ReadFile(p + ".dbf");
   const size_t hlen = 32 + 2 * 32 + 2;
   auto withCount = [&](uint32_t n) {
@@ -279,16 +305,20 @@ TEST_F(Table, DamagedTablesAreRefusedWithoutAByteChanged) {
       {"count above the records", withCount(5), rt::DbErrorCode::Corrupt, "record count"},
       {"count below the records", withCount(1), rt::DbErrorCode::Corrupt, "record count"},
       {"header cut short", good.substr(0, 40), rt::DbErrorCode::Corrupt, "header"},
-      {"field list without its end", [&] {
+      {"field list without its end",
+       [&] {
          std::string b = good;
          b[hlen - 2] = 'X';
          return b;
-       }(), rt::DbErrorCode::Corrupt, "field list"},
-      {"memo field", [&] {
+       }(),
+       rt::DbErrorCode::Corrupt, "field list"},
+      {"memo field",
+       [&] {
          std::string b = good;
          b[64 + 11] = 'M';
          return b;
-       }(), rt::DbErrorCode::Unsupported, "type M"},
+       }(),
+       rt::DbErrorCode::Unsupported, "type M"},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(qxtest::WriteFile(p + ".dbf", c.bytes));
@@ -299,6 +329,9 @@ TEST_F(Table, DamagedTablesAreRefusedWithoutAByteChanged) {
       EXPECT_NE(rt::DbLastError().description.find(c.says), std::string::npos)
           << c.what << ": " << rt::DbLastError().description;
       EXPECT_FALSE(rt::Used());
+      std::vector<rt::Error> raised = Raised();
+      ASSERT_EQ(raised.size(), 1u) << c.what;
+      EXPECT_EQ(raised[0].operation, p + ".dbf") << c.what;
       EXPECT_EQ(qxtest::ReadFile(p + ".dbf"), c.bytes) << c.what;
     }
   }

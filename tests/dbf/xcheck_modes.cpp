@@ -40,10 +40,14 @@ std::string Hex(const std::string& s) {
 // written (names first written as a placeholder and then changed).
 QX_CHILD(xwrite) {
   if (argc < 3) return 2;
+  dbftest::PrintErrors();
   std::string dir = argv[2];
   std::string t = dir + "\\ours";
-  if (!rt::DbCreate(t, {{"NAME", 'C', 12, 0}, {"QTY", 'N', 9, 2}, {"CNT", 'N', 6, 0},
-                        {"DAY", 'D', 8, 0}, {"OK", 'L', 1, 0}}))
+  if (!rt::DbCreate(t, {{"NAME", 'C', 12, 0},
+                        {"QTY", 'N', 9, 2},
+                        {"CNT", 'N', 6, 0},
+                        {"DAY", 'D', 8, 0},
+                        {"OK", 'L', 1, 0}}))
     return Fail("create");
   if (!rt::DbUseArea(true, "DBFNTX", t, "OURS", false)) return Fail("open");
   if (!rt::DbCreateIndex(dir + "\\ours_name", "UPPER(NAME)")) return Fail("index name");
@@ -70,6 +74,7 @@ QX_CHILD(xwrite) {
 // records shown and hidden, then builds an index over it.
 QX_CHILD(xread) {
   if (argc < 4) return 2;
+  dbftest::PrintErrors();
   if (!rt::DbUseArea(true, "DBFNTX", argv[2], "THEIRS", false)) return Fail("open");
   for (bool hide : {false, true}) {
     rt::SetDeleted(hide);

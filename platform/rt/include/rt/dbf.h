@@ -54,9 +54,9 @@ enum class DbErrorCode {
 
 struct DbError {
   DbErrorCode code = DbErrorCode::None;
-  std::string operation;    // the layer's function, e.g. "DBUSEAREA"
-  std::string description;  // what went wrong
-  std::string filename;     // the file concerned, when there is one
+  std::string operation;     // the layer's function, e.g. "DBUSEAREA"
+  std::string description;   // what went wrong
+  std::string filename;      // the file concerned, when there is one
   unsigned long osCode = 0;  // the Win32 error, when there is one
 };
 

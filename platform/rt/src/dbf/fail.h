@@ -15,8 +15,8 @@ struct Fail {
   bool sharing = false;  // the file is in use by another process (open or lock refused)
 };
 
-[[noreturn]] inline void Throw(DbErrorCode code, std::string description,
-                               std::string filename = {}, unsigned long osCode = 0) {
+[[noreturn]] inline void Throw(DbErrorCode code, std::string description, std::string filename = {},
+                               unsigned long osCode = 0) {
   throw Fail{code, std::move(description), std::move(filename), osCode, false};
 }
 

@@ -54,34 +54,38 @@ void File::Close() {
   h_ = nullptr;
 }
 
+// Positioned by SetFilePointerEx: under Wine a read or write with an OVERLAPPED position costs
+// ten times as much. A handle belongs to one table or index, used from one thread.
+void File::Seek(uint64_t off) const {
+  LARGE_INTEGER li;
+  li.QuadPart = static_cast<LONGLONG>(off);
+  if (!SetFilePointerEx(H(h_), li, nullptr, FILE_BEGIN))
+    Throw(DbErrorCode::Read, "Seek error", path_, GetLastError());
+}
+
 void File::Read(uint64_t off, void* buf, size_t n) const {
+  Seek(off);
   char* p = static_cast<char*>(buf);
   while (n > 0) {
-    OVERLAPPED ov = At(off);
     DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
     DWORD got = 0;
-    if (!ReadFile(H(h_), p, chunk, &got, &ov)) {
-      DWORD e = GetLastError();
-      if (e == ERROR_HANDLE_EOF) Throw(DbErrorCode::Corrupt, "File is shorter than its header says", path_);
-      Throw(DbErrorCode::Read, "Read error", path_, e);
-    }
+    if (!ReadFile(H(h_), p, chunk, &got, nullptr))
+      Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
     if (got == 0) Throw(DbErrorCode::Corrupt, "File is shorter than its header says", path_);
     p += got;
-    off += got;
     n -= got;
   }
 }
 
 void File::Write(uint64_t off, const void* buf, size_t n) {
+  Seek(off);
   const char* p = static_cast<const char*>(buf);
   while (n > 0) {
-    OVERLAPPED ov = At(off);
     DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
     DWORD done = 0;
-    if (!WriteFile(H(h_), p, chunk, &done, &ov) || done == 0)
+    if (!WriteFile(H(h_), p, chunk, &done, nullptr) || done == 0)
       Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
     p += done;
-    off += done;
     n -= done;
   }
 }
@@ -109,8 +113,7 @@ bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
 
 void File::Unlock(uint64_t off, uint64_t len) {
   OVERLAPPED ov = At(off);
-  UnlockFileEx(H(h_), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32),
-               &ov);
+  UnlockFileEx(H(h_), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32), &ov);
 }
 
 }  // namespace rt::dbf

@@ -36,6 +36,7 @@ class File {
   void Unlock(uint64_t off, uint64_t len);
 
  private:
+  void Seek(uint64_t off) const;
   void* h_ = nullptr;
   std::string path_;
 };

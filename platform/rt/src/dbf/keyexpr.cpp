@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "fail.h"
-#include "interim.h"
+#include "rt/numbers.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -20,21 +21,24 @@ struct KeyExpr::Node {
   // Appends the node's bytes (character nodes only).
   void Text(const char* rec, std::string& out) const {
     switch (kind) {
-      case Field: out.append(rec + field->offset, static_cast<size_t>(field->len)); return;
+      case Field:
+        out.append(rec + field->offset, static_cast<size_t>(field->len));
+        return;
       case Upper: {
         size_t at = out.size();
         kids[0]->Text(rec, out);
-        std::string u = interim::Upper(std::string_view(out).substr(at));
+        std::string u = rt::Upper(std::string_view(out).substr(at));
         out.replace(at, std::string::npos, u);
         return;
       }
       case Str: {
         double v = DecodeNumber(*kids[0]->field, rec);
-        auto t = interim::NumberText(v, a, b);
-        out += t ? *t : std::string(static_cast<size_t>(a), '*');
+        out += rt::Str(Value(v), a, b);  // "*" when the number does not fit
         return;
       }
-      case Dtos: out += DateText(DecodeDate(*kids[0]->field, rec)); return;
+      case Dtos:
+        out += DateText(DecodeDate(*kids[0]->field, rec));
+        return;
       case Substr:
       case Left: {
         std::string s;
@@ -85,11 +89,10 @@ class Parser {
   std::string Name() {
     Blanks();
     size_t b = p_;
-    while (p_ < s_.size() &&
-           (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '_'))
+    while (p_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '_'))
       ++p_;
     if (b == p_ || std::isdigit(static_cast<unsigned char>(s_[b]))) Refuse();
-    return interim::Upper(s_.substr(b, p_ - b));
+    return rt::Upper(s_.substr(b, p_ - b));
   }
   int Number() {
     Blanks();
@@ -198,8 +201,10 @@ KeyExpr::~KeyExpr() = default;
 
 std::string KeyExpr::Eval(const char* rec) const {
   switch (type_) {
-    case 'N': return NumericKey(DecodeNumber(*root_->field, rec), len_, dec_);
-    case 'D': return DateText(DecodeDate(*root_->field, rec));
+    case 'N':
+      return NumericKey(DecodeNumber(*root_->field, rec), len_, dec_);
+    case 'D':
+      return DateText(DecodeDate(*root_->field, rec));
     case 'L': {
       const char c = rec[root_->field->offset];
       return (c == 'T' || c == 't' || c == 'Y' || c == 'y') ? "T" : "F";
@@ -213,8 +218,8 @@ std::string KeyExpr::Eval(const char* rec) const {
 
 std::string NumericKey(double v, int len, int dec) {
   bool neg = v < 0;
-  auto t = interim::NumberText(neg ? -v : v, len, dec);
-  std::string s = t ? *t : std::string(static_cast<size_t>(len), '9');
+  std::string s = Str(Value(neg ? -v : v), len, dec);
+  if (s.find('*') != std::string::npos) s.assign(static_cast<size_t>(len), '9');
   for (char& c : s) {
     if (c == ' ') c = '0';
     if (neg && c >= '0' && c <= '9') c = static_cast<char>(0x5C - c);

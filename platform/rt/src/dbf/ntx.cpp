@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fail.h"
-#include "interim.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -39,27 +39,37 @@ std::string BaseName(const std::string& path) {
   std::string n = s == std::string::npos ? path : path.substr(s + 1);
   size_t d = n.rfind('.');
   if (d != std::string::npos) n.erase(d);
-  return interim::Upper(n);
+  return Upper(n);
 }
 
 }  // namespace
 
-// Holds a shared index's lock for reading and brings the page cache up to date.
+// A page that a lock-free read of a shared index would have to fetch from the file.
+struct Index::Miss {};
+
+// Reading a shared index. When its header shows no change since the pages in memory were
+// read, those pages are a consistent picture and no lock is needed (a writer changes the
+// header last); a page that is not in memory then ends the attempt (Miss), and the read is made
+// again under the shared lock.
 class Index::ReadScope {
  public:
-  explicit ReadScope(Index& x) : x_(x) {
-    if (x_.shared_ && !x_.inGroup_) {
-      x_.f_.Lock(kLockByte, 1, false, true);
-      locked_ = true;
-      try {
-        x_.Refresh();
-      } catch (...) {
-        x_.f_.Unlock(kLockByte, 1);
-        throw;
-      }
+  ReadScope(Index& x, bool optimistic) : x_(x) {
+    if (!x_.shared_ || x_.inGroup_) return;
+    if (optimistic && x_.Unchanged()) {
+      x_.optimistic_ = true;
+      return;
+    }
+    x_.f_.Lock(kLockByte, 1, false, true);
+    locked_ = true;
+    try {
+      x_.Refresh();
+    } catch (...) {
+      x_.f_.Unlock(kLockByte, 1);
+      throw;
     }
   }
   ~ReadScope() {
+    x_.optimistic_ = false;
     if (locked_) x_.f_.Unlock(kLockByte, 1);
   }
 
@@ -67,6 +77,24 @@ class Index::ReadScope {
   Index& x_;
   bool locked_ = false;
 };
+
+template <class F>
+std::optional<Index::Entry> Index::Read(F&& walk) {
+  try {
+    ReadScope rs(*this, true);
+    return walk();
+  } catch (const Miss&) {
+  }
+  ReadScope rs(*this, false);
+  return walk();
+}
+
+bool Index::Unchanged() {
+  if (cache_.find(root_) == cache_.end()) return false;
+  unsigned char h[12];
+  f_.Read(0, h, sizeof h);
+  return U16(h + 2) == version_ && U32(h + 4) == root_ && U32(h + 8) == free_;
+}
 
 void Index::Corrupt(const std::string& what) const {
   Throw(DbErrorCode::Corrupt, "Index damaged: " + what, f_.Path());
@@ -94,8 +122,10 @@ Index::Index(const std::string& path, const Fields& fields, bool shared, bool re
     if (keySize_ < 1 || keySize_ > 250 || itemSize != keySize_ + 8) Corrupt("bad key size");
     if (maxItem_ < 2 || (maxItem_ + 1u) * (itemSize + 2u) + 2u > kPage) Corrupt("bad page layout");
     minItem_ = (half >= 1 && half <= maxItem_ / 2) ? half : static_cast<uint16_t>(maxItem_ / 2);
-    if (root_ % kPage || root_ < kPage || root_ + uint64_t(kPage) > end_) Corrupt("root page outside the file");
-    if (free_ % kPage || (free_ && free_ + uint64_t(kPage) > end_)) Corrupt("free page outside the file");
+    if (root_ % kPage || root_ < kPage || root_ + uint64_t(kPage) > end_)
+      Corrupt("root page outside the file");
+    if (free_ % kPage || (free_ && free_ + uint64_t(kPage) > end_))
+      Corrupt("free page outside the file");
     const char* e = reinterpret_cast<const char*>(h + 22);
     size_t elen = strnlen(e, 256);
     if (elen == 256) Corrupt("key expression not terminated");
@@ -165,7 +195,8 @@ void Index::Refresh() {
     root_ = r;
     free_ = fr;
     end_ = f_.Size();
-    if (root_ % kPage || root_ < kPage || root_ + uint64_t(kPage) > end_) Corrupt("root page outside the file");
+    if (root_ % kPage || root_ < kPage || root_ + uint64_t(kPage) > end_)
+      Corrupt("root page outside the file");
   }
 }
 
@@ -182,6 +213,7 @@ Index::Page& Index::Get(uint32_t off) {
     if (it->second.free) Corrupt("a free page is in use");
     return it->second;
   }
+  if (optimistic_) throw Miss{};
   if (!Inside(off)) Corrupt("page outside the file");
   unsigned char b[kPage];
   f_.Read(off, b, kPage);
@@ -237,11 +269,16 @@ uint32_t Index::Alloc() {
       f_.Read(off, b, 4);
       next = U32(b);
     }
-    if (next % kPage || (next && next + uint64_t(kPage) > end_) || next == off) Corrupt("bad free list");
+    if (next % kPage || (next && next + uint64_t(kPage) > end_) || next == off)
+      Corrupt("bad free list");
     if (inGroup_ && !before_.count(off))
       before_.emplace(off, it != cache_.end() ? std::optional<Page>(it->second) : std::nullopt);
     free_ = next;
   } else {
+    if (shared_ && !sizeKnown_) {
+      end_ = f_.Size();  // others may have added pages since the size was last read
+      sizeKnown_ = true;
+    }
     if (end_ % kPage) Corrupt("file size is not a whole number of pages");
     if (end_ + kPage > 0xFFFFFFFFull) Throw(DbErrorCode::Write, "Index file too large", f_.Path());
     off = static_cast<uint32_t>(end_);
@@ -266,72 +303,74 @@ void Index::Free(uint32_t off) {
 }
 
 std::optional<Index::Entry> Index::First() {
-  ReadScope rs(*this);
-  std::optional<Entry> best;
-  uint32_t off = root_;
-  for (size_t d = 0; off; ++d) {
-    if (d > kMaxDepth) Corrupt("pages form a loop");
-    const Page& p = Get(off);
-    if (!p.items.empty()) best = Entry{p.items[0].key, p.items[0].rec};
-    off = Child(p, 0);
-  }
-  return best;
+  return Read([&] {
+    std::optional<Entry> best;
+    uint32_t off = root_;
+    for (size_t d = 0; off; ++d) {
+      if (d > kMaxDepth) Corrupt("pages form a loop");
+      const Page& p = Get(off);
+      if (!p.items.empty()) best = Entry{p.items[0].key, p.items[0].rec};
+      off = Child(p, 0);
+    }
+    return best;
+  });
 }
 
 std::optional<Index::Entry> Index::Last() {
-  ReadScope rs(*this);
-  std::optional<Entry> best;
-  uint32_t off = root_;
-  for (size_t d = 0; off; ++d) {
-    if (d > kMaxDepth) Corrupt("pages form a loop");
-    const Page& p = Get(off);
-    if (!p.items.empty()) best = Entry{p.items.back().key, p.items.back().rec};
-    off = p.right;
-  }
-  return best;
+  return Read([&] {
+    std::optional<Entry> best;
+    uint32_t off = root_;
+    for (size_t d = 0; off; ++d) {
+      if (d > kMaxDepth) Corrupt("pages form a loop");
+      const Page& p = Get(off);
+      if (!p.items.empty()) best = Entry{p.items.back().key, p.items.back().rec};
+      off = p.right;
+    }
+    return best;
+  });
 }
 
 std::optional<Index::Entry> Index::After(const std::string& key, uint32_t rec) {
-  ReadScope rs(*this);
-  std::optional<Entry> best;
-  uint32_t off = root_;
-  for (size_t d = 0; off; ++d) {
-    if (d > kMaxDepth) Corrupt("pages form a loop");
-    const Page& p = Get(off);
-    auto it = std::upper_bound(p.items.begin(), p.items.end(), 0, [&](int, const Item& x) {
-      return Compare(x, key, rec) > 0;
-    });
-    size_t i = static_cast<size_t>(it - p.items.begin());
-    if (i < p.items.size()) best = Entry{p.items[i].key, p.items[i].rec};
-    off = Child(p, i);
-  }
-  return best;
+  return Read([&] {
+    std::optional<Entry> best;
+    uint32_t off = root_;
+    for (size_t d = 0; off; ++d) {
+      if (d > kMaxDepth) Corrupt("pages form a loop");
+      const Page& p = Get(off);
+      auto it = std::upper_bound(p.items.begin(), p.items.end(), 0,
+                                 [&](int, const Item& x) { return Compare(x, key, rec) > 0; });
+      size_t i = static_cast<size_t>(it - p.items.begin());
+      if (i < p.items.size()) best = Entry{p.items[i].key, p.items[i].rec};
+      off = Child(p, i);
+    }
+    return best;
+  });
 }
 
 std::optional<Index::Entry> Index::Before(const std::string& key, uint32_t rec) {
-  ReadScope rs(*this);
-  std::optional<Entry> best;
-  uint32_t off = root_;
-  for (size_t d = 0; off; ++d) {
-    if (d > kMaxDepth) Corrupt("pages form a loop");
-    const Page& p = Get(off);
-    auto it = std::lower_bound(p.items.begin(), p.items.end(), 0, [&](const Item& x, int) {
-      return Compare(x, key, rec) < 0;
-    });
-    size_t i = static_cast<size_t>(it - p.items.begin());
-    if (i > 0) best = Entry{p.items[i - 1].key, p.items[i - 1].rec};
-    off = Child(p, i);
-  }
-  return best;
+  return Read([&] {
+    std::optional<Entry> best;
+    uint32_t off = root_;
+    for (size_t d = 0; off; ++d) {
+      if (d > kMaxDepth) Corrupt("pages form a loop");
+      const Page& p = Get(off);
+      auto it = std::lower_bound(p.items.begin(), p.items.end(), 0,
+                                 [&](const Item& x, int) { return Compare(x, key, rec) < 0; });
+      size_t i = static_cast<size_t>(it - p.items.begin());
+      if (i > 0) best = Entry{p.items[i - 1].key, p.items[i - 1].rec};
+      off = Child(p, i);
+    }
+    return best;
+  });
 }
 
-void Index::Begin() {
+bool Index::Begin(bool wait) {
   if (readOnly_) Throw(DbErrorCode::ReadOnly, "Index opened read-only", f_.Path());
   if (shared_) {
-    f_.Lock(kLockByte, 1, true, true);
+    if (!f_.Lock(kLockByte, 1, true, wait)) return false;
     try {
       Refresh();
-      end_ = f_.Size();
+      sizeKnown_ = false;
     } catch (...) {
       f_.Unlock(kLockByte, 1);
       throw;
@@ -343,6 +382,7 @@ void Index::Begin() {
   freeBefore_ = free_;
   endBefore_ = end_;
   headerDirtyBefore_ = headerDirty_;
+  return true;
 }
 
 void Index::Insert(const std::string& key, uint32_t rec) {
@@ -355,9 +395,8 @@ void Index::Insert(const std::string& key, uint32_t rec) {
   for (;;) {
     if (path.size() > kMaxDepth) Corrupt("pages form a loop");
     const Page& p = Get(off);
-    auto it = std::upper_bound(p.items.begin(), p.items.end(), 0, [&](int, const Item& x) {
-      return Compare(x, key, rec) > 0;
-    });
+    auto it = std::upper_bound(p.items.begin(), p.items.end(), 0,
+                               [&](int, const Item& x) { return Compare(x, key, rec) > 0; });
     size_t i = static_cast<size_t>(it - p.items.begin());
     path.emplace_back(off, i);
     if (p.Leaf()) break;
@@ -406,9 +445,8 @@ void Index::Remove(const std::string& key, uint32_t rec) {
   for (;;) {
     if (path.size() > kMaxDepth) Corrupt("pages form a loop");
     const Page& p = Get(off);
-    auto it = std::lower_bound(p.items.begin(), p.items.end(), 0, [&](const Item& x, int) {
-      return Compare(x, key, rec) < 0;
-    });
+    auto it = std::lower_bound(p.items.begin(), p.items.end(), 0,
+                               [&](const Item& x, int) { return Compare(x, key, rec) < 0; });
     size_t i = static_cast<size_t>(it - p.items.begin());
     path.emplace_back(off, i);
     if (i < p.items.size() && Compare(p.items[i], key, rec) == 0) {
@@ -535,8 +573,10 @@ void Index::Commit() {
 void Index::Abort() {
   if (!inGroup_) return;
   for (auto& [off, page] : before_) {
-    if (page) cache_[off] = *page;
-    else cache_.erase(off);
+    if (page)
+      cache_[off] = *page;
+    else
+      cache_.erase(off);
   }
   before_.clear();
   root_ = rootBefore_;

@@ -40,8 +40,9 @@ class Index {
   std::optional<Entry> Before(const std::string& key, uint32_t rec);  // last entry below
 
   // Changes come in a group: Begin (which locks a shared index), Insert/Remove, then Commit or
-  // Abort (which puts everything back as it was before Begin).
-  void Begin();
+  // Abort (which puts everything back as it was before Begin). Without wait, Begin answers
+  // FALSE when another process holds the lock.
+  bool Begin(bool wait = true);
   void Insert(const std::string& key, uint32_t rec);
   void Remove(const std::string& key, uint32_t rec);
   void Commit();
@@ -59,10 +60,14 @@ class Index {
     std::vector<Item> items;
     uint32_t right = 0;  // the child after the last key
     bool dirty = false;
-    bool free = false;   // on the free list; right holds the next free page
+    bool free = false;  // on the free list; right holds the next free page
     bool Leaf() const { return right == 0; }
   };
   class ReadScope;
+  struct Miss;
+  template <class F>
+  std::optional<Entry> Read(F&& walk);
+  bool Unchanged();
 
   int Compare(const Item& it, const std::string& key, uint32_t rec) const;
   void ReadHeader(bool full);
@@ -74,10 +79,14 @@ class Index {
   void Free(uint32_t off);
   void Split(std::vector<std::pair<uint32_t, size_t>>& path, size_t depth);
   void Rebalance(std::vector<std::pair<uint32_t, size_t>>& path, size_t depth);
-  uint32_t Child(const Page& p, size_t i) const { return i < p.items.size() ? p.items[i].child : p.right; }
+  uint32_t Child(const Page& p, size_t i) const {
+    return i < p.items.size() ? p.items[i].child : p.right;
+  }
   void SetChild(Page& p, size_t i, uint32_t off) {
-    if (i < p.items.size()) p.items[i].child = off;
-    else p.right = off;
+    if (i < p.items.size())
+      p.items[i].child = off;
+    else
+      p.right = off;
   }
   void WriteDirty();
   void Trim();
@@ -96,8 +105,10 @@ class Index {
   uint16_t maxItem_ = 0;
   uint16_t minItem_ = 0;
   bool unique_ = false;
-  uint64_t end_ = 0;  // where a new page goes
+  uint64_t end_ = 0;       // where a new page goes
+  bool sizeKnown_ = true;  // end_ read from the file within the group of changes
   bool headerDirty_ = false;
+  bool optimistic_ = false;  // reading without the lock from pages in memory
   std::unordered_map<uint32_t, Page> cache_;
 
   // The group of changes under way.

@@ -14,7 +14,7 @@ struct FieldDesc {
   char type;         // C N D L
   int len;
   int dec;
-  int offset;        // from the start of the record (the deleted flag is byte 0)
+  int offset;  // from the start of the record (the deleted flag is byte 0)
 };
 
 using Fields = std::vector<FieldDesc>;

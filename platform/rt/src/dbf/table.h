@@ -58,7 +58,7 @@ class Table {
   void CheckSize(uint32_t count, bool exact) const;
   bool Visible() const;
   void SetEof();
-  bool LoadFrom(uint32_t start, int dir);  // natural order
+  bool LoadFrom(uint32_t start, int dir);                       // natural order
   bool LoadEntry(std::optional<Index::Entry> e, bool forward);  // index order
   Index* Controlling() { return order_ ? indexes_[size_t(order_ - 1)].get() : nullptr; }
   void Step(int dir);
@@ -79,8 +79,8 @@ class Table {
   int order_ = 0;
 
   std::string blank_;
-  std::string rec_;   // the current record as the caller sees it
-  std::string old_;   // the same record as the file and the indexes hold it
+  std::string rec_;  // the current record as the caller sees it
+  std::string old_;  // the same record as the file and the indexes hold it
   std::vector<char> fieldDirty_;
   bool dirty_ = false;
   bool newRec_ = false;  // appended; its keys are not in the indexes yet
