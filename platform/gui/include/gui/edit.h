@@ -76,7 +76,7 @@ class RT_API SingleLineEdit : public Control {
   std::string CurrentText() const;
   std::string TextValue() const { return CurrentText(); }
   void SetTextValue(const std::string& text);
-  rt::Value Value();
+  virtual rt::Value Value();
   void SetValue(const rt::Value& v);
   // The stored value as it is, without taking over a changed text.
   const rt::Value& StoredValue() const { return value_; }

@@ -1,0 +1,449 @@
+#include "quarnex/rightsle.h"
+
+#include "rt/classes.h"
+#include "rt/codepage.h"
+#include "rt/dates.h"
+#include "rt/numbers.h"
+#include "rt/seams.h"
+#include "rt/settings.h"
+#include "rt/strings.h"
+
+namespace {
+
+rt::ClassRegistration registration("rightSle", [] { return std::make_shared<rightSle>(); });
+
+bool Held(int vk) { return (rt::seams::KeyState(vk) & 0x8000) != 0; }
+
+// The query's message, when the dialog manager asks for one it is about to handle.
+const MSG* QueryMessage(const gui::Event& e) {
+  return e.message == WM_GETDLGCODE ? reinterpret_cast<const MSG*>(e.lParam) : nullptr;
+}
+
+}  // namespace
+
+rightSle::rightSle() : SYMMETHOD("ShowCalendar") {}
+rightSle::~rightSle() = default;
+
+const gui::MethodTable* rightSle::Methods() const {
+  static const gui::MethodTable t(SingleLineEdit::Methods(),
+                                  {gui::Method("ShowCalc", &rightSle::ShowCalc),
+                                   gui::Method("ShowCalendar", &rightSle::ShowCalendar),
+                                   gui::Method("InvalidAction", &rightSle::InvalidAction)});
+  return &t;
+}
+
+bool rightSle::Init(gui::Window* owner, int id) {
+  lReplaceAll = false;
+  LALIGNCALENDARLEFT = true;
+  lMinus = false;
+  oButton.reset();
+  NDIRECTION = 1;
+  if (!SingleLineEdit::Init(owner, id)) return false;
+  Setup();
+  return true;
+}
+
+bool rightSle::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                    DWORD style, DWORD exStyle) {
+  lReplaceAll = false;
+  LALIGNCALENDARLEFT = true;
+  lMinus = false;
+  oButton.reset();
+  NDIRECTION = 1;
+  if (!SingleLineEdit::Init(owner, id, origin, size, style, exStyle)) return false;
+  Setup();
+  return true;
+}
+
+void rightSle::Setup() {
+  SetFocusSelect(2);
+  SYMMETHOD = rt::Symbol("ShowCalendar");
+  lDollarExtra = true;
+  lObeyFocus = false;
+  lNoEnterKey = false;
+  lClipKeys = true;
+  lDoubleAsToday = false;
+  LSENDFROMBUTTON = false;
+  // The separator in effect now stays the control's.
+  cStripChars = std::string(1, rt::GetThousandSep()) + "()$ ";
+  FirstDayoftheweek = 99;
+  lCaretAtDecimal = false;
+  LREMEMBERPOSITION = false;
+  nSavedCaret = -1;
+  lIsEnterExit = false;
+  if (HasMethod("PostInit")) Invoke("PostInit");
+}
+
+bool rightSle::IsNumericField() const {
+  const auto& fs = GetFieldSpec();
+  if (!fs) return false;
+  if (fs->ValType() == 'N') return true;
+  return fs->ValType() == 'C' && fs->Picture().find("99:99") != std::string::npos;
+}
+
+bool rightSle::IsDateField() const {
+  const auto& fs = GetFieldSpec();
+  return fs && fs->ValType() == 'D';
+}
+
+long rightSle::Dispatch(gui::Event& e) {
+  const UINT msg = e.message;
+  const WPARAM key = e.wParam;
+  const bool keyish = msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_GETDLGCODE;
+  const bool shift = keyish && Held(VK_SHIFT);
+  const bool ctrl = keyish && Held(VK_CONTROL);
+  const bool alt = keyish && Held(VK_MENU);
+  char cKey = 0;
+  if (key < 0x10000) {
+    std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(key)));
+    cKey = c.empty() ? 0 : rt::UpperChar(c[0]);
+  }
+  const bool clipChar = cKey == 'X' || cKey == 'C' || cKey == 'V' || cKey == 'Z';
+
+  // The key-down and character of an Enter already dealt with in its dialog-code query.
+  if (hasConsumedEnter_ && (msg == WM_KEYDOWN || msg == WM_CHAR)) {
+    if (key == VK_RETURN && e.lParam == consumedEnter_) {
+      if (msg == WM_CHAR) hasConsumedEnter_ = false;
+      return 1;
+    }
+    hasConsumedEnter_ = false;
+  }
+
+  // 1. Esc asks the owner to cancel, on the key-down and again on the key-up; not consumed.
+  if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && key == VK_ESCAPE) {
+    if (HWND owner = OwnerHandle()) PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);
+  }
+
+  // The dialog manager asks about Enter for its key-down and again for its character; only
+  // the key-down's query is acted on.
+  const MSG* query = QueryMessage(e);
+  const bool enterQuery =
+      msg == WM_GETDLGCODE && key == VK_RETURN && query && query->message == WM_KEYDOWN;
+  auto consume = [&] {
+    hasConsumedEnter_ = true;
+    consumedEnter_ = query->lParam;
+    // The dialog manager leaves the key alone: no default button is pressed.
+    SetEventReturnValue(DLGC_WANTMESSAGE);
+  };
+
+  // 2. Enter as Tab.
+  if (lIsEnterExit && enterQuery) {
+    Post(WM_KEYDOWN, VK_TAB, 0);
+    Post(WM_KEYUP, VK_TAB, 0);
+    consume();
+    return 1;
+  }
+
+  // 3. Clipboard keys.
+  if (lClipKeys && clipChar && ctrl && !alt && !ReadOnly() && msg == WM_KEYDOWN) {
+    const auto& fs = GetFieldSpec();
+    char type = fs ? fs->ValType() : 0;
+    switch (cKey) {
+      case 'X':
+        if (type == 'N') {
+          if (Template()) TemplateCut(); else SingleLineEdit::Cut();
+          int f = GetSelection().finish;
+          std::string t = TextValue();
+          SetTextValue(SetField(t, 1));
+          SetValue(fs->Val(t));
+          SetValueChanged(true);
+          SetSelection({f, f});
+        } else {
+          SingleLineEdit::Cut();
+        }
+        break;
+      case 'C':
+        Copy();
+        break;
+      case 'V':
+        if (type == 'N') rslePaste(); else Paste();
+        break;
+      case 'Z':
+        Undo();
+        break;
+    }
+    return 1;
+  }
+
+  // 4. A read-only edit leaves everything else to the platform.
+  if (ReadOnly()) return Platform(e);
+
+  // 5. Enter.
+  if (msg == WM_GETDLGCODE) {
+    if (!enterQuery) return Platform(e);
+    if (ctrl && HasMethod(SYMMETHOD)) {
+      Post(WM_LBUTTONDBLCLK, 0, 0);
+      consume();
+      return 1;
+    }
+    if (!lNoEnterKey) {
+      if (!processEnter()) return 0;
+      consume();
+      return 1;
+    }
+    return Platform(e);
+  }
+
+  // 6. Date fields.
+  if (IsDateField()) {
+    switch (msg) {
+      case WM_LBUTTONDBLCLK:
+        if (HasMethod(SYMMETHOD)) {
+          Invoke(SYMMETHOD);
+          return 1;
+        }
+        return Platform(e);
+      case WM_KEYDOWN:
+        if (key == VK_ADD || key == VK_SUBTRACT) {
+          gui::KeyEvent ke(e.hWnd, e.message, e.wParam, e.lParam);
+          CalKeyDown(ke);
+          return 1;
+        }
+        return Platform(e);
+      case WM_CHAR:
+        if (key == '+' || key == '-') {
+          if (rt::CToD(TextValue()).empty()) MessageBeep(0xFFFFFFFF);
+          return 1;
+        }
+        return Platform(e);
+      case WM_COMMAND:
+        if (key == 22581) {
+          if (!HasMethod(SYMMETHOD)) return Platform(e);
+          bool saved = lDoubleAsToday;
+          lDoubleAsToday = false;
+          Invoke(SYMMETHOD);
+          lDoubleAsToday = saved;
+          return 1;
+        }
+        if (key == 22580) {
+          SetValue(rt::Value(rt::Today()));
+          return 1;
+        }
+        return Platform(e);
+      default:
+        return Platform(e);
+    }
+  }
+
+  const bool swallowChar = lClipKeys && ctrl &&
+                           (key == 3 || key == 22 || key == 24 || key == 26 || clipChar);
+
+  // 7. Numbers and times go through the keystroke engine.
+  if (IsNumericField()) {
+    switch (msg) {
+      case WM_LBUTTONDBLCLK:
+        SetFocus();
+        SetSelection({0, -1});
+        lReplaceAll = true;
+        return 1;
+      case WM_KEYDOWN:
+        if (key == VK_BACK || key == VK_END || key == VK_HOME || key == VK_LEFT ||
+            key == VK_RIGHT || key == VK_DELETE) {
+          if (!(lClipKeys && shift && (key == VK_LEFT || key == VK_RIGHT))) ProcessNum(e);
+          if (key == VK_BACK || key == VK_DELETE) return 1;
+        }
+        return Platform(e);
+      case WM_CHAR:
+        if (swallowChar) return 1;
+        ProcessNum(e);
+        return 1;
+      default:
+        return Platform(e);
+    }
+  }
+
+  // 8. Any other field.
+  if (msg == WM_RBUTTONDOWN) {
+    SetFocus();
+    return Platform(e);
+  }
+  if (msg == WM_CHAR && swallowChar) return 1;
+  return Platform(e);
+}
+
+void rightSle::FocusChange(gui::FocusChangeEvent& e) {
+  SingleLineEdit::FocusChange(e);
+  if (!e.GotFocus()) {
+    nSavedCaret = GetSelection().start;
+    return;
+  }
+  int mode = FocusSelect();
+  if (mode == 0) lReplaceAll = true;
+  if (!Value().Empty() && !lObeyFocus && !LREMEMBERPOSITION) return;
+  if (LREMEMBERPOSITION && nSavedCaret >= 0) {
+    Post(EM_SETSEL, static_cast<WPARAM>(nSavedCaret), static_cast<LPARAM>(nSavedCaret));
+    return;
+  }
+  const std::string text = CurrentText();
+  const int len = static_cast<int>(text.size());
+  const int trimmed = static_cast<int>(rt::RTrim(text).size());
+  const gui::PictureTemplate* t = Template();
+  int a = 0, b = 0;
+  switch (mode) {
+    case 0:
+      a = 0, b = -1;
+      lReplaceAll = true;
+      break;
+    case 1:
+      a = 0, b = trimmed;
+      break;
+    case 2: {
+      int n = 0;
+      if (t && t->Type() == 'N' && lCaretAtDecimal) {
+        size_t p = text.find(rt::GetDecimalSep());
+        n = p == std::string::npos ? len : static_cast<int>(p);
+      } else if (t) {
+        int k = t->IsEditPos(1) ? 1 : t->NextEditPos(1);
+        n = k > 0 ? k - 1 : 0;
+      }
+      a = b = n;
+      break;
+    }
+    case 3:
+      a = b = t ? t->PrevEditPos(len) : len;
+      break;
+    case 4:
+      a = b = trimmed;
+      break;
+    default:
+      return;
+  }
+  Post(EM_SETSEL, static_cast<WPARAM>(a), static_cast<LPARAM>(b));
+}
+
+bool rightSle::processEnter() {
+  if (NDIRECTION != 1 && NDIRECTION != 2) return false;
+  HWND parent = GetParent(Handle());
+  if (HWND next = GetNextDlgTabItem(parent, Handle(), NDIRECTION == 2)) ::SetFocus(next);
+  return true;
+}
+
+rt::Value rightSle::Value() {
+  const auto& fs = GetFieldSpec();
+  if (fs && fs->ValType() == 'N') return fs->Val(TextValue());
+  return SingleLineEdit::Value();
+}
+
+std::string rightSle::ZeroPad() {
+  rt::Value v = Value();
+  if (v.IsString()) v = rt::Value(rt::Val(v.AsString()));
+  return rt::StrZero(v, Length());
+}
+
+bool rightSle::ObeyFocus(const rt::Value& v) {
+  if (v.IsLogical()) lObeyFocus = v.AsLogical();
+  return lObeyFocus;
+}
+
+bool rightSle::ProcessEnterKey(const rt::Value& v) {
+  if (v.IsLogical()) lNoEnterKey = !v.AsLogical();
+  return lNoEnterKey;
+}
+
+bool rightSle::DoubleAsToday(const rt::Value& v) {
+  if (v.IsLogical()) lDoubleAsToday = v.AsLogical();
+  return lDoubleAsToday;
+}
+
+rt::Value rightSle::IsEnterExit(const rt::Value& v) {
+  lIsEnterExit = !v.Empty() && (!v.IsLogical() || v.AsLogical());
+  return v;
+}
+
+void rightSle::SetReadOnly(bool on) {
+  SingleLineEdit::SetReadOnly(on);
+  if (oButton) on ? oButton->Disable() : oButton->Enable();
+}
+
+void rightSle::Enable() {
+  SetReadOnly(false);
+  if (oButton) oButton->Enable();
+  SingleLineEdit::Enable();
+}
+
+void rightSle::Disable() {
+  SetReadOnly(true);
+  if (oButton) oButton->Disable();
+  SingleLineEdit::Disable();
+}
+
+void rightSle::Show(int state) {
+  SingleLineEdit::Show(state);
+  showpb();
+}
+
+void rightSle::showpb() {
+  if (!oButton) return;
+  if (IsVisible()) oButton->Show();
+  if (ReadOnly() || !IsEnabled()) Disable();
+}
+
+void rightSle::Hide() {
+  if (oButton) oButton->Hide();
+  SingleLineEdit::Hide();
+}
+
+void rightSle::Destroy() {
+  if (oButton) oButton->Destroy();
+  SingleLineEdit::Destroy();
+}
+
+int rightSle::OwnerAlignment(int alignment) {
+  auto owner = Owner();
+  if (!owner || !owner->IsValid() || !IsValid()) return 0;
+  owner->AddAlign(shared_from_this(), alignment);
+  if (oButton) owner->AddAlign(oButton, alignment);
+  return alignment;
+}
+
+bool rightSle::rslePaste() {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
+  if (!OpenClipboard(nullptr)) return false;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+      // Foreign data: read within its block, up to the first NUL.
+      size_t max = GlobalSize(h) / sizeof(wchar_t), n = 0;
+      while (n < max && p[n]) ++n;
+      std::wstring text(p, n);
+      GlobalUnlock(h);
+      DWORD a = 0, b = 0;
+      Send(EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+      if (b > a) {
+        Post(EM_SETSEL, a, b);
+        Post(WM_KEYDOWN, VK_DELETE, 0);
+      }
+      // No more characters than the field can take.
+      const gui::PictureTemplate* t = Template();
+      size_t room = static_cast<size_t>(t ? t->Width() : TextLimit());
+      size_t posted = 0;
+      for (wchar_t w : text) {
+        if (posted >= room) break;
+        std::string c = rt::FromWide(std::wstring(1, w));
+        if (!c.empty() && cStripChars.find(c[0]) != std::string::npos) continue;
+        Post(WM_CHAR, w, 0);
+        ++posted;
+      }
+    }
+  }
+  CloseClipboard();
+  return true;
+}
+
+void rightSle::ProcessNum(gui::Event& e) {
+  // Until the keystroke engine: the platform edit types the key.
+  if (e.message == WM_CHAR || (e.message == WM_KEYDOWN && e.wParam == VK_DELETE)) {
+    if (!Platform(e)) CallDefault(e.message, e.wParam, e.lParam);
+  }
+}
+
+std::string rightSle::SetField(const std::string& text, long sign) { return text; }
+
+void rightSle::InvalidAction() { MessageBeep(0xFFFFFFFF); }
+
+void rightSle::ShowCalc() {}
+
+void rightSle::ShowCalendar() { LSENDFROMBUTTON = false; }
+
+void rightSle::CalKeyDown(gui::KeyEvent& e) {}
+
+void rightSle::SetOrigin(gui::Window& popup) {}

@@ -1,0 +1,476 @@
+// The right-aligned edit in a dialog: construction by name, the key router, caret placement
+// on focus, numeric paste, and the attached button.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+#include "quarnex/rightsle.h"
+#include "rt/classes.h"
+#include "rt/codepage.h"
+#include "rt/dates.h"
+#include "rt/seams.h"
+#include "rt/settings.h"
+
+namespace {
+
+using std::make_shared;
+
+void Pump() {
+  for (int i = 0; i < 4; ++i) gui::Application::Current().RunPending();
+}
+
+// A subclass as client programs write them: with a PostInit that Init calls by name.
+class ClientSle : public rightSle {
+ public:
+  int postInits = 0;
+  int pickers = 0;
+  void PostInit() { ++postInits; }
+  void ShowCalendar() override {
+    rightSle::ShowCalendar();
+    ++pickers;
+  }
+  const std::string& StripChars() const { return cStripChars; }
+  bool ReplaceAll() const { return lReplaceAll; }
+
+ protected:
+  const gui::MethodTable* Methods() const override {
+    static const gui::MethodTable t(rightSle::Methods(),
+                                    {gui::Method("PostInit", &ClientSle::PostInit)});
+    return &t;
+  }
+};
+
+class SleDialog : public gui::DialogWindow {
+ public:
+  std::shared_ptr<gui::SingleLineEdit> left = make_shared<gui::SingleLineEdit>();
+  std::shared_ptr<ClientSle> sle = make_shared<ClientSle>();
+  std::shared_ptr<gui::SingleLineEdit> right = make_shared<gui::SingleLineEdit>();
+  std::shared_ptr<gui::PushButton> ok = make_shared<gui::PushButton>();
+  std::shared_ptr<gui::PushButton> picker = make_shared<gui::PushButton>();
+  int okPresses = 0;
+
+  bool Build() {
+    return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false) && left->Init(this, 108) &&
+           sle->Init(this, 109) && right->Init(this, 110) &&
+           ok->Init(this, 111, gui::HyperLabel("PushOk")) && picker->Init(this, 112);
+  }
+  void PushOk() { ++okPresses; }
+
+ protected:
+  const gui::MethodTable* Methods() const override {
+    static const gui::MethodTable t(DialogWindow::Methods(),
+                                    {gui::Method("PushOk", &SleDialog::PushOk)});
+    return &t;
+  }
+};
+
+// Pressed modifier keys, for the router's key-state reads.
+class Keys {
+ public:
+  explicit Keys(std::vector<int> down) : down_(std::move(down)) {
+    old_ = rt::seams::SetKeyState([this](int vk) -> short {
+      for (int d : down_)
+        if (d == vk) return static_cast<short>(0x8000);
+      return 0;
+    });
+  }
+  ~Keys() { rt::seams::SetKeyState(old_); }
+
+ private:
+  std::vector<int> down_;
+  rt::seams::KeyStateHook old_;
+};
+
+// The messages posted to a window, taken off the queue (paint requests are no posts).
+std::vector<MSG> Posted(HWND h) {
+  std::vector<MSG> out;
+  MSG m;
+  while (PeekMessageW(&m, h, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE)) {
+    if (m.message == WM_PAINT) break;
+    out.push_back(m);
+  }
+  return out;
+}
+
+int Count(const std::vector<MSG>& ms, UINT message, WPARAM w) {
+  int n = 0;
+  for (const MSG& m : ms)
+    if (m.message == message && m.wParam == w) ++n;
+  return n;
+}
+
+// The dialog manager's query for an Enter key-down.
+LRESULT EnterQuery(gui::Window& w) {
+  MSG m{};
+  m.hwnd = w.Handle();
+  m.message = WM_KEYDOWN;
+  m.wParam = VK_RETURN;
+  m.lParam = 0x1C0001;
+  return w.Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&m));
+}
+
+// An Enter pressed in the focused window and run through the message loop.
+void PressEnter(HWND h) {
+  PostMessageW(h, WM_KEYDOWN, VK_RETURN, 0x1C0001);
+  PostMessageW(h, WM_KEYUP, VK_RETURN, 0xC01C0001);
+  Pump();
+}
+
+class RightSle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::ResetSettings();
+    ASSERT_TRUE(d->Build());
+    d->Show();
+    SetForegroundWindow(d->Handle());
+    Posted(nullptr);
+  }
+  void TearDown() override {
+    d->Destroy();
+    rt::ResetSettings();
+  }
+  void Focus(gui::Window& w) {
+    w.SetFocus();
+    Pump();
+  }
+  std::shared_ptr<SleDialog> d = make_shared<SleDialog>();
+  ClientSle& e = *d->sle;
+};
+
+TEST(RightSleClass, IsCreatedByItsName) {
+  EXPECT_TRUE(rt::IsClass("RIGHTSLE"));
+  auto obj = rt::CreateObject("rightSle");
+  auto sle = std::dynamic_pointer_cast<rightSle>(obj);
+  ASSERT_TRUE(sle);
+  EXPECT_EQ(sle->Handle(), nullptr) << "made, not yet initialised";
+}
+
+TEST_F(RightSle, InitSetsItsDefaultsAndCallsPostInit) {
+  EXPECT_EQ(e.postInits, 1);
+  EXPECT_EQ(e.FocusSelect(), 2);
+  EXPECT_EQ(e.NDIRECTION, 1);
+  EXPECT_EQ(e.SYMMETHOD, rt::Symbol("ShowCalendar"));
+  EXPECT_EQ(e.FirstDayoftheweek, 99u);
+  EXPECT_TRUE(e.LALIGNCALENDARLEFT);
+  EXPECT_EQ(e.StripChars(), ",()$ ");
+  EXPECT_EQ(e.pb(), nullptr);
+  // The thousands separator in effect at construction stays the control's.
+  rt::SetThousandSep(' ');
+  auto other = make_shared<ClientSle>();
+  ASSERT_TRUE(other->Init(d.get(), 200, gui::Point{5, 5}, gui::Dimension{40, 20}));
+  rt::SetThousandSep('.');
+  EXPECT_EQ(other->StripChars(), " ()$ ");
+}
+
+TEST_F(RightSle, TheMinutesFieldReadsBackTheTypedNumber) {
+  e.SetTextLimit(3);
+  e.SetPicture("999");
+  e.SetValue(0);
+  EXPECT_EQ(e.CurrentText(), "  0");
+  Focus(e);
+  EXPECT_EQ(e.GetSelection(), (gui::Selection{0, 0}));
+  PostMessageW(e.Handle(), WM_CHAR, '1', 0x20001);
+  PostMessageW(e.Handle(), WM_CHAR, '0', 0xB0001);
+  Pump();
+  rt::Value v = e.Value();
+  ASSERT_TRUE(v.IsNumber());
+  EXPECT_EQ(v.AsNumber(), 10);
+  EXPECT_EQ(v.AsNumber() * 60, 600);
+
+  e.Hide();
+  EXPECT_FALSE(IsWindowVisible(e.Handle()));
+  e.Show();
+  EXPECT_TRUE(IsWindowVisible(e.Handle()));
+}
+
+TEST_F(RightSle, EnterMovesTheFocusWithoutPressingTheDefaultButton) {
+  struct Case {
+    const char* what;
+    long direction;
+    bool processEnterKey;
+    int focusId;  // where the focus ends
+    int presses;  // default-button presses
+  } cases[] = {
+      {"next tab stop", 1, true, 110, 0},
+      {"previous tab stop", 2, true, 108, 0},
+      {"another direction leaves Enter to the dialog", 3, true, 109, 1},
+      {"ProcessEnterKey off leaves Enter to the dialog", 1, false, 109, 1},
+  };
+  for (const Case& c : cases) {
+    e.NDIRECTION = c.direction;
+    e.ProcessEnterKey(rt::Value(c.processEnterKey));
+    d->okPresses = 0;
+    Focus(e);
+    PressEnter(e.Handle());
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), c.focusId) << c.what;
+    EXPECT_EQ(d->okPresses, c.presses) << c.what;
+  }
+}
+
+TEST_F(RightSle, TheRouterAnswersTheEnterQuery) {
+  Focus(e);
+  // Answered and consumed: the dialog manager is told to leave the key alone.
+  EXPECT_EQ(EnterQuery(e), DLGC_WANTMESSAGE);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
+  // A query for the Enter character (the dialog manager's second question) moves nothing.
+  Focus(e);
+  MSG ch{};
+  ch.message = WM_CHAR;
+  ch.wParam = VK_RETURN;
+  e.Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&ch));
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 109);
+  // Unhandled with a direction of 3: the platform's answer.
+  e.NDIRECTION = 3;
+  EXPECT_NE(EnterQuery(e) & DLGC_WANTCHARS, 0) << "the edit control's own answer";
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 109);
+}
+
+TEST_F(RightSle, EnterActsAsTabEvenWhenReadOnly) {
+  e.IsEnterExit(rt::Value(true));
+  e.SetReadOnly(true);
+  Focus(e);
+  Posted(e.Handle());
+  EXPECT_EQ(EnterQuery(e), DLGC_WANTMESSAGE);
+  auto posted = Posted(e.Handle());
+  ASSERT_EQ(posted.size(), 2u);
+  EXPECT_EQ(posted[0].message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(posted[0].wParam, static_cast<WPARAM>(VK_TAB));
+  EXPECT_EQ(posted[1].message, static_cast<UINT>(WM_KEYUP));
+  // Through the dialog manager the pair moves the focus on, and no button is pressed.
+  Focus(e);
+  PressEnter(e.Handle());
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
+  EXPECT_EQ(d->okPresses, 0);
+}
+
+TEST_F(RightSle, CtrlEnterOpensThePickerWhenTheMethodExists) {
+  Focus(e);
+  {
+    Keys ctrl({VK_CONTROL});
+    Posted(e.Handle());
+    EnterQuery(e);
+    auto posted = Posted(e.Handle());
+    EXPECT_EQ(Count(posted, WM_LBUTTONDBLCLK, 0), 1);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), 109) << "the focus stays";
+    // A name that names no method of the edit: Enter moves on as usual.
+    e.SYMMETHOD = rt::Symbol("sleSearch");
+    EnterQuery(e);
+    EXPECT_EQ(Count(Posted(e.Handle()), WM_LBUTTONDBLCLK, 0), 0);
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
+  }
+}
+
+TEST_F(RightSle, EscAsksTheOwnerToCancelOnKeyDownAndKeyUp) {
+  for (bool readOnly : {false, true}) {
+    e.SetReadOnly(readOnly);
+    Posted(d->Handle());
+    e.Send(WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    e.Send(WM_KEYUP, VK_ESCAPE, 0xC0010001);
+    auto posted = Posted(d->Handle());
+    EXPECT_EQ(Count(posted, WM_COMMAND, IDCANCEL), 2) << "read-only " << readOnly;
+  }
+}
+
+TEST_F(RightSle, ClipboardKeysAreTheControlsUnlessReadOnly) {
+  e.SetValue(std::string("abc"));
+  auto clipboard = [&] {
+    std::string out;
+    if (OpenClipboard(d->Handle())) {
+      if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+        out = rt::FromWide(static_cast<const wchar_t*>(GlobalLock(h)));
+        GlobalUnlock(h);
+      }
+      CloseClipboard();
+    }
+    return out;
+  };
+  auto clear = [&] {
+    OpenClipboard(d->Handle());
+    EmptyClipboard();
+    CloseClipboard();
+  };
+  Keys ctrl({VK_CONTROL});
+  clear();
+  e.SetSelection({0, 2});
+  e.Send(WM_KEYDOWN, 'C', 1);
+  EXPECT_EQ(clipboard(), "ab");
+  // A read-only edit leaves the key-down to the platform, which copies on the character.
+  clear();
+  e.SetReadOnly(true);
+  e.Send(WM_KEYDOWN, 'C', 1);
+  EXPECT_EQ(clipboard(), "");
+  // The control characters of the clipboard keys never reach the text.
+  e.SetReadOnly(false);
+  e.SetSelection({3, 3});
+  e.Send(WM_CHAR, 24, 1);
+  e.Send(WM_CHAR, 'v', 1);
+  EXPECT_EQ(e.CurrentText(), "abc");
+}
+
+TEST_F(RightSle, CaretPlacementOnFocus) {
+  e.SetPicture("(999)");
+  struct Case {
+    const char* what;
+    int mode;
+    rt::Value value;
+    bool obey;
+    gui::Selection expect;
+    int placements;  // EM_SETSEL posted: the platform's, and the edit's own unless it stops
+  } cases[] = {
+      {"mode 0 selects all", 0, rt::Value(0), false, {0, 5}, 2},
+      {"mode 1 selects the trimmed text", 1, rt::Value(0), false, {0, 5}, 2},
+      {"mode 2: before the first edit position", 2, rt::Value(0), false, {1, 1}, 2},
+      {"mode 3: the template's last place", 3, rt::Value(0), false, {4, 4}, 2},
+      {"mode 4: after the trimmed text", 4, rt::Value(0), false, {5, 5}, 2},
+      {"a value keeps the platform's placement", 2, rt::Value(12), false, {1, 1}, 1},
+      {"unless ObeyFocus", 2, rt::Value(12), true, {1, 1}, 2},
+  };
+  for (const Case& c : cases) {
+    e.ObeyFocus(rt::Value(c.obey));
+    e.SetValue(c.value);
+    e.SetFocusSelect(c.mode);
+    Focus(*d->left);
+    Posted(e.Handle());
+    e.SetFocus();
+    auto posted = Posted(e.Handle());
+    int placements = 0;
+    for (const MSG& m : posted) {
+      if (m.message == EM_SETSEL) ++placements;
+      DispatchMessageW(&m);
+    }
+    Pump();
+    EXPECT_EQ(placements, c.placements) << c.what;
+    EXPECT_EQ(e.GetSelection(), c.expect) << c.what;
+  }
+  e.SetFocusSelect(0);
+  Focus(*d->left);
+  Focus(e);
+  EXPECT_TRUE(e.ReplaceAll()) << "mode 0 sets replace-all";
+}
+
+TEST_F(RightSle, ARememberedCaretComesBack) {
+  e.SetValue(std::string("abcdef"));
+  e.LREMEMBERPOSITION = true;
+  Focus(e);
+  e.SetSelection({3, 3});
+  Focus(*d->right);
+  e.SetSelection({0, 0});
+  Focus(e);
+  EXPECT_EQ(e.GetSelection(), (gui::Selection{3, 3}));
+}
+
+TEST_F(RightSle, NumericPasteTypesTheDigitsOneByOne) {
+  rt::SetThousandSep(' ');
+  auto n = make_shared<ClientSle>();
+  ASSERT_TRUE(n->Init(d.get(), 201, gui::Point{5, 5}, gui::Dimension{80, 20}));
+  n->SetFieldSpec(gui::FieldSpec('N', 10, 2));
+  auto put = [&](const std::string& text) {
+    ASSERT_TRUE(OpenClipboard(d->Handle()));
+    EmptyClipboard();
+    std::wstring w = rt::ToWide(text);
+    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+    auto* p = static_cast<wchar_t*>(GlobalLock(g));
+    std::copy(w.begin(), w.end(), p);
+    p[w.size()] = 0;
+    GlobalUnlock(g);
+    SetClipboardData(CF_UNICODETEXT, g);
+    CloseClipboard();
+  };
+  auto typed = [&](const std::vector<MSG>& ms) {
+    std::string s;
+    for (const MSG& m : ms)
+      if (m.message == WM_CHAR) s += rt::FromWide(std::wstring(1, static_cast<wchar_t>(m.wParam)));
+    return s;
+  };
+  put("(1 234.50)");
+  n->SetValue(rt::Value(0.0));
+  n->SetSelection({0, 0});
+  Posted(n->Handle());
+  EXPECT_TRUE(n->rslePaste());
+  auto ms = Posted(n->Handle());
+  EXPECT_EQ(typed(ms), "1234.50");
+  EXPECT_EQ(Count(ms, WM_KEYDOWN, VK_DELETE), 0);
+
+  // A selection is deleted first; a minus sign is kept.
+  put("-7");
+  n->SetSelection({0, 3});
+  n->rslePaste();
+  ms = Posted(n->Handle());
+  ASSERT_GE(ms.size(), 4u);
+  EXPECT_EQ(ms[0].message, static_cast<UINT>(EM_SETSEL));
+  EXPECT_EQ(ms[1].message, static_cast<UINT>(WM_KEYDOWN));
+  EXPECT_EQ(ms[1].wParam, static_cast<WPARAM>(VK_DELETE));
+  EXPECT_EQ(typed(ms), "-7");
+
+  // No more characters than the field can take.
+  n->SetPicture("999.99");
+  put(std::string(5000, '9'));
+  n->rslePaste();
+  EXPECT_EQ(typed(Posted(n->Handle())).size(), 6u);
+
+  // Nothing to paste.
+  OpenClipboard(d->Handle());
+  EmptyClipboard();
+  CloseClipboard();
+  EXPECT_FALSE(n->rslePaste());
+}
+
+TEST_F(RightSle, ANumericValueFollowsTheTextAtOnce) {
+  e.SetFieldSpec(gui::FieldSpec('N', 6, 2, "999.99"));
+  e.SetValue(rt::Value(5.0));
+  SetWindowTextW(e.Handle(), L" 42.50");
+  EXPECT_DOUBLE_EQ(e.StoredValue().AsNumber(), 5.0) << "the platform has not taken it over";
+  EXPECT_DOUBLE_EQ(e.Value().AsNumber(), 42.5);
+  e.SetFieldSpec(std::nullopt);
+  e.SetPicture("999");
+  e.SetValue(7);
+  EXPECT_EQ(e.ZeroPad(), "007");
+}
+
+TEST_F(RightSle, TheAttachedButtonFollowsTheEdit) {
+  e.SetButton(d->picker);
+  HWND b = d->picker->Handle();
+  e.Disable();
+  EXPECT_TRUE(e.ReadOnly());
+  EXPECT_FALSE(IsWindowEnabled(e.Handle()));
+  EXPECT_FALSE(IsWindowEnabled(b));
+  e.Enable();
+  EXPECT_FALSE(e.ReadOnly());
+  EXPECT_TRUE(IsWindowEnabled(e.Handle()));
+  EXPECT_TRUE(IsWindowEnabled(b));
+  e.SetReadOnly(true);
+  EXPECT_TRUE(IsWindowEnabled(e.Handle())) << "read-only, but enabled";
+  EXPECT_FALSE(IsWindowEnabled(b));
+  e.SetReadOnly(false);
+  e.Hide();
+  EXPECT_FALSE(IsWindowVisible(b));
+  e.Show();
+  EXPECT_TRUE(IsWindowVisible(b));
+  EXPECT_EQ(e.OwnerAlignment(0x580), 0x580);
+  e.Destroy();
+  EXPECT_FALSE(IsWindow(b));
+  EXPECT_EQ(make_shared<rightSle>()->OwnerAlignment(0x580), 0) << "no window, no alignment";
+}
+
+TEST_F(RightSle, DateKeys) {
+  rt::SetDateCountry(4);
+  rt::SetEpoch(1930);
+  auto old = rt::seams::SetClock([] { return rt::seams::Clock{rt::JulianDay(2024, 5, 17), 0}; });
+  e.SetFieldSpec(gui::FieldSpec('D'));
+  e.SetValue(rt::Value(rt::Date{}));
+  e.Send(WM_CHAR, '+', 1);
+  EXPECT_EQ(e.CurrentText(), "  .  .  ") << "a sign never reaches the text";
+  e.Send(WM_COMMAND, 22580, 0);
+  EXPECT_EQ(e.CurrentText(), "17.05.24");
+  e.Send(WM_LBUTTONDBLCLK, 0, 0);
+  e.Send(WM_COMMAND, 22581, 0);
+  EXPECT_EQ(e.pickers, 2) << "the picker of SYMMETHOD, by double-click and by the menu";
+  rt::seams::SetClock(old);
+}
+
+}  // namespace
