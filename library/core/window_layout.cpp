@@ -119,15 +119,10 @@ int Length(const IniFile& ini, const std::string& section, const char* key) {
   return std::min(ini.GetInt(section, key), kCoordinateLimit);
 }
 
-// A stored column width, or nothing when the key is missing or holds no width (a column is
-// never hidden by a width that was not saved for it).
-std::optional<int> StoredWidth(const IniFile& ini, const std::string& section,
-                               const std::string& key) {
-  std::string text = ini.GetString(section, key);
-  if (text.empty() || text[0] < '0' || text[0] > '9') return std::nullopt;
-  int width = ini.GetInt(section, key);
-  if (width < 0) return std::nullopt;
-  return width;
+// A stored column width; a column the file does not know (one added since) gets 0, as
+// files written by earlier versions expect.
+int StoredWidth(const IniFile& ini, const std::string& section, const std::string& key) {
+  return std::max(ini.GetInt(section, key), 0);
 }
 
 // A top-level window that does not lie wholly on the screen (a smaller or different screen
@@ -206,7 +201,7 @@ extern "C" QX_API void RestoreEnvironment(gui::Window* window, BrowseControl* br
     struct Column {
       std::shared_ptr<BrowseColumn> column;
       std::string key;
-      std::optional<int> width;
+      int width;
     };
     std::vector<Column> columns;
     int lineBreaks = 0;
@@ -214,7 +209,7 @@ extern "C" QX_API void RestoreEnvironment(gui::Window* window, BrowseControl* br
       for (auto& c : OpenColumns(*browse)) {
         std::string key = ColumnKey(c->Caption());
         lineBreaks = std::max(lineBreaks, UnderscoreRuns(key));
-        columns.push_back({std::move(c), std::move(key), std::nullopt});
+        columns.push_back({std::move(c), std::move(key), 0});
       }
     }
     std::string path = SettingsFile(fileName, kRestoreName);
@@ -227,7 +222,7 @@ extern "C" QX_API void RestoreEnvironment(gui::Window* window, BrowseControl* br
     bool anyWidth = false;
     for (auto& c : columns) {
       c.width = StoredWidth(ini, sec, c.key);
-      if (c.width && *c.width != 0) anyWidth = true;
+      if (c.width != 0) anyWidth = true;
     }
 
     HWND h = window->Handle();
@@ -246,8 +241,7 @@ extern "C" QX_API void RestoreEnvironment(gui::Window* window, BrowseControl* br
     if (!font || !browse) return;
     browse->SetFont(font);
     if (anyWidth) {
-      for (auto& c : columns)
-        if (c.width) c.column->SetWidth(*c.width);
+      for (auto& c : columns) c.column->SetWidth(c.width);
     }
     if (lineBreaks > 0) browse->SetCaptionHeight(CaptionRowHeight(h, *font, lineBreaks));
   });

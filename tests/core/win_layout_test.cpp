@@ -319,7 +319,7 @@ TEST_F(Layout, APositionOutsideTheOwnerIsResetByRestoreEnvironmentButNotByRestor
   }
 }
 
-TEST_F(Layout, ColumnsWithoutAUsableStoredWidthKeepTheirWidth) {
+TEST_F(Layout, StoredColumnWidthsAndColumnsTheFileDoesNotKnow) {
   struct Case {
     const char* name;
     string section;
@@ -329,10 +329,10 @@ TEST_F(Layout, ColumnsWithoutAUsableStoredWidthKeepTheirWidth) {
   const string font = "FontSize=10\r\nFontName=Arial\r\n";
   const Case cases[] = {
       {"all three", font + "Код=70\r\nИтого__сумма=80\r\nName=95\r\n", {70, 80, 95}, true},
-      {"a new third column", font + "Код=70\r\nИтого__сумма=80\r\n", {70, 80, 120}, true},
-      {"damaged widths", font + "Код=abc\r\nИтого__сумма=-5\r\nName=  140\r\n", {60, 90, 140},
+      {"a new third column", font + "Код=70\r\nИтого__сумма=80\r\n", {70, 80, 0}, true},
+      {"damaged widths", font + "Код=abc\r\nИтого__сумма=-5\r\nName=  140\r\n", {0, 0, 140},
        true},
-      {"a width of zero is kept as stored", font + "Код=0\r\nName=30\r\n", {0, 90, 30}, true},
+      {"a width of zero is kept as stored", font + "Код=0\r\nName=30\r\n", {0, 0, 30}, true},
       {"only zeros", font + "Код=0\r\n", {60, 90, 120}, true},
       {"no font: no widths", "Код=70\r\nИтого__сумма=80\r\nName=95\r\n", {60, 90, 120}, false},
       {"font without a name", "FontSize=10\r\nКод=70\r\n", {60, 90, 120}, false},
@@ -451,7 +451,7 @@ TEST_F(Layout, AMaximizedWindowIsNeitherSavedNorMovedButGetsItsFont) {
   EXPECT_TRUE(EqualRect(&before, &after));
   ASSERT_TRUE(b->GetFont());
   EXPECT_EQ(b->GetFont()->FaceName(), "Arial");
-  EXPECT_EQ(Widths(*b), (std::vector<int>{33, 90, 120}));
+  EXPECT_EQ(Widths(*b), (std::vector<int>{33, 0, 0}));
   ASSERT_TRUE(w->GetFont());
   EXPECT_EQ(w->GetFont()->FaceName(), "Tahoma");
   EXPECT_EQ(w->GetFont()->PointSize(), 13);
@@ -621,7 +621,7 @@ QX_CHILD(layout_read) {
   check(w->Size() == gui::Dimension{500, 350}, "size");
   std::vector<int> widths;
   for (const auto& c : b->ColumnOpenList()) widths.push_back(c->Width());
-  check(widths == std::vector<int>{75, 85, 50}, "column widths");
+  check(widths == std::vector<int>{75, 85, 0}, "column widths");
   auto f = b->GetFont();
   check(f && f->FaceName() == "Tahoma" && f->PointSize() == 10 && f->Bold() && !f->Italic(),
         "browse font");
