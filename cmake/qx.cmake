@@ -2,7 +2,7 @@
 
 # qx_add_tests(<dir> LABEL <layer> LIBS <targets...>)
 # Every <dir>/*_test.cpp becomes one test executable (one process under Wine).
-# Other .cpp files of <dir> are linked into each of them. A test whose file name
+# Other .cpp and .rc files of <dir> are linked into each of them. A test whose file name
 # starts with "win_" opens windows and gets the "window" label.
 function(qx_add_tests dir)
   cmake_parse_arguments(QT "" "LABEL" "LIBS" ${ARGN})
@@ -12,11 +12,13 @@ function(qx_add_tests dir)
   if(tests)
     list(REMOVE_ITEM support ${tests})
   endif()
+  # Resource scripts of <dir> (test dialogs, the common-controls manifest) go into each too.
+  file(GLOB resources CONFIGURE_DEPENDS ${dir}/*.rc)
   foreach(src ${tests})
     get_filename_component(name ${src} NAME_WE)
     string(REGEX REPLACE "_test$" "" name ${name})
     set(target ${QT_LABEL}_${name})
-    add_executable(${target} ${src} ${support})
+    add_executable(${target} ${src} ${support} ${resources})
     target_link_libraries(${target} PRIVATE ${QT_LIBS} qx_testsupport GTest::gtest)
     target_include_directories(${target} PRIVATE ${dir})
     set(labels ${QT_LABEL})

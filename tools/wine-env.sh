@@ -12,6 +12,7 @@ QX_WINESERVER=/usr/lib/wine/wineserver64
 [ -x "$QX_WINESERVER" ] || QX_WINESERVER=/usr/lib/wine/wineserver
 export QX_FIXTURE_DRIVE="Q:"
 export QX_FIXTURE_DIR="$QX_B/qdrive"
+export QX_FIXTURE_SHARE='\\qxserver\qdrive'
 
 qx__detach() { setsid "$@" </dev/null >/dev/null 2>&1 9>&- & }
 
@@ -50,6 +51,9 @@ qx__prefix() {
   [ -e "$WINEPREFIX/dosdevices/c:" ] || ln -sfn ../drive_c "$WINEPREFIX/dosdevices/c:"
   [ -e "$WINEPREFIX/dosdevices/z:" ] || ln -sfn / "$WINEPREFIX/dosdevices/z:"
   ln -sfn "$QX_FIXTURE_DIR" "$WINEPREFIX/dosdevices/q:"
+  # The same folder as the UNC share \\qxserver\qdrive, for tests of network paths.
+  mkdir -p "$WINEPREFIX/dosdevices/unc/qxserver"
+  ln -sfn "$QX_FIXTURE_DIR" "$WINEPREFIX/dosdevices/unc/qxserver/qdrive"
   # Background processes must not inherit any of our descriptors, or ctest waits for them.
   qx__detach "$QX_WINESERVER" -p
   sleep 0.2

@@ -8,10 +8,12 @@
 #include "quarnex/fileobject.h"
 #include "rt/codepage.h"
 #include "rt/seams.h"
-#include "text1251.h"
+#include "drive_root.h"
+#include "rt/strings.h"
+#include "rt/value.h"
 
-using qx::detail::AllTrim;
-using qx::detail::Upper;
+using rt::AllTrim;
+using rt::Upper;
 
 namespace {
 
@@ -107,14 +109,7 @@ extern "C" QX_API bool Apendf(ProgressHost* window, const char* source, const ch
 
 extern "C" QX_API int CheckFilePath(const char* path, bool quiet) {
   const std::string p = path ? path : rt::WorkDir();
-  // The drive part: the first three characters, or the share root of a UNC path.
-  std::string root = p.substr(0, 3);
-  if (p.compare(0, 2, "\\\\") == 0) {
-    size_t server = p.find('\\', 2);
-    size_t share = server == std::string::npos ? server : p.find('\\', server + 1);
-    root = share == std::string::npos ? p + "\\" : p.substr(0, share + 1);
-  }
-  const UINT type = GetDriveTypeW(rt::ToWide(root).c_str());
+  const UINT type = GetDriveTypeW(rt::ToWide(qx::detail::DriveRoot(p)).c_str());
 
   // Found: a folder that could be made the current folder (opened for traversal, as making it
   // current does), or an existing file.

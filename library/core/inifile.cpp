@@ -4,10 +4,10 @@
 
 #include "rt/codepage.h"
 #include "rt/files.h"
-#include "text1251.h"
+#include "rt/strings.h"
 
-using qx::detail::AllTrim;
-using qx::detail::Upper;
+using rt::AllTrim;
+using rt::Upper;
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "rt/codepage.h"
-#include "text1251.h"
+#include "rt/strings.h"
+#include "rt/value.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ PlixTask::~PlixTask() = default;
 
 PlixTask& PlixTask::CommandLine(std::string_view commandLine) {
   if (!IsBlank(commandLine)) {
-    cCommandLine = qx::detail::Upper(commandLine);
+    cCommandLine = rt::Upper(commandLine);
     pszCommandLine = cCommandLine;
     pszTaskName = cCommandLine;
   }

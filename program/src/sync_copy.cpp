@@ -101,18 +101,19 @@ class TempFile {
   unsigned long Create(const std::wstring& dir) {
     static std::atomic<unsigned long> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-      std::wstring p = JoinPath(dir, L"~mv" + Hex(GetCurrentProcessId()) + L"-" +
-                                         Hex(++counter) + L".tmp");
-      if (unsigned long e = Fault(FileOp::Create, p)) return e;
+      std::wstring p =
+          JoinPath(dir, L"~mv" + Hex(GetCurrentProcessId()) + L"-" + Hex(++counter) + L".tmp");
       // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
-      HANDLE h = CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                             FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+      unsigned long e = Fault(FileOp::Create, p);
+      HANDLE h = e ? INVALID_HANDLE_VALUE
+                   : CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
       if (h != INVALID_HANDLE_VALUE) {
         h_ = h;
         path_ = std::move(p);
         return 0;
       }
-      DWORD e = GetLastError();
+      if (!e) e = GetLastError();
       if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return e;
     }
     return ERROR_FILE_EXISTS;
@@ -124,7 +125,8 @@ class TempFile {
   void MarkPlaced() { placed_ = true; }
 
   unsigned long Close() {
-    if (unsigned long e = Fault(FileOp::Close, path_)) return e;
+    unsigned long e = Fault(FileOp::Close, path_);
+    if (e) return e;  // the handle stays open and is closed when the file is discarded
     HANDLE h = h_;
     h_ = INVALID_HANDLE_VALUE;
     return CloseHandle(h) ? 0 : GetLastError();
@@ -166,10 +168,12 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
     }
   }
 
-  if (unsigned long e = Fault(FileOp::Open, job.source)) return Result(FileOutcome::NotOpened, e);
-  Handle source(CreateFileW(job.source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                            nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!source.valid()) return Result(FileOutcome::NotOpened, GetLastError());
+  unsigned long opened = Fault(FileOp::Open, job.source);
+  Handle source(opened ? INVALID_HANDLE_VALUE
+                       : CreateFileW(job.source.c_str(), GENERIC_READ,
+                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!source.valid()) return Result(FileOutcome::NotOpened, opened ? opened : GetLastError());
   OpenInfo at;
   if (!Query(source.get(), at)) return Result(FileOutcome::NotOpened, GetLastError());
   if (at.attributes & FILE_ATTRIBUTE_DIRECTORY) return Result(FileOutcome::Skipped);
@@ -179,25 +183,25 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   if (unsigned long e = temp.Create(job.targetDir)) return Result(FileOutcome::Failed, e);
   listener.Started(at.size);
 
+  // Every read and write is checked; a read error is not taken for the end of the file.
   int64_t done = 0;
   while (done < at.size) {
-    DWORD want = static_cast<DWORD>(std::min<int64_t>(static_cast<int64_t>(buffer.size()),
-                                                      at.size - done));
-    if (unsigned long e = Fault(FileOp::Read, job.source, done, want))
-      return Result(FileOutcome::Failed, e);
+    DWORD want =
+        static_cast<DWORD>(std::min<int64_t>(static_cast<int64_t>(buffer.size()), at.size - done));
     DWORD got = 0;
-    if (!ReadFile(source.get(), buffer.data(), want, &got, nullptr))
-      return Result(FileOutcome::Failed, GetLastError());
+    unsigned long e = Fault(FileOp::Read, job.source, done, want);
+    if (e || !ReadFile(source.get(), buffer.data(), want, &got, nullptr))
+      return Result(FileOutcome::Failed, e ? e : GetLastError());
     if (got == 0) return Result(FileOutcome::Failed, ERROR_HANDLE_EOF);  // it became shorter
-    if (unsigned long e = Fault(FileOp::Write, temp.path(), done, got))
-      return Result(FileOutcome::Failed, e);
     DWORD put = 0;
-    if (!WriteFile(temp.handle(), buffer.data(), got, &put, nullptr))
-      return Result(FileOutcome::Failed, GetLastError());
+    e = Fault(FileOp::Write, temp.path(), done, got);
+    if (e || !WriteFile(temp.handle(), buffer.data(), got, &put, nullptr))
+      return Result(FileOutcome::Failed, e ? e : GetLastError());
     if (put != got) return Result(FileOutcome::Failed, ERROR_DISK_FULL);
     done += got;
     listener.Copied(done);
   }
+  if (done != at.size) return Result(FileOutcome::Failed, ERROR_HANDLE_EOF);
 
   // A source that changed while it was read gives no copy; the next run takes it again.
   OpenInfo after;
@@ -209,18 +213,17 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   FILE_BASIC_INFO basic{};
   basic.LastWriteTime.QuadPart = at.lastWrite;
   basic.FileAttributes = CopiedAttributes(at.attributes);
-  if (unsigned long e = Fault(FileOp::SetTime, temp.path())) return Result(FileOutcome::Failed, e);
-  if (unsigned long e = Fault(FileOp::SetAttributes, temp.path()))
-    return Result(FileOutcome::Failed, e);
-  if (!SetFileInformationByHandle(temp.handle(), FileBasicInfo, &basic, sizeof basic))
-    return Result(FileOutcome::Failed, GetLastError());
+  unsigned long e = Fault(FileOp::SetTime, temp.path());
+  if (!e) e = Fault(FileOp::SetAttributes, temp.path());
+  if (e || !SetFileInformationByHandle(temp.handle(), FileBasicInfo, &basic, sizeof basic))
+    return Result(FileOutcome::Failed, e ? e : GetLastError());
   if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) temp.MarkReadOnly();
-  if (unsigned long e = temp.Close()) return Result(FileOutcome::Failed, e);
+  if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
   source.Close();
 
   // Into place in one step: the destination is either the old copy or the complete new one.
   DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  unsigned long e = Fault(replace ? FileOp::Replace : FileOp::Rename, job.target);
+  e = Fault(replace ? FileOp::Replace : FileOp::Rename, job.target);
   if (!e && MoveFileExW(temp.path().c_str(), job.target.c_str(), flags)) {
     temp.MarkPlaced();
     return Result(replace ? FileOutcome::Replaced : FileOutcome::Copied);

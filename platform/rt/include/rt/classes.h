@@ -8,6 +8,10 @@ namespace rt {
 
 using ClassFactory = std::function<ObjectRef()>;
 
+// windows.h defines RegisterClass as a macro; these names stay as they are either way.
+#pragma push_macro("RegisterClass")
+#undef RegisterClass
+
 // Registers (or replaces) a class; answers FALSE for an empty name or factory.
 RT_API bool RegisterClass(std::string_view name, ClassFactory factory);
 RT_API bool IsClass(std::string_view name);
@@ -18,5 +22,13 @@ RT_API ObjectRef CreateObject(std::string_view name);
 struct ClassRegistration {
   ClassRegistration(std::string_view name, ClassFactory f) { RegisterClass(name, std::move(f)); }
 };
+
+inline bool RegisterClassW(std::string_view name, ClassFactory f) {
+  return RegisterClass(name, std::move(f));
+}
+inline bool RegisterClassA(std::string_view name, ClassFactory f) {
+  return RegisterClass(name, std::move(f));
+}
+#pragma pop_macro("RegisterClass")
 
 }  // namespace rt

@@ -1,0 +1,121 @@
+#pragma once
+// Colours, brushes, fonts, icons and bitmaps. Each object owns its GDI or USER handle and
+// releases it when it goes.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "gui/geometry.h"
+#include "rt/api.h"
+#include "rt/value.h"
+
+namespace gui {
+
+// The library's predefined colours by number.
+enum PredefinedColor { ColorBlack = 0, ColorBlue = 1, ColorCyan = 3, ColorRed = 4, ColorWhite = 7 };
+
+class RT_API Color {
+ public:
+  Color() = default;
+  // A predefined colour; a number that names none gives black.
+  explicit Color(int predefined);
+  static Color FromRGB(int r, int g, int b);
+  COLORREF Value() const { return rgb_; }
+  friend bool operator==(const Color&, const Color&) = default;
+
+ private:
+  COLORREF rgb_ = RGB(0, 0, 0);
+};
+
+class RT_API Brush : public rt::Object {
+ public:
+  explicit Brush(Color c);
+  ~Brush() override;
+  Brush(const Brush&) = delete;
+  Brush& operator=(const Brush&) = delete;
+  HBRUSH Handle() const { return h_; }
+  Color GetColor() const { return color_; }
+
+ private:
+  Color color_;
+  HBRUSH h_ = nullptr;
+};
+
+// A font described by a logical-font record; the Windows font is made when it is first needed
+// and made again after a change to the description.
+class RT_API Font : public rt::Object {
+ public:
+  // pointSize and face: the height is derived from the point size for the screen.
+  Font(int pointSize, const std::string& face);
+  explicit Font(const LOGFONTW& lf);
+  ~Font() override;
+  Font(const Font&) = delete;
+  Font& operator=(const Font&) = delete;
+  const char* ClassName() const override { return "FONT"; }
+
+  HFONT Handle();
+
+  std::string FaceName() const;
+  int PointSize() const { return pointSize_; }
+  bool Bold() const { return lf_.lfWeight >= FW_BOLD; }
+  void SetBold(bool on);
+  bool Italic() const { return lf_.lfItalic != 0; }
+  void SetItalic(bool on);
+  bool Underline() const { return lf_.lfUnderline != 0; }
+  void SetUnderline(bool on);
+  // The logical-font height and width the font is made with (negative height: character
+  // height).
+  int Height() const { return lf_.lfHeight; }
+  void SetHeight(int h);
+  int Width() const { return lf_.lfWidth; }
+  void SetWidth(int w);
+  int PitchAndFamily() const { return lf_.lfPitchAndFamily; }
+  void SetPitchAndFamily(int v);
+  const LOGFONTW& LogFont() const { return lf_; }
+
+ private:
+  void Changed();
+  LOGFONTW lf_{};
+  int pointSize_ = 0;
+  HFONT h_ = nullptr;
+  std::vector<HFONT> retired_;
+};
+
+// An icon resource of a module (the program's or a library's).
+class RT_API Icon : public rt::Object {
+ public:
+  // cx, cy 0: the resource's own size. flags: LoadImage flags (LR_*).
+  Icon(HINSTANCE module, const std::string& resourceName, int cx = 0, int cy = 0,
+       UINT flags = 0);
+  Icon(HINSTANCE module, int resourceId, int cx = 0, int cy = 0, UINT flags = 0);
+  ~Icon() override;
+  Icon(const Icon&) = delete;
+  Icon& operator=(const Icon&) = delete;
+  const char* ClassName() const override { return "ICON"; }
+  HICON Handle() const { return h_; }
+  bool IsValid() const { return h_ != nullptr; }
+
+ private:
+  HICON h_ = nullptr;
+  bool shared_ = false;
+};
+
+class RT_API Bitmap : public rt::Object {
+ public:
+  Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags = 0);
+  Bitmap(HINSTANCE module, int resourceId, UINT flags = 0);
+  ~Bitmap() override;
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
+  const char* ClassName() const override { return "BITMAP"; }
+  HBITMAP Handle() const { return h_; }
+  bool IsValid() const { return h_ != nullptr; }
+  Dimension Size() const;
+
+ private:
+  HBITMAP h_ = nullptr;
+  bool shared_ = false;
+};
+
+}  // namespace gui

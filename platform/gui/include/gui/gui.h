@@ -1,0 +1,17 @@
+#pragma once
+// The GUI class library over Win32.
+#include "gui/application.h"
+#include "gui/controls.h"
+#include "gui/dialog.h"
+#include "gui/event.h"
+#include "gui/geometry.h"
+#include "gui/graphics.h"
+#include "gui/help.h"
+#include "gui/hyperlabel.h"
+#include "gui/menu.h"
+#include "gui/methods.h"
+#include "gui/module.h"
+#include "gui/msgbox.h"
+#include "gui/shell.h"
+#include "gui/treeview.h"
+#include "gui/window.h"

@@ -1,0 +1,70 @@
+#include "gui/event.h"
+
+#include "gui/controls.h"
+#include "gui/treeview.h"
+
+namespace gui {
+
+Event::~Event() = default;
+
+MouseEvent::MouseEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    : Event(hwnd, message, wParam, lParam) {
+  int x = static_cast<short>(LOWORD(lParam));
+  int y = static_cast<short>(HIWORD(lParam));
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  topDownY_ = y;
+  position_ = {x, rc.bottom - y};
+}
+
+bool MouseEvent::IsLeftButton() const {
+  return message == WM_LBUTTONDOWN || message == WM_LBUTTONUP || message == WM_LBUTTONDBLCLK;
+}
+bool MouseEvent::IsRightButton() const {
+  return message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK;
+}
+
+ControlEvent::ControlEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                           std::shared_ptr<Control> control)
+    : Event(hwnd, message, wParam, lParam), control_(std::move(control)) {}
+ControlEvent::~ControlEvent() = default;
+
+rt::Symbol ControlEvent::NameSym() const { return control_ ? control_->NameSym() : rt::Symbol(); }
+
+ScrollEvent::ScrollEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                         std::shared_ptr<Control> control)
+    : ControlEvent(hwnd, message, wParam, lParam, std::move(control)) {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS | SIF_TRACKPOS;
+  BOOL ok = lParam ? GetScrollInfo(reinterpret_cast<HWND>(lParam), SB_CTL, &si)
+                   : GetScrollInfo(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ, &si);
+  int code = LOWORD(wParam);
+  if (ok)
+    position_ = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? si.nTrackPos : si.nPos;
+  else
+    position_ = static_cast<short>(HIWORD(wParam));
+}
+
+TreeViewExpandingEvent::TreeViewExpandingEvent(HWND hwnd, UINT message, WPARAM wParam,
+                                               LPARAM lParam, std::shared_ptr<Control> control,
+                                               std::shared_ptr<TreeViewItem> item, bool expand)
+    : ControlEvent(hwnd, message, wParam, lParam, std::move(control)),
+      item_(std::move(item)),
+      expand_(expand) {}
+TreeViewExpandingEvent::~TreeViewExpandingEvent() = default;
+
+TreeViewMouseEvent::TreeViewMouseEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                       std::shared_ptr<Control> control)
+    : ControlEvent(hwnd, message, wParam, lParam, std::move(control)) {
+  int x = static_cast<short>(LOWORD(lParam));
+  int y = static_cast<short>(HIWORD(lParam));
+  RECT rc{};
+  GetClientRect(hwnd, &rc);
+  position_ = {x, rc.bottom - y};
+  if (auto* tree = dynamic_cast<TreeView*>(GetControl().get()))
+    item_ = tree->GetItemAtPosition(position_);
+}
+TreeViewMouseEvent::~TreeViewMouseEvent() = default;
+
+}  // namespace gui

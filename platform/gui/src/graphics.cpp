@@ -1,0 +1,135 @@
+#include "gui/graphics.h"
+
+#include <algorithm>
+
+#include "rt/codepage.h"
+
+namespace gui {
+
+Color::Color(int predefined) {
+  switch (predefined) {
+    case ColorBlue: rgb_ = RGB(0, 0, 255); break;
+    case ColorCyan: rgb_ = RGB(0, 255, 255); break;
+    case ColorRed: rgb_ = RGB(255, 0, 0); break;
+    case ColorWhite: rgb_ = RGB(255, 255, 255); break;
+    default: rgb_ = RGB(0, 0, 0); break;
+  }
+}
+
+Color Color::FromRGB(int r, int g, int b) {
+  Color c;
+  c.rgb_ = RGB(r, g, b);
+  return c;
+}
+
+Brush::Brush(Color c) : color_(c), h_(CreateSolidBrush(c.Value())) {}
+Brush::~Brush() {
+  if (h_) DeleteObject(h_);
+}
+
+namespace {
+int ScreenDpiY() {
+  HDC dc = GetDC(nullptr);
+  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  if (dc) ReleaseDC(nullptr, dc);
+  return dpi > 0 ? dpi : 96;
+}
+}  // namespace
+
+Font::Font(int pointSize, const std::string& face) : pointSize_(pointSize) {
+  lf_.lfHeight = -MulDiv(pointSize, ScreenDpiY(), 72);
+  lf_.lfWeight = FW_NORMAL;
+  lf_.lfCharSet = DEFAULT_CHARSET;
+  lf_.lfOutPrecision = OUT_DEFAULT_PRECIS;
+  lf_.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+  lf_.lfQuality = DEFAULT_QUALITY;
+  lf_.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+  std::wstring w = rt::ToWide(face);
+  w.resize(std::min<size_t>(w.size(), LF_FACESIZE - 1));
+  std::copy(w.begin(), w.end(), lf_.lfFaceName);
+}
+
+Font::Font(const LOGFONTW& lf) : lf_(lf) {
+  int h = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+  pointSize_ = MulDiv(h, 72, ScreenDpiY());
+}
+
+Font::~Font() {
+  if (h_) DeleteObject(h_);
+  for (HFONT f : retired_) DeleteObject(f);
+}
+
+HFONT Font::Handle() {
+  if (!h_) h_ = CreateFontIndirectW(&lf_);
+  return h_;
+}
+
+void Font::Changed() {
+  // Windows given this font keep its handle until they get another one, so an outdated
+  // handle lives as long as the font object.
+  if (h_) retired_.push_back(h_);
+  h_ = nullptr;
+}
+
+std::string Font::FaceName() const { return rt::FromWide(lf_.lfFaceName); }
+
+void Font::SetBold(bool on) {
+  lf_.lfWeight = on ? FW_BOLD : FW_NORMAL;
+  Changed();
+}
+void Font::SetItalic(bool on) {
+  lf_.lfItalic = on ? 1 : 0;
+  Changed();
+}
+void Font::SetUnderline(bool on) {
+  lf_.lfUnderline = on ? 1 : 0;
+  Changed();
+}
+void Font::SetHeight(int h) {
+  lf_.lfHeight = h;
+  Changed();
+}
+void Font::SetWidth(int w) {
+  lf_.lfWidth = w;
+  Changed();
+}
+void Font::SetPitchAndFamily(int v) {
+  lf_.lfPitchAndFamily = static_cast<BYTE>(v);
+  Changed();
+}
+
+Icon::Icon(HINSTANCE module, const std::string& resourceName, int cx, int cy, UINT flags)
+    : h_(static_cast<HICON>(LoadImageW(module, rt::ToWide(resourceName).c_str(), IMAGE_ICON, cx,
+                                       cy, flags))),
+      shared_((flags & LR_SHARED) != 0) {}
+
+Icon::Icon(HINSTANCE module, int resourceId, int cx, int cy, UINT flags)
+    : h_(static_cast<HICON>(
+          LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_ICON, cx, cy, flags))),
+      shared_((flags & LR_SHARED) != 0) {}
+
+Icon::~Icon() {
+  if (h_ && !shared_) DestroyIcon(h_);
+}
+
+Bitmap::Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags)
+    : h_(static_cast<HBITMAP>(
+          LoadImageW(module, rt::ToWide(resourceName).c_str(), IMAGE_BITMAP, 0, 0, flags))),
+      shared_((flags & LR_SHARED) != 0) {}
+
+Bitmap::Bitmap(HINSTANCE module, int resourceId, UINT flags)
+    : h_(static_cast<HBITMAP>(
+          LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, flags))),
+      shared_((flags & LR_SHARED) != 0) {}
+
+Bitmap::~Bitmap() {
+  if (h_ && !shared_) DeleteObject(h_);
+}
+
+Dimension Bitmap::Size() const {
+  BITMAP bm{};
+  if (!h_ || !GetObjectW(h_, sizeof bm, &bm)) return {};
+  return {bm.bmWidth, bm.bmHeight};
+}
+
+}  // namespace gui

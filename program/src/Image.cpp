@@ -1,0 +1,5 @@
+#include "Image.h"
+
+#include "gui/module.h"
+
+GNOME::GNOME(int cx, int cy, UINT flags) : gui::Icon(gui::ThisModule(), "GNOME", cx, cy, flags) {}

@@ -1,0 +1,214 @@
+#include "WMIRVALT.h"
+
+#include <cstdlib>
+
+#include "Global.h"
+#include "Image.h"
+#include "Start.h"
+#include "gui/module.h"
+#include "rt/classes.h"
+#include "rt/codepage.h"
+#include "sync_engine.h"
+
+namespace {
+
+using gui::HyperLabel;
+
+// One of the dialog's trees as the filling logic sees it.
+class TreeOf : public mirvalt::FolderTree {
+ public:
+  explicit TreeOf(gui::TreeView& tree) : tree_(tree) {}
+  void AddItem(const std::string& parentKey, const std::string& key,
+               const std::string& label) override {
+    tree_.AddItem(Sym(parentKey), std::make_shared<gui::TreeViewItem>(rt::Symbol(key), label));
+  }
+  void AddPlaceholder(const std::string& parentKey) override {
+    tree_.AddItem(Sym(parentKey), std::make_shared<gui::TreeViewItem>());
+  }
+  void DeleteItem(const std::string& key) override { tree_.DeleteItem(rt::Symbol(key)); }
+
+ private:
+  static rt::Symbol Sym(const std::string& key) {
+    return key.empty() ? rt::Symbol() : rt::Symbol(key);
+  }
+  gui::TreeView& tree_;
+};
+
+std::string KeyOf(const std::shared_ptr<gui::TreeViewItem>& item) {
+  return item ? item->Key().Name() : std::string();
+}
+
+}  // namespace
+
+WMIRVALT::WMIRVALT() : logic_(*this) {}
+WMIRVALT::~WMIRVALT() = default;
+
+bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
+  PreInit();
+  if (!DialogWindow::Init(owner, gui::ThisModule(), "WMIRVALT", modal)) return false;
+  oDCTREEVIEW_1 = std::make_shared<gui::TreeView>();
+  oDCTREEVIEW_2 = std::make_shared<gui::TreeView>();
+  oDCFIXEDTEXT1 = std::make_shared<gui::FixedText>();
+  oDCFIXEDTEXT2 = std::make_shared<gui::FixedText>();
+  oDCPUSHDALV = std::make_shared<gui::PushButton>();
+  oDCRADIOBUTTON1 = std::make_shared<gui::RadioButton>();
+  oDCRADIOBUTTON2 = std::make_shared<gui::RadioButton>();
+  oDCRADIOBUTTONGROUP1 = std::make_shared<gui::RadioButtonGroup>();
+  oDCFIXEDTEXT3 = std::make_shared<gui::FixedText>();
+  oDCFIXEDTEXT4 = std::make_shared<gui::FixedText>();
+  oDCPUSHSTOP = std::make_shared<gui::PushButton>();
+  oDCPUSHSTART = std::make_shared<gui::PushButton>();
+  bool ok = oDCTREEVIEW_1->Init(this, 100, HyperLabel("TREEVIEW_1")) &&
+            oDCTREEVIEW_2->Init(this, 101, HyperLabel("TREEVIEW_2")) &&
+            oDCFIXEDTEXT1->Init(this, 102, HyperLabel("FIXEDTEXT1")) &&
+            oDCFIXEDTEXT2->Init(this, 103, HyperLabel("FIXEDTEXT2")) &&
+            oDCPUSHDALV->Init(this, 104, HyperLabel("PUSHDALV", "Синхронизация")) &&
+            oDCRADIOBUTTON1->Init(this, 105,
+                                  HyperLabel("RADIOBUTTON1", "Однакратное синхронизация")) &&
+            oDCRADIOBUTTON2->Init(this, 106,
+                                  HyperLabel("RADIOBUTTON2", "Синхронизация по таймеру")) &&
+            oDCRADIOBUTTONGROUP1->Init(this, 107,
+                                       HyperLabel("RADIOBUTTONGROUP1", "Вид синхронизации")) &&
+            oDCFIXEDTEXT3->Init(this, 108,
+                                HyperLabel("FIXEDTEXT3", "Синхронизировать каждые")) &&
+            oDCFIXEDTEXT4->Init(this, 110, HyperLabel("FIXEDTEXT4", "мин.")) &&
+            oDCPUSHSTOP->Init(this, 111, HyperLabel("PUSHSTOP", "Стоп")) &&
+            oDCPUSHSTART->Init(this, 112, HyperLabel("PUSHSTART", "Старт"));
+  if (!ok) {
+    Destroy();
+    return false;
+  }
+  oDCMMIN = rt::CreateObject("rightSle");
+  // The minutes field: at most 3 digits.
+  SendDlgItemMessageW(Handle(), 109, EM_SETLIMITTEXT, 3, 0);
+  oDCRADIOBUTTONGROUP1->FillUsing({{oDCRADIOBUTTON1, rt::Value("RadioButton1")},
+                                   {oDCRADIOBUTTON2, rt::Value("RadioButton2")}});
+  SetCaption("Синхронизация");
+  SetHyperLabel(HyperLabel("WMIRVALT", "Синхронизация"));
+  SetSmallIcon(std::make_shared<GNOME>(16, 16));
+  PostInit();
+  return true;
+}
+
+void WMIRVALT::PostInit() {
+  const std::vector<char> drives = mirvalt::ExistingDrives();
+  TreeOf left(*oDCTREEVIEW_1), right(*oDCTREEVIEW_2);
+  mirvalt::FillDrives(left, drives);
+  mirvalt::FillDrives(right, drives);
+  oDCRADIOBUTTON1->SetPressed(true);
+  oDCRADIOBUTTON2->SetPressed(false);
+  SetMinutes(0);
+  logic_.OneTimeMode();
+  ShowView();
+}
+
+void WMIRVALT::ShowView() {
+  const mirvalt::SyncDialogView& v = logic_.View();
+  for (const auto& c : {oDCFIXEDTEXT3, oDCFIXEDTEXT4})
+    v.timerControlsShown ? c->Show() : c->Hide();
+  for (const auto& c : {oDCPUSHSTART, oDCPUSHSTOP})
+    v.timerControlsShown ? c->Show() : c->Hide();
+  ShowMinutesField(v.timerControlsShown);
+  v.synchronizeEnabled ? oDCPUSHDALV->Enable() : oDCPUSHDALV->Disable();
+  v.startEnabled ? oDCPUSHSTART->Enable() : oDCPUSHSTART->Disable();
+  v.stopEnabled ? oDCPUSHSTOP->Enable() : oDCPUSHSTOP->Disable();
+}
+
+void WMIRVALT::ShowMinutesField(bool on) {
+  if (auto w = std::dynamic_pointer_cast<gui::Window>(oDCMMIN)) {
+    on ? w->Show() : w->Hide();
+    return;
+  }
+  ShowWindow(GetDlgItem(Handle(), 109), on ? SW_SHOWNA : SW_HIDE);
+}
+
+void WMIRVALT::SetMinutes(long long n) {
+  SetDlgItemTextW(Handle(), 109, rt::ToWide(std::to_string(n)).c_str());
+}
+
+long long WMIRVALT::Minutes() const {
+  wchar_t text[16] = {};
+  GetDlgItemTextW(Handle(), 109, text, 16);
+  return std::wcstoll(text, nullptr, 10);
+}
+
+void WMIRVALT::TreeViewItemExpanding(gui::TreeViewExpandingEvent& e) {
+  gui::TreeView& tree =
+      e.NameSym() == rt::Symbol("TREEVIEW_1") ? *oDCTREEVIEW_1 : *oDCTREEVIEW_2;
+  DialogWindow::TreeViewItemExpanding(e);
+  TreeOf side(tree);
+  const std::string key = KeyOf(e.Item());
+  if (e.Expand())
+    mirvalt::ExpandItem(side, key);
+  else
+    mirvalt::CollapseItem(side, key);
+}
+
+void WMIRVALT::TreeViewMouseButtonDown(gui::TreeViewMouseEvent& e) {
+  if (e.Item()) {
+    const bool left = e.NameSym() == rt::Symbol("TREEVIEW_1");
+    logic_.ItemClicked(left, KeyOf(e.Item()));
+    (left ? oDCFIXEDTEXT1 : oDCFIXEDTEXT2)
+        ->SetCaption(left ? logic_.Source() : logic_.Target());
+  }
+  DialogWindow::TreeViewMouseButtonDown(e);
+}
+
+void WMIRVALT::ButtonClick(gui::ControlEvent& e) {
+  DialogWindow::ButtonClick(e);
+  if (e.NameSym() == oDCRADIOBUTTON1->NameSym()) {
+    logic_.OneTimeMode();
+    ShowView();
+  } else if (e.NameSym() == oDCRADIOBUTTON2->NameSym()) {
+    logic_.TimerMode();
+    ShowView();
+  }
+}
+
+void WMIRVALT::PUSHDALV() { logic_.Synchronize(Minutes()); }
+
+void WMIRVALT::PUSHSTART() {
+  logic_.Start(Minutes());
+  ShowView();
+}
+
+void WMIRVALT::PUSHSTOP() {
+  logic_.Stop();
+  ShowView();
+}
+
+void WMIRVALT::Timer() { logic_.Tick(); }
+
+bool WMIRVALT::QueryClose(gui::Event& e) {
+  const bool answer = DialogWindow::QueryClose(e);
+  logic_.Close();
+  return answer;
+}
+
+WMIRVALT& WMIRVALT::MIRVALT() {
+  mirvalt::QuietProgress progress;
+  mirvalt::RunSync(*oGlobalState, progress);
+  return *this;
+}
+
+void WMIRVALT::Message(const std::string& text) {
+  if (oWindowRegistry) oWindowRegistry->RPMSG(text);
+}
+
+void WMIRVALT::Rescan(const std::string& source, const std::string& target) {
+  mirvalt::RescanRoots(*oGlobalState, source, target);
+}
+
+void WMIRVALT::Run() { MIRVALT(); }
+
+void WMIRVALT::StartTimer(unsigned seconds) { RegisterTimer(seconds); }
+
+void WMIRVALT::StopTimer() { UnregisterTimer(); }
+
+const gui::MethodTable* WMIRVALT::Methods() const {
+  static const gui::MethodTable t(DialogWindow::Methods(),
+                                  {gui::Method("PUSHDALV", &WMIRVALT::PUSHDALV),
+                                   gui::Method("PUSHSTART", &WMIRVALT::PUSHSTART),
+                                   gui::Method("PUSHSTOP", &WMIRVALT::PUSHSTOP)});
+  return &t;
+}

@@ -1,0 +1,124 @@
+// A dialog with Cyrillic texts renders them: its picture is not blank, and the texts are
+// drawn as Cyrillic letters (a text that came through as question marks draws differently).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "gui/gui.h"
+
+namespace {
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down rows
+  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
+};
+
+// The window as it is drawn, copied into a device-independent bitmap.
+Picture Capture(HWND h) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  Picture p;
+  p.width = r.right - r.left;
+  p.height = r.bottom - r.top;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = p.width;
+  bi.bmiHeader.biHeight = -p.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  PatBlt(mem, 0, 0, p.width, p.height, WHITENESS);
+  // What the display shows of the window (PrintWindow leaves out the child controls here).
+  HDC wdc = GetWindowDC(h);
+  BitBlt(mem, 0, 0, p.width, p.height, wdc, 0, 0, SRCCOPY);
+  ReleaseDC(h, wdc);
+  GdiFlush();
+  p.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + p.width * p.height);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  return p;
+}
+
+bool IsDark(uint32_t c) {
+  int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
+  return r + g + b < 200;
+}
+
+// The dark pixels of a control's area within the dialog's picture.
+std::vector<std::pair<int, int>> DarkPixels(const Picture& p, HWND dlg, HWND control) {
+  RECT w{}, c{};
+  GetWindowRect(dlg, &w);
+  GetWindowRect(control, &c);
+  std::vector<std::pair<int, int>> out;
+  for (int y = c.top - w.top; y < c.bottom - w.top; ++y)
+    for (int x = c.left - w.left; x < c.right - w.left; ++x)
+      if (x >= 0 && y >= 0 && x < p.width && y < p.height && IsDark(p.At(x, y)))
+        out.push_back({x - (c.left - w.left), y - (c.top - w.top)});
+  return out;
+}
+
+void Paint(HWND h) {
+  RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  gui::Application::Current().RunPending();
+}
+
+TEST(Render, ADialogWithCyrillicTextsIsNotBlank) {
+  auto d = std::make_shared<gui::DialogWindow>();
+  ASSERT_TRUE(d->Init(HWND(nullptr), gui::ThisModule(), "CYRILLIC", false));
+  auto big = std::make_shared<gui::Font>(20, "Arial");
+  auto t1 = std::make_shared<gui::FixedText>();
+  auto t2 = std::make_shared<gui::FixedText>();
+  ASSERT_TRUE(t1->Init(d.get(), 101));
+  ASSERT_TRUE(t2->Init(d.get(), 102));
+  t1->SetFont(big);
+  t2->SetFont(big);
+  t2->SetTextColor(gui::Color(gui::ColorRed));
+  d->Show(gui::ShowCentered);
+  Paint(d->Handle());
+
+  Picture p = Capture(d->Handle());
+  ASSERT_GT(p.width, 0);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < p.height; y += 2)
+    for (int x = 0; x < p.width; x += 2) colours.insert(p.At(x, y));
+  EXPECT_GE(colours.size(), 3u) << "a blank picture has one or two colours";
+
+  auto cyr = DarkPixels(p, d->Handle(), t1->Handle());
+  EXPECT_GT(cyr.size(), 40u) << "the text is drawn";
+  // Red pixels where the red text is.
+  RECT w{}, c{};
+  GetWindowRect(d->Handle(), &w);
+  GetWindowRect(t2->Handle(), &c);
+  int red = 0;
+  for (int y = c.top - w.top; y < c.bottom - w.top; ++y)
+    for (int x = c.left - w.left; x < c.right - w.left; ++x) {
+      uint32_t v = p.At(x, y);
+      if (((v >> 16) & 0xFF) > 180 && ((v >> 8) & 0xFF) < 80 && (v & 0xFF) < 80) ++red;
+    }
+  EXPECT_GT(red, 20) << "the text colour is used";
+
+  // The same text as question marks, which is what a lost code page gives, draws otherwise.
+  t1->SetCaption("?????");
+  Paint(d->Handle());
+  auto marks = DarkPixels(Capture(d->Handle()), d->Handle(), t1->Handle());
+  EXPECT_NE(cyr, marks);
+  t1->SetCaption("ОТБОР");
+  Paint(d->Handle());
+  EXPECT_EQ(DarkPixels(Capture(d->Handle()), d->Handle(), t1->Handle()), cyr);
+  d->Destroy();
+}
+
+}  // namespace

@@ -1,0 +1,335 @@
+// The synchronization dialog's logic without windows: tree keys and path texts, filling the
+// trees from real folders, the checks, the modes and the timer.
+#include "sync_dialog.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "qx_test.h"
+#include "rt/codepage.h"
+#include "rt/strings.h"
+
+namespace {
+
+using namespace mirvalt;
+
+TEST(SyncDialogKeys, DriveAndChildKeysAndTheirPaths) {
+  EXPECT_EQ(DriveKey('c'), "C:\\");
+  EXPECT_EQ(DriveKey('Q'), "Q:\\");
+  const struct {
+    std::string key, path;
+  } cases[] = {
+      {DriveKey('c'), "C:\\"},
+      {ChildKey("C:\\", "Папка"), "C:\\ПАПКА"},
+      {ChildKey(ChildKey("C:\\", "Папка"), "sub.dir"), "C:\\ПАПКА\\SUB.DIR"},
+      {"", ""},  // a placeholder
+  };
+  EXPECT_EQ(ChildKey("C:\\", "Папка"), "C:\\\\ПАПКА");
+  for (const auto& c : cases) EXPECT_EQ(PathOfKey(c.key), c.path) << c.key;
+}
+
+TEST(SyncDialogChecks, FirstFailureInOrder) {
+  const struct {
+    std::string source, target;
+    bool timer;
+    long long minutes;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"", "", true, 0, kNoSource},
+      {"", "C:\\B", false, 5, kNoSource},
+      {"C:\\A", "", true, 0, kNoTarget},
+      {"C:\\A", "C:\\A", true, 0, kSameFolders},
+      {"C:\\", "C:\\", false, 0, kSameFolders},
+      {"C:\\A", "C:\\B", true, 0, kNoInterval},
+      {"C:\\A", "C:\\B", true, -3, kNoInterval},
+      {"C:\\A", "C:\\B", false, 0, std::nullopt},  // one-time mode needs no interval
+      {"C:\\A", "C:\\B", true, 1, std::nullopt},
+      {"C:\\A", "C:\\A\\INNER", false, 0, std::nullopt},  // a target inside the source passes
+      {"C:\\A", "C:\\AB", true, 999, std::nullopt},       // whole texts are compared
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckChoice(c.source, c.target, c.timer, c.minutes), c.message)
+        << c.source << " | " << c.target << " | " << c.timer << " " << c.minutes;
+}
+
+// Records what the logic asks of the dialog.
+class Recorder : public SyncDialogActions {
+ public:
+  std::vector<std::string> log;
+  void Message(const std::string& text) override { log.push_back("message " + text); }
+  void Rescan(const std::string& s, const std::string& t) override {
+    log.push_back("rescan " + s + " " + t);
+  }
+  void Run() override { log.push_back("run"); }
+  void StartTimer(unsigned seconds) override {
+    log.push_back("timer " + std::to_string(seconds));
+  }
+  void StopTimer() override { log.push_back("stop timer"); }
+  std::vector<std::string> Take() { return std::exchange(log, {}); }
+};
+
+using Log = std::vector<std::string>;
+
+SyncDialogView OneTime() { return {false, false, true, true, false}; }
+SyncDialogView TimerIdle() { return {true, true, false, true, false}; }
+SyncDialogView TimerRunning() { return {true, true, false, false, true}; }
+
+TEST(SyncDialogLogic, ClicksSetThePathsOfTheirSide) {
+  Recorder r;
+  SyncDialogLogic d(r);
+  d.ItemClicked(true, DriveKey('q'));
+  d.ItemClicked(false, ChildKey(DriveKey('q'), "Цель"));
+  EXPECT_EQ(d.Source(), "Q:\\");
+  EXPECT_EQ(d.Target(), "Q:\\ЦЕЛЬ");
+  d.ItemClicked(false, "");  // a placeholder writes an empty path
+  EXPECT_EQ(d.Target(), "");
+  EXPECT_EQ(d.Source(), "Q:\\");
+}
+
+TEST(SyncDialogLogic, OneTimeModeChecksScansAndRuns) {
+  Recorder r;
+  SyncDialogLogic d(r);
+  EXPECT_EQ(d.View(), OneTime());
+  d.Synchronize(0);
+  EXPECT_EQ(r.Take(), Log{"message " + std::string(kNoSource)});
+  d.ItemClicked(true, "C:\\\\A");
+  d.Synchronize(0);
+  EXPECT_EQ(r.Take(), Log{"message " + std::string(kNoTarget)});
+  d.ItemClicked(false, "C:\\\\A");
+  d.Synchronize(0);
+  EXPECT_EQ(r.Take(), Log{"message " + std::string(kSameFolders)});
+  d.ItemClicked(false, "C:\\\\B");
+  d.Synchronize(0);
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "run"}));
+  EXPECT_EQ(d.View(), OneTime());
+  EXPECT_FALSE(d.TimerRunning());
+}
+
+TEST(SyncDialogLogic, TimerModeStartsStopsAndSurvivesModeSwitches) {
+  Recorder r;
+  SyncDialogLogic d(r);
+  d.ItemClicked(true, "C:\\\\A");
+  d.ItemClicked(false, "C:\\\\B");
+
+  d.TimerMode();
+  EXPECT_EQ(d.View(), TimerIdle());
+  d.Start(0);  // no interval: nothing changes
+  EXPECT_EQ(r.Take(), Log{"message " + std::string(kNoInterval)});
+  EXPECT_EQ(d.View(), TimerIdle());
+  EXPECT_FALSE(d.TimerRunning());
+
+  d.Start(5);  // 5 minutes: a periodic timer of 300 seconds and one run at once
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "timer 300", "run"}));
+  EXPECT_EQ(d.View(), TimerRunning());
+  EXPECT_TRUE(d.TimerRunning());
+
+  // Back to one-time mode: the timer keeps running, its buttons are hidden.
+  d.OneTimeMode();
+  EXPECT_EQ(d.View(), (SyncDialogView{false, false, true, false, true}));
+  EXPECT_TRUE(d.TimerRunning());
+  EXPECT_EQ(r.Take(), Log{});
+  d.TimerMode();
+  EXPECT_EQ(d.View(), TimerRunning());
+
+  d.Stop();
+  EXPECT_EQ(r.Take(), Log{"stop timer"});
+  EXPECT_EQ(d.View(), TimerIdle());
+  EXPECT_FALSE(d.TimerRunning());
+  d.Tick();  // a tick already queued when the timer ended does nothing
+  EXPECT_EQ(r.Take(), Log{});
+
+  // The synchronize button in timer mode checks and scans but does not run.
+  d.Synchronize(1);
+  EXPECT_EQ(r.Take(), Log{"rescan C:\\A C:\\B"});
+}
+
+TEST(SyncDialogLogic, TicksScanTheRootsTheTimerWasStartedWith) {
+  Recorder r;
+  SyncDialogLogic d(r);
+  d.ItemClicked(true, "C:\\\\A");
+  d.ItemClicked(false, "C:\\\\B");
+  d.TimerMode();
+  d.Start(1);
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "timer 60", "run"}));
+  d.Tick();
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "run"}));
+
+  // Another pair synchronized once in between: the next tick still works on the timer's pair.
+  d.OneTimeMode();
+  d.ItemClicked(true, "D:\\\\X");
+  d.ItemClicked(false, "D:\\\\Y");
+  d.Synchronize(0);
+  EXPECT_EQ(r.Take(), (Log{"rescan D:\\X D:\\Y", "run"}));
+  d.Tick();
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "run"}));
+}
+
+TEST(SyncDialogLogic, ClosingEndsARunningTimerOnly) {
+  Recorder r;
+  SyncDialogLogic d(r);
+  d.Close();
+  EXPECT_EQ(r.Take(), Log{});
+
+  d.ItemClicked(true, "C:\\\\A");
+  d.ItemClicked(false, "C:\\\\B");
+  d.TimerMode();
+  d.Start(999);
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "timer 59940", "run"}));
+  d.OneTimeMode();  // closing from one-time mode ends it too
+  d.Close();
+  EXPECT_EQ(r.Take(), Log{"stop timer"});
+  EXPECT_FALSE(d.TimerRunning());
+  d.Tick();
+  EXPECT_EQ(r.Take(), Log{});
+}
+
+TEST(SyncDialogLogic, TimerIntervalIsMinutesTimesSixtySeconds) {
+  const struct {
+    long long minutes;
+    unsigned seconds;
+  } cases[] = {{1, 60}, {5, 300}, {999, 59940}};
+  for (const auto& c : cases) EXPECT_EQ(SyncDialogLogic::TimerSeconds(c.minutes), c.seconds);
+}
+
+// A tree as the dialog's tree view keeps it: items under parents, deletion with the subtree.
+class FakeTree : public FolderTree {
+ public:
+  struct Item {
+    std::string parent, key, label;
+  };
+  std::vector<Item> items;
+
+  void AddItem(const std::string& parent, const std::string& key,
+               const std::string& label) override {
+    items.push_back({parent, key, label});
+  }
+  void AddPlaceholder(const std::string& parent) override { items.push_back({parent, "", ""}); }
+  void DeleteItem(const std::string& key) override {
+    std::vector<std::string> gone{key};
+    for (size_t i = 0; i < gone.size(); ++i)
+      for (const Item& it : items)
+        if (it.parent == gone[i] && !it.key.empty()) gone.push_back(it.key);
+    std::erase_if(items, [&](const Item& it) {
+      return (!it.key.empty() && std::find(gone.begin(), gone.end(), it.key) != gone.end()) ||
+             std::find(gone.begin(), gone.end(), it.parent) != gone.end();
+    });
+  }
+  // The labels under a parent in their order; a placeholder shows as "<>".
+  std::vector<std::string> Children(const std::string& parent) const {
+    std::vector<std::string> out;
+    for (const Item& it : items)
+      if (it.parent == parent) out.push_back(it.key.empty() ? "<>" : it.label);
+    return out;
+  }
+  const Item* Find(const std::string& key) const {
+    for (const Item& it : items)
+      if (it.key == key) return &it;
+    return nullptr;
+  }
+};
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+// A folder on the fixture drive: Q:\<name>, removed at the end.
+class FixtureFolder {
+ public:
+  FixtureFolder() {
+    drive_ = qxtest::FixtureDrive();
+    name_ = "dlg" + std::to_string(GetCurrentProcessId());
+    path_ = drive_ + "\\" + name_;
+    qxtest::RemoveTree(path_);
+    CreateDirectoryW(rt::ToWide(path_).c_str(), nullptr);
+  }
+  ~FixtureFolder() { qxtest::RemoveTree(path_); }
+  void Dir(const std::string& rel) {
+    CreateDirectoryW(rt::ToWide(path_ + "\\" + rel).c_str(), nullptr);
+  }
+  void File(const std::string& rel) { qxtest::WriteFile(path_ + "\\" + rel, "x"); }
+  const std::string& Name() const { return name_; }
+  const std::string& Drive() const { return drive_; }
+
+ private:
+  std::string drive_, name_, path_;
+};
+
+TEST(SyncDialogTree, ExpandListsNamesWithoutExtensionWithPlaceholders) {
+  ASSERT_FALSE(qxtest::FixtureDrive().empty());
+  FixtureFolder f;
+  f.Dir("Alpha");
+  f.Dir("Alpha\\Inner");   // Alpha lists something: expandable
+  f.Dir("Beta");           // empty: no placeholder
+  f.Dir("Gamma");
+  f.File("Gamma\\x.txt");  // lists nothing without an extension: no placeholder
+  f.Dir("Дельта");
+  f.File("Дельта\\NOEXT");  // a file without an extension counts
+  f.Dir("v1.2");            // a name with an extension is not listed
+  f.File("README");         // a file without an extension is listed
+  f.File("a.txt");
+
+  FakeTree tree;
+  const std::string drive = DriveKey(f.Drive()[0]);
+  FillDrives(tree, {f.Drive()[0]});
+  ASSERT_NE(tree.Find(drive), nullptr);
+  EXPECT_EQ(tree.Find(drive)->label, std::string(1, f.Drive()[0]));
+  EXPECT_EQ(tree.Children(drive), std::vector<std::string>{"<>"});
+
+  const std::string base = ChildKey(drive, f.Name());
+  EXPECT_EQ(PathOfKey(base), f.Drive() + "\\" + rt::Upper(f.Name()));
+  tree.AddItem(drive, base, f.Name());
+  tree.AddPlaceholder(base);
+  ExpandItem(tree, base);
+  const std::vector<std::string> expected{"<>", "Alpha", "Beta", "Gamma", "README", "Дельта"};
+  EXPECT_EQ(Sorted(tree.Children(base)), expected);
+  EXPECT_EQ(tree.Children(base).front(), "<>");
+  EXPECT_EQ(tree.Children(ChildKey(base, "Alpha")), std::vector<std::string>{"<>"});
+  EXPECT_EQ(tree.Children(ChildKey(base, "Дельта")), std::vector<std::string>{"<>"});
+  EXPECT_TRUE(tree.Children(ChildKey(base, "Beta")).empty());
+  EXPECT_TRUE(tree.Children(ChildKey(base, "Gamma")).empty());
+  EXPECT_TRUE(tree.Children(ChildKey(base, "README")).empty());
+  EXPECT_EQ(tree.Find(ChildKey(base, "Дельта"))->key, base + "\\ДЕЛЬТА");
+  EXPECT_EQ(PathOfKey(ChildKey(base, "Дельта")),
+            f.Drive() + "\\" + rt::Upper(f.Name()) + "\\ДЕЛЬТА");
+
+  // Deeper: the child's own folder is listed through its key.
+  ExpandItem(tree, ChildKey(base, "Alpha"));
+  EXPECT_EQ(tree.Children(ChildKey(base, "Alpha")), (std::vector<std::string>{"<>", "Inner"}));
+
+  // Collapsing deletes the children with what is below them; the placeholder stays; expanding
+  // again shows each child once.
+  CollapseItem(tree, base);
+  EXPECT_EQ(tree.Children(base), std::vector<std::string>{"<>"});
+  EXPECT_EQ(tree.Find(ChildKey(ChildKey(base, "Alpha"), "Inner")), nullptr);
+  ExpandItem(tree, base);
+  EXPECT_EQ(Sorted(tree.Children(base)), expected);
+}
+
+TEST(SyncDialogTree, DrivesThatExistAndEmptyOnes) {
+  const std::string q = qxtest::FixtureDrive();
+  ASSERT_FALSE(q.empty());
+  std::vector<char> drives = ExistingDrives();
+  EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end()));
+  EXPECT_NE(std::find(drives.begin(), drives.end(), 'C'), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), q[0]), drives.end());
+  DWORD used = GetLogicalDrives();
+  for (char c : drives) EXPECT_TRUE(used & (1u << (c - 'A'))) << c;
+
+  // A letter with nothing to list gets no placeholder; a folder that cannot be listed
+  // expands to nothing.
+  char free = 0;
+  for (char c = 'Y'; c >= 'D' && !free; --c)
+    if (!(used & (1u << (c - 'A')))) free = c;
+  ASSERT_NE(free, 0);
+  FakeTree tree;
+  FillDrives(tree, {free});
+  EXPECT_TRUE(tree.Children(DriveKey(free)).empty());
+  ExpandItem(tree, DriveKey(free));
+  EXPECT_TRUE(tree.Children(DriveKey(free)).empty());
+}
+
+}  // namespace
