@@ -12,6 +12,7 @@
 #include "WMIRVALT.h"
 #include "gui/gui.h"
 #include "qx_test.h"
+#include "rt/codepage.h"
 #include "rt/seams.h"
 
 namespace {
@@ -169,6 +170,49 @@ TEST(Hook, DebuggingKeysDoNothingWithoutTheLibrary) {
     EXPECT_TRUE(env.app.BEFOREDISPATCH(tree, WM_KEYDOWN, 'X', kLParam)) << missing;
   }
   oGlobalState->ISDEBUG = false;
+}
+
+std::string Folder(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+
+std::string StubPath() { return Folder(Folder(qxtest::SelfPath())) + "\\stub\\xdebug_stub.dll"; }
+
+// With the switch, the debugging keys load the library from the program's folder only, run
+// its registration once and show its object. Exits 0 when all went as expected.
+QX_CHILD(debugkeys) {
+  Env env;
+  oGlobalState->ISDEBUG = true;
+  Keys held({VK_CONTROL, VK_SHIFT, VK_MENU});
+  HWND tree = env.dialog->oDCTREEVIEW_1->Handle();
+  const std::string where = argc > 2 ? argv[2] : "";
+  // A library in the current folder is never loaded.
+  SetCurrentDirectoryW(rt::ToWide(where).c_str());
+  if (env.app.BEFOREDISPATCH(tree, WM_KEYDOWN, 'X', kLParam)) return 10;
+  if (where != Folder(qxtest::SelfPath())) return GetModuleHandleW(L"X-Debug.DLL") ? 11 : 0;
+  HMODULE lib = GetModuleHandleW(L"X-Debug.DLL");
+  if (!lib) return 12;
+  auto calls = reinterpret_cast<int (*)()>(reinterpret_cast<void*>(GetProcAddress(lib, "XDebugCalls")));
+  if (!calls || calls() != 1) return 13;
+  HWND shown = FindWindowW(nullptr, L"Z_DEBUG");
+  if (!shown || !IsWindowVisible(shown)) return 14;
+  // Loaded once: the entry does not run again.
+  if (env.app.BEFOREDISPATCH(tree, WM_SYSKEYDOWN, 'Y', kLParam)) return 15;
+  if (calls() != 1) return 16;
+  return 0;
+}
+
+TEST(Hook, DebuggingLibraryOnlyFromTheProgramsFolder) {
+  const std::string stub = StubPath();
+  ASSERT_TRUE(qxtest::Exists(stub)) << stub;
+  qxtest::TempDir cwd;
+  ASSERT_TRUE(CopyFileW(rt::ToWide(stub).c_str(), rt::ToWide(cwd / "X-Debug.DLL").c_str(), FALSE));
+  EXPECT_EQ(qxtest::RunChild("debugkeys", "\"" + cwd.Path() + "\""), 0);
+
+  const std::string beside = Folder(qxtest::SelfPath()) + "\\X-Debug.DLL";
+  ASSERT_TRUE(CopyFileW(rt::ToWide(stub).c_str(), rt::ToWide(beside).c_str(), FALSE));
+  EXPECT_EQ(qxtest::RunChild("debugkeys", "\"" + cwd.Path() + "\""), 11)
+      << "a library beside the program is loaded";
+  EXPECT_EQ(qxtest::RunChild("debugkeys", "\"" + Folder(qxtest::SelfPath()) + "\""), 0);
+  DeleteFileW(rt::ToWide(beside).c_str());
 }
 
 TEST(WindowRegistry, AddsFindsByCaptionAndRemoves) {
