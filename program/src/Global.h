@@ -11,15 +11,15 @@ struct SyncEntry {
   std::wstring rel;         // path below the scanned root, no leading backslash
   uint32_t attributes = 0;  // FILE_ATTRIBUTE_* bits
   uint64_t size = 0;
-  int64_t lastWrite = 0;    // UTC, 100-ns units since 1601
+  int64_t lastWrite = 0;  // UTC, 100-ns units since 1601
 };
 
 // One side of a scan: the root it was made of and what was found below it, in the order of
 // the side's folder and file lists.
 struct SyncSide {
-  std::string root;           // root text (1251), as the scan was given it
-  std::wstring base;          // the same folder as a full Win32 path
-  std::wstring leftOut;       // folder below the root that the scan left out ("" for none)
+  std::string root;      // root text (1251), as the scan was given it
+  std::wstring base;     // the same folder as a full Win32 path
+  std::wstring leftOut;  // folder below the root that the scan left out ("" for none)
   std::vector<SyncEntry> folders;
   std::vector<SyncEntry> files;
   void Clear();

@@ -101,8 +101,8 @@ class TempFile {
   unsigned long Create(const std::wstring& dir) {
     static std::atomic<unsigned long> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-      std::wstring p = JoinPath(dir, L"~mv" + Hex(GetCurrentProcessId()) + L"-" +
-                                         Hex(++counter) + L".tmp");
+      std::wstring p =
+          JoinPath(dir, L"~mv" + Hex(GetCurrentProcessId()) + L"-" + Hex(++counter) + L".tmp");
       // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
       unsigned long e = Fault(FileOp::Create, p);
       HANDLE h = e ? INVALID_HANDLE_VALUE
@@ -186,8 +186,8 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   // Every read and write is checked; a read error is not taken for the end of the file.
   int64_t done = 0;
   while (done < at.size) {
-    DWORD want = static_cast<DWORD>(std::min<int64_t>(static_cast<int64_t>(buffer.size()),
-                                                      at.size - done));
+    DWORD want =
+        static_cast<DWORD>(std::min<int64_t>(static_cast<int64_t>(buffer.size()), at.size - done));
     DWORD got = 0;
     unsigned long e = Fault(FileOp::Read, job.source, done, want);
     if (e || !ReadFile(source.get(), buffer.data(), want, &got, nullptr))

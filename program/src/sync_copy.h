@@ -20,11 +20,11 @@ class CopyListener {
 };
 
 struct CopyJob {
-  std::wstring source;     // full Win32 path of the file to copy
-  std::wstring target;     // full Win32 path of the copy
-  std::wstring targetDir;  // the copy's folder, where the temporary file goes
-  bool replace = false;    // the scan found an older copy at target
-  int64_t sourceWrite = 0; // the source's last-write time in the scan
+  std::wstring source;      // full Win32 path of the file to copy
+  std::wstring target;      // full Win32 path of the copy
+  std::wstring targetDir;   // the copy's folder, where the temporary file goes
+  bool replace = false;     // the scan found an older copy at target
+  int64_t sourceWrite = 0;  // the source's last-write time in the scan
 };
 
 struct CopyResult {

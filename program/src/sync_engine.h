@@ -32,8 +32,8 @@ enum class FileOutcome {
 };
 
 struct RunProblem {
-  bool toTarget = true;   // the first pass (source to target) or the second
-  std::string path;       // relative path (1251)
+  bool toTarget = true;  // the first pass (source to target) or the second
+  std::string path;      // relative path (1251)
   FileOutcome outcome = FileOutcome::Failed;
   unsigned long error = 0;  // Win32 error code, 0 when none applies
 };

@@ -15,8 +15,8 @@ std::string PercentText(int percent);
 class SyncProgress {
  public:
   virtual ~SyncProgress();
-  virtual void Open() = 0;   // creates the dialog, owned by the window that runs the synchronization
-  virtual void Show() = 0;   // modeless, centred
+  virtual void Open() = 0;  // creates the dialog, owned by the window that runs the synchronization
+  virtual void Show() = 0;  // modeless, centred
   virtual void Close() = 0;  // ends the dialog
   virtual void Bar1Position(int64_t position) = 0;
   virtual void Bar1Range(int64_t low, int64_t high) = 0;

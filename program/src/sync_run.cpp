@@ -2,13 +2,16 @@
 // target to source, newest wins; progress as the two-bar dialog shows it.
 #include <windows.h>
 
+#include <cstdint>
 #include <deque>
+#include <memory>
 
 #include "rt/codepage.h"
 #include "sync_copy.h"
 #include "sync_engine.h"
 #include "sync_fs.h"
 #include "sync_index.h"
+#include "sync_pool.h"
 
 namespace mirvalt {
 
@@ -19,6 +22,13 @@ using rt::seams::FileOp;
 // Bytes per step of the file percentage: the percentages shown are those that a copy in
 // blocks of this size would show after each block.
 constexpr int64_t kStep = 256;
+
+// Copies of files below kSmallFile bytes run on kWorkers threads, at most kCopiesAhead of them
+// and kAhead entries ahead of the file being reported.
+constexpr uint64_t kSmallFile = 4 << 20;
+constexpr int kWorkers = 4;
+constexpr size_t kCopiesAhead = 32;
+constexpr size_t kAhead = 1024;
 
 // The folders of one side that files may be written into: those the scan found and those the
 // run made. Keys are relative paths; each answers its spelling on this side.
@@ -67,12 +77,24 @@ std::wstring Concat(std::wstring_view parent, std::wstring_view name) {
 
 void Note(RunReport& r, bool toTarget, std::wstring_view rel, FileOutcome o, unsigned long e) {
   switch (o) {
-    case FileOutcome::Copied: ++r.copied; return;
-    case FileOutcome::Replaced: ++r.replaced; return;
-    case FileOutcome::UpToDate: ++r.upToDate; return;
-    case FileOutcome::NotOpened: ++r.notOpened; break;
-    case FileOutcome::Failed: ++r.failed; break;
-    case FileOutcome::Skipped: ++r.skipped; break;
+    case FileOutcome::Copied:
+      ++r.copied;
+      return;
+    case FileOutcome::Replaced:
+      ++r.replaced;
+      return;
+    case FileOutcome::UpToDate:
+      ++r.upToDate;
+      return;
+    case FileOutcome::NotOpened:
+      ++r.notOpened;
+      break;
+    case FileOutcome::Failed:
+      ++r.failed;
+      break;
+    case FileOutcome::Skipped:
+      ++r.skipped;
+      break;
   }
   r.problems.push_back(RunProblem{toTarget, rt::FromWide(rel), o, e});
 }
@@ -121,34 +143,44 @@ class FileProgress : public CopyListener {
   FileProgress(SyncProgress& p, std::string text) : p_(p), text_(std::move(text)) {}
   void Started(int64_t size) override {
     size_ = size;
-    seen_ = shown_ = 0;
+    shown_ = 0;
+    percent_ = 0;
     last_ = 0;
     p_.Bar1Position(0);
     p_.Bar1Range(0, size);
     p_.Text1(text_);
   }
   void Copied(int64_t done) override {
-    int64_t d = seen_;
-    while (d < done) {
-      d = std::min(std::min((d / kStep + 1) * kStep, size_), done);
-      if (WholePercent(d, size_) != last_) Report(d);
-    }
-    seen_ = done;
+    for (int64_t at = NextChange(); at <= done && shown_ < done; at = NextChange()) Report(at);
     // Bar 1 ends exactly at the file's size.
     if (done >= size_ && shown_ < done) Report(done);
   }
 
  private:
-  void Report(int64_t d) {
-    last_ = p_.DOPROGRESS1(d - shown_, d, size_, last_);
-    shown_ = d;
+  // The first block end after shown_ at which the whole percentage grows.
+  int64_t NextChange() const {
+    int64_t at;
+    if (size_ <= INT64_MAX / 101) {
+      int64_t least = ((percent_ + 1) * size_ + 99) / 100;  // least bytes giving percent_ + 1
+      at = (least + kStep - 1) / kStep * kStep;
+    } else {
+      at = shown_;
+      do at = (at / kStep + 1) * kStep;
+      while (at < size_ && WholePercent(at, size_) == percent_);
+    }
+    return std::max(std::min(at, size_), shown_ + 1);
+  }
+  void Report(int64_t at) {
+    last_ = p_.DOPROGRESS1(at - shown_, at, size_, last_);
+    shown_ = at;
+    percent_ = WholePercent(at, size_);
   }
   SyncProgress& p_;
   std::string text_;
   int64_t size_ = 0;
-  int64_t seen_ = 0;   // bytes copied so far
   int64_t shown_ = 0;  // bytes bar 1 has been advanced by
-  int last_ = 0;
+  int percent_ = 0;    // whole percentage of shown_
+  int last_ = 0;       // the dialog's last answer
 };
 
 class Runner {
@@ -164,6 +196,8 @@ class Runner {
     size_t block = std::max<size_t>(options.blockSize, kStep);
     block = (block + kStep - 1) / kStep * kStep;
     buffer_.resize(block);
+    int workers = options.workers > 0 ? options.workers : kWorkers;
+    if (workers > 1) pool_ = std::make_unique<CopyPool>(workers, block);
   }
 
   RunReport Run() {
@@ -227,17 +261,49 @@ class Runner {
     return plan;
   }
 
+  // One pass over from's files, in list order. Small files are copied ahead by the pool; a
+  // large one is copied here when its turn comes, with nothing else copied meanwhile.
   void Pass(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
             const NameIndex& toFiles, const FolderSet& toFolders, bool toTarget) {
-    for (size_t i = 0; i < from.files.size(); ++i) {
-      Plan plan = Decide(from, to, fromFiles, toFiles, toFolders, i);
-      const SyncEntry& e = from.files[i];
-      if (plan.copy) {
+    struct Pending {
+      size_t index;
+      Plan plan;
+      std::shared_ptr<CopyTicket> ticket;
+    };
+    std::deque<Pending> ahead;
+    const size_t n = from.files.size();
+    size_t next = 0;
+    size_t copying = 0;  // tickets in ahead
+    for (size_t head = 0; head < n; ++head) {
+      while (next < n && ahead.size() < kAhead && copying < kCopiesAhead &&
+             !(!ahead.empty() && ahead.back().plan.copy && !ahead.back().ticket)) {
+        Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, next), nullptr};
+        if (pool_ && p.plan.copy && from.files[next].size < kSmallFile) {
+          p.ticket = pool_->Submit(p.plan.job);
+          ++copying;
+        }
+        ahead.push_back(std::move(p));
+        ++next;
+      }
+      if (ahead.empty()) {
+        ahead.push_back(Pending{next, Decide(from, to, fromFiles, toFiles, toFolders, next), {}});
+        ++next;
+      }
+      Pending cur = std::move(ahead.front());
+      ahead.pop_front();
+      const SyncEntry& e = from.files[cur.index];
+      if (cur.plan.copy) {
         FileProgress fp(progress_, src_.root + "\\" + rt::FromWide(e.rel));
-        CopyResult r = CopyOne(plan.job, buffer_, fp);
+        CopyResult r;
+        if (cur.ticket) {
+          r = cur.ticket->Replay(fp);
+          --copying;
+        } else {
+          r = CopyOne(cur.plan.job, buffer_, fp);
+        }
         Note(report_, toTarget, e.rel, r.outcome, r.error);
       } else {
-        Note(report_, toTarget, e.rel, plan.outcome, 0);
+        Note(report_, toTarget, e.rel, cur.plan.outcome, 0);
       }
       ++done_;
       lastAll_ = progress_.DOPROGRESS2(done_, total_, lastAll_);
@@ -250,6 +316,7 @@ class Runner {
   NameIndex srcFiles_, dstFiles_;
   FolderSet srcFolders_, dstFolders_;
   std::vector<char> buffer_;
+  std::unique_ptr<CopyPool> pool_;
   RunReport report_;
   int64_t total_ = 0;
   int64_t done_ = 0;

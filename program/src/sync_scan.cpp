@@ -77,9 +77,9 @@ std::vector<Listed> ListFolder(const std::wstring& dir) {
     l.name = n;
     l.attributes = fd.dwFileAttributes;
     l.size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
-    l.lastWrite = static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime)
-                                        << 32) |
-                                       fd.ftLastWriteTime.dwLowDateTime);
+    l.lastWrite =
+        static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
+                             fd.ftLastWriteTime.dwLowDateTime);
     out.push_back(std::move(l));
   } while (FindNextFileW(h, &fd));
   FindClose(h);
@@ -167,8 +167,7 @@ std::string SeamPath(std::wstring_view path) {
   return rt::FromWide(path);
 }
 
-unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset,
-                    uint64_t size) {
+unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset, uint64_t size) {
   rt::seams::FileOpCall call{op, SeamPath(path), offset, size};
   return rt::seams::FileFault(call);
 }

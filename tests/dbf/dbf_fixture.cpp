@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "rt/codepage.h"
 #include "rt/settings.h"
 
@@ -9,12 +12,21 @@ namespace dbftest {
 
 void DbfTest::SetUp() {
   rt::ResetSettings();
+  previous_ = rt::SetErrorHandler([this](const rt::Error& e) { raised_.push_back(e); });
   rt::DbCloseAll();
 }
 
 void DbfTest::TearDown() {
   rt::DbCloseAll();
+  rt::SetErrorHandler(std::move(previous_));
   rt::ResetSettings();
+}
+
+std::vector<rt::Error> DbfTest::Raised() { return std::exchange(raised_, {}); }
+
+void PrintErrors() {
+  rt::SetErrorHandler(
+      [](const rt::Error& e) { std::fprintf(stderr, "%s\n", rt::ErrorText(e).c_str()); });
 }
 
 void MakeTable(const std::string& path, const std::vector<rt::DbField>& fields,

@@ -8,18 +8,28 @@
 
 #include "qx_test.h"
 #include "rt/dbf.h"
+#include "rt/errors.h"
 #include "rt/value.h"
 
 namespace dbftest {
 
+// Errors raised to the run time's error handling are collected in raised_ instead of ending
+// the test.
 class DbfTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   std::string Path(const std::string& name) const { return dir_ / name; }
+  // The errors raised since the last call, and forgets them.
+  std::vector<rt::Error> Raised();
 
   qxtest::TempDir dir_;
+  std::vector<rt::Error> raised_;
+  rt::ErrorHandler previous_;
 };
+
+// For child processes: errors raised are printed and the child goes on.
+void PrintErrors();
 
 // A table at path (".dbf" added) with these fields and records, each record a list of values
 // in field order; the table is left closed.

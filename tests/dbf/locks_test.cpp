@@ -17,6 +17,7 @@ std::string Ident() { return "qxlocks" + std::to_string(GetCurrentProcessId()); 
 // waits for "go", then changes record 2 (and with the file lock adds a record) and lets go.
 QX_CHILD(holder) {
   if (argc < 5) return 2;
+  dbftest::PrintErrors();
   std::string ident = argv[3], what = argv[4];
   if (!rt::DbUseArea(true, "DBFNTX", argv[2], "T", true)) return 3;
   if (!rt::DbGoto(2)) return 4;

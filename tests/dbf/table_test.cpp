@@ -97,6 +97,10 @@ TEST_F(Table, AValueOfTheWrongTypeOrWidthLeavesTheFieldAsItWas) {
   for (const auto& c : cases) {
     EXPECT_FALSE(rt::FieldPut(c.pos, c.v)) << c.pos;
     EXPECT_EQ(rt::DbLastError().code, c.code) << c.pos;
+    std::vector<rt::Error> raised = Raised();
+    ASSERT_EQ(raised.size(), 1u) << c.pos;
+    EXPECT_EQ(raised[0].subsystem, "DBFNTX");
+    EXPECT_EQ(raised[0].operation, p + ".dbf");
   }
   // Widths that just fit are taken.
   EXPECT_TRUE(rt::FieldPut(2, Value(99999.99)));
@@ -245,6 +249,7 @@ TEST_F(Table, AnExclusiveTableRefusesOtherOpensWithNetErr) {
   EXPECT_FALSE(rt::NetErr());
   EXPECT_FALSE(rt::DbUseArea(true, "DBFNTX", p, "three", false));
   EXPECT_TRUE(rt::NetErr());
+  EXPECT_TRUE(Raised().empty());  // a table in use elsewhere is no error, only NetErr
 
   // The exclusive setting decides when the caller leaves the choice open.
   rt::DbCloseAll();
@@ -256,9 +261,14 @@ TEST_F(Table, AnExclusiveTableRefusesOtherOpensWithNetErr) {
   EXPECT_TRUE(rt::NetErr());
 
   // A missing table is an error, not a network conflict.
+  Raised();
   EXPECT_FALSE(rt::DbUseArea(true, "DBFNTX", Path("missing"), "four", true));
   EXPECT_FALSE(rt::NetErr());
   EXPECT_EQ(rt::DbLastError().code, rt::DbErrorCode::Open);
+  std::vector<rt::Error> raised = Raised();
+  ASSERT_EQ(raised.size(), 1u);
+  EXPECT_EQ(raised[0].operation, Path("missing.dbf"));
+  EXPECT_EQ(raised[0].osCode, 2u);
 }
 
 TEST_F(Table, AReadOnlyTableTakesNoWrites) {
@@ -319,6 +329,9 @@ TEST_F(Table, DamagedTablesAreRefusedWithoutAByteChanged) {
       EXPECT_NE(rt::DbLastError().description.find(c.says), std::string::npos)
           << c.what << ": " << rt::DbLastError().description;
       EXPECT_FALSE(rt::Used());
+      std::vector<rt::Error> raised = Raised();
+      ASSERT_EQ(raised.size(), 1u) << c.what;
+      EXPECT_EQ(raised[0].operation, p + ".dbf") << c.what;
       EXPECT_EQ(qxtest::ReadFile(p + ".dbf"), c.bytes) << c.what;
     }
   }

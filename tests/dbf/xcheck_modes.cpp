@@ -40,6 +40,7 @@ std::string Hex(const std::string& s) {
 // written (names first written as a placeholder and then changed).
 QX_CHILD(xwrite) {
   if (argc < 3) return 2;
+  dbftest::PrintErrors();
   std::string dir = argv[2];
   std::string t = dir + "\\ours";
   if (!rt::DbCreate(t, {{"NAME", 'C', 12, 0},
@@ -73,6 +74,7 @@ QX_CHILD(xwrite) {
 // records shown and hidden, then builds an index over it.
 QX_CHILD(xread) {
   if (argc < 4) return 2;
+  dbftest::PrintErrors();
   if (!rt::DbUseArea(true, "DBFNTX", argv[2], "THEIRS", false)) return Fail("open");
   for (bool hide : {false, true}) {
     rt::SetDeleted(hide);

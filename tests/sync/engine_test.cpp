@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <mutex>
 #include <set>
 
 #include "qx_test.h"
@@ -61,64 +63,70 @@ void Build(const std::string& root, const std::string& name, const SideFile& f) 
   if (f.present) Put(root + "\\" + name, Bytes(f.size, f.seed), f.time, f.attributes);
 }
 
+// Once with copies on worker threads (as a run makes them), once all on the calling thread.
 TEST(SyncRun, DecisionTable) {
-  qxtest::TempDir tmp;
-  const std::string src = tmp / "src", dst = tmp / "dst";
-  MakeDirs(src);
-  MakeDirs(dst);
-  auto rows = DecisionTable();
-  for (const Row& r : rows) {
-    Build(src, r.name, r.src);
-    Build(dst, r.name, r.dst);
-  }
-  Tree srcBefore = Snapshot(src), dstBefore = Snapshot(dst);
-
-  RunReport rep = Sync(src, dst);
-  Tree srcAfter = Snapshot(src), dstAfter = Snapshot(dst);
-
-  int copied = 0, replaced = 0;
-  for (const Row& r : rows) {
-    SCOPED_TRACE(r.name);
-    const SideFile& winner = r.wins == Wins::Source ? r.src : r.dst;
-    const SideFile& loser = r.wins == Wins::Source ? r.dst : r.src;
-    if (r.wins != Wins::Neither) (loser.present ? replaced : copied)++;
-    switch (r.wins) {
-      case Wins::Source:
-        EXPECT_EQ(srcAfter[r.name], srcBefore[r.name]);
-        EXPECT_EQ(dstAfter[r.name], srcBefore[r.name]);  // bytes, time and attribute bits
-        break;
-      case Wins::Target:
-        EXPECT_EQ(dstAfter[r.name], dstBefore[r.name]);
-        EXPECT_EQ(srcAfter[r.name], dstBefore[r.name]);
-        break;
-      case Wins::Neither:
-        EXPECT_EQ(srcAfter[r.name], srcBefore[r.name]);
-        EXPECT_EQ(dstAfter[r.name], dstBefore[r.name]);
-        break;
+  for (int workers : {0, 1}) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    mirvalt::RunOptions options;
+    options.workers = workers;
+    qxtest::TempDir tmp;
+    const std::string src = tmp / "src", dst = tmp / "dst";
+    MakeDirs(src);
+    MakeDirs(dst);
+    auto rows = DecisionTable();
+    for (const Row& r : rows) {
+      Build(src, r.name, r.src);
+      Build(dst, r.name, r.dst);
     }
-    EXPECT_EQ(winner.present, true);
-  }
-  EXPECT_EQ(rep.copied, copied);
-  EXPECT_EQ(rep.replaced, replaced);
-  EXPECT_EQ(rep.failed + rep.notOpened + rep.skipped, 0);
-  EXPECT_TRUE(rep.problems.empty());
-  // Nothing else appeared: no temporary files, no stray copies.
-  std::set<std::string> expected;
-  for (const Row& r : rows) {
-    expected.insert(r.name);
-    for (size_t p = r.name.find('\\'); p != std::string::npos; p = r.name.find('\\', p + 1))
-      expected.insert(r.name.substr(0, p));
-  }
-  EXPECT_EQ(Names(srcAfter), std::vector<std::string>(expected.begin(), expected.end()));
-  EXPECT_EQ(Names(dstAfter), std::vector<std::string>(expected.begin(), expected.end()));
+    Tree srcBefore = Snapshot(src), dstBefore = Snapshot(dst);
 
-  // A second run right after the first finds both sides in step.
-  RunReport again = Sync(src, dst);
-  EXPECT_EQ(again.copied, 0);
-  EXPECT_EQ(again.replaced, 0);
-  EXPECT_EQ(again.foldersMade, 0);
-  EXPECT_EQ(Snapshot(src), srcAfter);
-  EXPECT_EQ(Snapshot(dst), dstAfter);
+    RunReport rep = Sync(src, dst, nullptr, options);
+    Tree srcAfter = Snapshot(src), dstAfter = Snapshot(dst);
+
+    int copied = 0, replaced = 0;
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.name);
+      const SideFile& winner = r.wins == Wins::Source ? r.src : r.dst;
+      const SideFile& loser = r.wins == Wins::Source ? r.dst : r.src;
+      if (r.wins != Wins::Neither) (loser.present ? replaced : copied)++;
+      switch (r.wins) {
+        case Wins::Source:
+          EXPECT_EQ(srcAfter[r.name], srcBefore[r.name]);
+          EXPECT_EQ(dstAfter[r.name], srcBefore[r.name]);  // bytes, time and attribute bits
+          break;
+        case Wins::Target:
+          EXPECT_EQ(dstAfter[r.name], dstBefore[r.name]);
+          EXPECT_EQ(srcAfter[r.name], dstBefore[r.name]);
+          break;
+        case Wins::Neither:
+          EXPECT_EQ(srcAfter[r.name], srcBefore[r.name]);
+          EXPECT_EQ(dstAfter[r.name], dstBefore[r.name]);
+          break;
+      }
+      EXPECT_EQ(winner.present, true);
+    }
+    EXPECT_EQ(rep.copied, copied);
+    EXPECT_EQ(rep.replaced, replaced);
+    EXPECT_EQ(rep.failed + rep.notOpened + rep.skipped, 0);
+    EXPECT_TRUE(rep.problems.empty());
+    // Nothing else appeared: no temporary files, no stray copies.
+    std::set<std::string> expected;
+    for (const Row& r : rows) {
+      expected.insert(r.name);
+      for (size_t p = r.name.find('\\'); p != std::string::npos; p = r.name.find('\\', p + 1))
+        expected.insert(r.name.substr(0, p));
+    }
+    EXPECT_EQ(Names(srcAfter), std::vector<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(Names(dstAfter), std::vector<std::string>(expected.begin(), expected.end()));
+
+    // A second run right after the first finds both sides in step.
+    RunReport again = Sync(src, dst, nullptr, options);
+    EXPECT_EQ(again.copied, 0);
+    EXPECT_EQ(again.replaced, 0);
+    EXPECT_EQ(again.foldersMade, 0);
+    EXPECT_EQ(Snapshot(src), srcAfter);
+    EXPECT_EQ(Snapshot(dst), dstAfter);
+  }
 }
 
 TEST(SyncRun, FolderChainOnlyInSourceIsMadeParentsFirstBeforeAnyFile) {
@@ -128,8 +136,10 @@ TEST(SyncRun, FolderChainOnlyInSourceIsMadeParentsFirstBeforeAnyFile) {
   MakeDirs(src + "\\C\\D\\E");
   MakeDirs(dst);
   std::vector<std::string> ops;
+  std::mutex m;
   {
     FaultHook spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+      std::lock_guard<std::mutex> g(m);
       if (c.op == rt::seams::FileOp::MakeDir) ops.push_back("dir " + c.path.substr(dst.size() + 1));
       if (c.op == rt::seams::FileOp::Create) ops.push_back("file");
       return 0;
@@ -224,7 +234,7 @@ TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
 
   // Each pair is found through its other spelling: a temporary copy is made only for the four
   // files that are written, none for the pair whose other side is newer.
-  int temporaries = 0;
+  std::atomic<int> temporaries{0};
   RunReport rep;
   {
     FaultHook spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
@@ -249,10 +259,10 @@ TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
 
 // The index answers what a linear search for the first equal name answers.
 TEST(SyncIndex, FirstMatchLikeALinearSearchWithoutRegardToCase) {
-  std::vector<std::wstring> names = {
-      L"a.txt",         L"A.TXT",          L"b\\c.txt",     L"B\\C.TXT",     L"Отчёт.doc",
-      L"ОТЧЁТ.DOC",     L"отчет.doc",      L"straße",        L"STRASSE",       L"x",
-      L"a.txt ",        L"sub\\Ёлка",     L"SUB\\ёЛКА",     L"",              L"z.TXT"};
+  std::vector<std::wstring> names = {L"a.txt",     L"A.TXT",     L"b\\c.txt",  L"B\\C.TXT",
+                                     L"Отчёт.doc", L"ОТЧЁТ.DOC", L"отчет.doc", L"straße",
+                                     L"STRASSE",   L"x",         L"a.txt ",    L"sub\\Ёлка",
+                                     L"SUB\\ёЛКА", L"",          L"z.TXT"};
   mirvalt::NameIndex idx;
   for (size_t i = 0; i < names.size(); ++i) idx.Add(names[i], i);
   std::vector<std::wstring> queries = names;
@@ -299,9 +309,8 @@ TEST(SyncRun, NestedRootsNeverCopyATreeIntoItself) {
     EXPECT_EQ(Names(Snapshot(inner)),
               (std::vector<std::string>{"sub", "sub\\y.txt", "x.txt", "z.txt"}));
     EXPECT_EQ(Names(Snapshot(outer)),
-              (std::vector<std::string>{"Inner", "Inner\\sub", "Inner\\sub\\y.txt",
-                                        "Inner\\x.txt", "Inner\\z.txt", "sub", "sub\\y.txt",
-                                        "x.txt", "z.txt"}));
+              (std::vector<std::string>{"Inner", "Inner\\sub", "Inner\\sub\\y.txt", "Inner\\x.txt",
+                                        "Inner\\z.txt", "sub", "sub\\y.txt", "x.txt", "z.txt"}));
     EXPECT_EQ(qxtest::ReadFile(outer + "\\z.txt"), "inner file");
   }
 }
@@ -348,9 +357,8 @@ TEST(SyncProgressCalls, NoFilesAtAllOpensAndClosesTheDialog) {
   Recorder rec;
   RunReport rep = Sync(tmp / "src", tmp / "dst", &rec);
   EXPECT_EQ(rep.foldersMade, 2);
-  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Open", "Bar2Position 0", "Bar2Range 0 0",
-                                                 "Show", "Text3 СИНХРОНИЗИРОВАННО НА",
-                                                 "Close"}));
+  EXPECT_EQ(rec.calls, (std::vector<std::string>{"Open", "Bar2Position 0", "Bar2Range 0 0", "Show",
+                                                 "Text3 СИНХРОНИЗИРОВАННО НА", "Close"}));
 }
 
 TEST(SyncProgressCalls, Bar2AdvancesOncePerEntryOfBothLists) {
@@ -379,8 +387,17 @@ TEST(SyncProgressCalls, Bar2AdvancesOncePerEntryOfBothLists) {
 // With large blocks, bar 1 and text 2 still show what a copy in 256-byte blocks shows: bar 1
 // ends exactly at the size, and the percentages change at the same bytes to the same values.
 TEST(SyncProgressCalls, LargeBlocksShowTheSamePercentagesAs256ByteBlocks) {
-  const int64_t sizes[] = {1, 255, 256, 257, 600, 25600, 70001, 1 << 20, (1 << 20) + 1,
-                           3 * (1 << 20) + 300};
+  const int64_t sizes[] = {1,
+                           255,
+                           256,
+                           257,
+                           600,
+                           25600,
+                           70001,
+                           1 << 20,
+                           (1 << 20) + 1,
+                           3 * (1 << 20) + 300,
+                           5 * (1 << 20) + 77};
   for (int64_t size : sizes) {
     SCOPED_TRACE("size " + std::to_string(size));
     qxtest::TempDir tmp;
@@ -425,9 +442,10 @@ TEST(SyncProgressCalls, WholePercentIsCutNotRoundedAndShownWithAPercentSign) {
     int percent;
     const char* text;
   } cases[] = {
-      {1, 3, 33, "33 %"},   {2, 3, 66, "66 %"},     {29, 100, 29, "29 %"},
-      {0, 5, 0, "0 %"},     {600, 600, 100, "100 %"}, {599, 600, 99, "99 %"},
-      {5, 0, 0, "0 %"},     {int64_t(1) << 40, int64_t(3) << 40, 33, "33 %"},
+      {1, 3, 33, "33 %"},       {2, 3, 66, "66 %"},
+      {29, 100, 29, "29 %"},    {0, 5, 0, "0 %"},
+      {600, 600, 100, "100 %"}, {599, 600, 99, "99 %"},
+      {5, 0, 0, "0 %"},         {int64_t(1) << 40, int64_t(3) << 40, 33, "33 %"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.done) + " of " + std::to_string(c.total));

@@ -3,6 +3,7 @@
 // partial or temporary file may be left.
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 
 #include "qx_test.h"
@@ -55,7 +56,7 @@ TEST(SyncFaults, InjectedFaultsLeaveBothSidesAsTheyWere) {
       SCOPED_TRACE(std::string(f.name) + (older ? ", older copy in target" : ", no copy yet"));
       Pair p(older);
       Tree srcBefore = Snapshot(p.src), dstBefore = Snapshot(p.dst);
-      int injected = 0;
+      std::atomic<int> injected{0};
       RunReport rep;
       {
         FaultHook hook([&](const rt::seams::FileOpCall& c) -> unsigned long {
@@ -88,8 +89,8 @@ TEST(SyncFaults, InjectedFaultsLeaveBothSidesAsTheyWere) {
 // A child process that holds a file open without sharing until it is told to let go.
 QX_CHILD(hold) {
   if (argc < 4) return 2;
-  HANDLE f = CreateFileA(argv[2], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                         nullptr);
+  HANDLE f =
+      CreateFileA(argv[2], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
   if (f == INVALID_HANDLE_VALUE) return 3;
   std::string ev = argv[3];
   HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, (ev + "r").c_str());
@@ -191,20 +192,17 @@ TEST(SyncFaults, ChangesBetweenScanAndRun) {
          EXPECT_EQ(qxtest::ReadFile(p.dst + "\\big.bin"), Bytes(1000, 2));
        }},
       {"older target copy vanished", true,
-       [](Pair& p) { DeleteFileW(rt::ToWide(p.dst + "\\big.bin").c_str()); },
-       FileOutcome::Copied,
+       [](Pair& p) { DeleteFileW(rt::ToWide(p.dst + "\\big.bin").c_str()); }, FileOutcome::Copied,
        [](Pair& p, const Tree& before) {
          EXPECT_EQ(Snapshot(p.dst)["big.bin"], before.at("big.bin"));
        }},
       {"newer target copy appeared", false,
-       [late](Pair& p) { Put(p.dst + "\\big.bin", "made meanwhile", late); },
-       FileOutcome::UpToDate,
+       [late](Pair& p) { Put(p.dst + "\\big.bin", "made meanwhile", late); }, FileOutcome::UpToDate,
        [](Pair& p, const Tree&) {
          EXPECT_EQ(qxtest::ReadFile(p.dst + "\\big.bin"), "made meanwhile");
        }},
       {"older target copy appeared", false,
-       [old](Pair& p) { Put(p.dst + "\\big.bin", "made meanwhile", old); },
-       FileOutcome::Replaced,
+       [old](Pair& p) { Put(p.dst + "\\big.bin", "made meanwhile", old); }, FileOutcome::Replaced,
        [](Pair& p, const Tree& before) {
          EXPECT_EQ(Snapshot(p.dst)["big.bin"], before.at("big.bin"));
        }},
@@ -214,8 +212,7 @@ TEST(SyncFaults, ChangesBetweenScanAndRun) {
        [](Pair& p, const Tree&) {
          EXPECT_EQ(qxtest::ReadFile(p.dst + "\\big.bin"), "edited meanwhile");
        }},
-      {"source folder removed", false,
-       [mid](Pair& p) { qxtest::RemoveTree(p.src + "\\gone"); },
+      {"source folder removed", false, [mid](Pair& p) { qxtest::RemoveTree(p.src + "\\gone"); },
        FileOutcome::NotOpened,
        [](Pair& p, const Tree&) { EXPECT_FALSE(qxtest::Exists(p.dst + "\\gone\\big.bin")); }},
   };
@@ -252,15 +249,15 @@ TEST(SyncFaults, SourceChangedWhileItIsRead) {
   Pair p(true);
   Tree dstBefore = Snapshot(p.dst);
   const std::string source = p.src + "\\big.bin";
-  bool appended = false;
+  std::atomic<bool> appended{false};
   RunReport rep;
   {
     FaultHook hook([&](const rt::seams::FileOpCall& c) -> unsigned long {
       if (c.op == FileOp::Read && c.offset >= kMiB && !appended) {
         appended = true;
-        HANDLE h = CreateFileW(rt::ToWide(source).c_str(), FILE_APPEND_DATA,
-                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                               nullptr);
+        HANDLE h =
+            CreateFileW(rt::ToWide(source).c_str(), FILE_APPEND_DATA,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         DWORD put = 0;
         ::WriteFile(h, "tail", 4, &put, nullptr);
         FILETIME ft{static_cast<DWORD>(Stamp(2024, 6, 5)),

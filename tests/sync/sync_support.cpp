@@ -1,8 +1,7 @@
 #include "sync_support.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include "qx_test.h"
 #include "rt/codepage.h"
@@ -20,8 +19,7 @@ int64_t Stamp(int year, int month, int day, int hour, int minute, int second, in
   st.wMilliseconds = static_cast<WORD>(ms);
   FILETIME ft{};
   SystemTimeToFileTime(&st, &ft);
-  return static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) |
-                              ft.dwLowDateTime);
+  return static_cast<int64_t>((static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime);
 }
 
 std::string Bytes(size_t size, unsigned seed) {
@@ -83,9 +81,9 @@ void Walk(const std::string& root, const std::string& rel, Tree& out) {
     std::string r = (rel.empty() ? "" : rel + "\\") + rt::FromWide(n);
     FileState s;
     s.attributes = fd.dwFileAttributes;
-    s.lastWrite = static_cast<int64_t>(
-        (static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
-        fd.ftLastWriteTime.dwLowDateTime);
+    s.lastWrite =
+        static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
+                             fd.ftLastWriteTime.dwLowDateTime);
     if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
         !(fd.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
       s.bytes = "<dir>";

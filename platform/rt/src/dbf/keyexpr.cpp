@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "fail.h"
-#include "interim.h"
+#include "rt/numbers.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -26,14 +27,13 @@ struct KeyExpr::Node {
       case Upper: {
         size_t at = out.size();
         kids[0]->Text(rec, out);
-        std::string u = interim::Upper(std::string_view(out).substr(at));
+        std::string u = rt::Upper(std::string_view(out).substr(at));
         out.replace(at, std::string::npos, u);
         return;
       }
       case Str: {
         double v = DecodeNumber(*kids[0]->field, rec);
-        auto t = interim::NumberText(v, a, b);
-        out += t ? *t : std::string(static_cast<size_t>(a), '*');
+        out += rt::Str(Value(v), a, b);  // "*" when the number does not fit
         return;
       }
       case Dtos:
@@ -92,7 +92,7 @@ class Parser {
     while (p_ < s_.size() && (std::isalnum(static_cast<unsigned char>(s_[p_])) || s_[p_] == '_'))
       ++p_;
     if (b == p_ || std::isdigit(static_cast<unsigned char>(s_[b]))) Refuse();
-    return interim::Upper(s_.substr(b, p_ - b));
+    return rt::Upper(s_.substr(b, p_ - b));
   }
   int Number() {
     Blanks();
@@ -218,8 +218,8 @@ std::string KeyExpr::Eval(const char* rec) const {
 
 std::string NumericKey(double v, int len, int dec) {
   bool neg = v < 0;
-  auto t = interim::NumberText(neg ? -v : v, len, dec);
-  std::string s = t ? *t : std::string(static_cast<size_t>(len), '9');
+  std::string s = Str(Value(neg ? -v : v), len, dec);
+  if (s.find('*') != std::string::npos) s.assign(static_cast<size_t>(len), '9');
   for (char& c : s) {
     if (c == ' ') c = '0';
     if (neg && c >= '0' && c <= '9') c = static_cast<char>(0x5C - c);

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "fail.h"
-#include "interim.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -39,7 +39,7 @@ std::string BaseName(const std::string& path) {
   std::string n = s == std::string::npos ? path : path.substr(s + 1);
   size_t d = n.rfind('.');
   if (d != std::string::npos) n.erase(d);
-  return interim::Upper(n);
+  return Upper(n);
 }
 
 }  // namespace
@@ -364,10 +364,10 @@ std::optional<Index::Entry> Index::Before(const std::string& key, uint32_t rec) 
   });
 }
 
-void Index::Begin() {
+bool Index::Begin(bool wait) {
   if (readOnly_) Throw(DbErrorCode::ReadOnly, "Index opened read-only", f_.Path());
   if (shared_) {
-    f_.Lock(kLockByte, 1, true, true);
+    if (!f_.Lock(kLockByte, 1, true, wait)) return false;
     try {
       Refresh();
       sizeKnown_ = false;
@@ -382,6 +382,7 @@ void Index::Begin() {
   freeBefore_ = free_;
   endBefore_ = end_;
   headerDirtyBefore_ = headerDirty_;
+  return true;
 }
 
 void Index::Insert(const std::string& key, uint32_t rec) {

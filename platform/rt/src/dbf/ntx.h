@@ -40,8 +40,9 @@ class Index {
   std::optional<Entry> Before(const std::string& key, uint32_t rec);  // last entry below
 
   // Changes come in a group: Begin (which locks a shared index), Insert/Remove, then Commit or
-  // Abort (which puts everything back as it was before Begin).
-  void Begin();
+  // Abort (which puts everything back as it was before Begin). Without wait, Begin answers
+  // FALSE when another process holds the lock.
+  bool Begin(bool wait = true);
   void Insert(const std::string& key, uint32_t rec);
   void Remove(const std::string& key, uint32_t rec);
   void Commit();

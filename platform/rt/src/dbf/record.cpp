@@ -3,41 +3,20 @@
 #include <cstring>
 
 #include "fail.h"
-#include "interim.h"
+#include "rt/dates.h"
+#include "rt/numbers.h"
 
 namespace rt::dbf {
 
 int32_t DecodeDate(const FieldDesc& f, const char* rec) {
-  const char* p = rec + f.offset;
-  if (f.len < 8) return 0;
-  int v[8];
-  for (int i = 0; i < 8; ++i) {
-    if (p[i] < '0' || p[i] > '9') return 0;
-    v[i] = p[i] - '0';
-  }
-  int y = v[0] * 1000 + v[1] * 100 + v[2] * 10 + v[3];
-  int m = v[4] * 10 + v[5];
-  int d = v[6] * 10 + v[7];
-  if (y == 0 || m < 1 || m > 12 || d < 1 || d > 31) return 0;
-  int32_t jd = interim::JulianDay(y, m, d);
-  int yy, mm, dd;
-  interim::CalendarDate(jd, yy, mm, dd);
-  return (yy == y && mm == m && dd == d) ? jd : 0;
+  return SToD(std::string_view(rec + f.offset, static_cast<size_t>(f.len))).jd;
 }
 
 double DecodeNumber(const FieldDesc& f, const char* rec) {
-  return interim::TextNumber(std::string_view(rec + f.offset, static_cast<size_t>(f.len)));
+  return Val(std::string_view(rec + f.offset, static_cast<size_t>(f.len)));
 }
 
-std::string DateText(int32_t jd) {
-  if (jd == 0) return std::string(8, ' ');
-  int y, m, d;
-  interim::CalendarDate(jd, y, m, d);
-  if (y < 0 || y > 9999) return std::string(8, ' ');
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d", y, m, d);
-  return buf;
-}
+std::string DateText(int32_t jd) { return DToS(Date{jd}); }
 
 Value Decode(const FieldDesc& f, const char* rec) {
   const char* p = rec + f.offset;
@@ -70,9 +49,10 @@ void Encode(const FieldDesc& f, const Value& v, char* rec) {
     }
     case 'N': {
       if (!v.IsNumber()) Throw(DbErrorCode::DataType, "Data type error: field " + f.name);
-      auto t = interim::NumberText(v.AsNumber(), f.len, f.dec);
-      if (!t) Throw(DbErrorCode::DataWidth, "Data width error: field " + f.name);
-      std::memcpy(p, t->data(), static_cast<size_t>(f.len));
+      std::string t = Str(v, f.len, f.dec);
+      if (t.size() != static_cast<size_t>(f.len) || t.find('*') != std::string::npos)
+        Throw(DbErrorCode::DataWidth, "Data width error: field " + f.name);
+      std::memcpy(p, t.data(), static_cast<size_t>(f.len));
       return;
     }
     case 'D': {

@@ -1,12 +1,14 @@
 #include "table.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 
 #include "fail.h"
-#include "interim.h"
-#include "rt/seams.h"
+#include "rt/dates.h"
 #include "rt/settings.h"
+#include "rt/strings.h"
 
 namespace rt::dbf {
 
@@ -29,11 +31,10 @@ void Put32(unsigned char* p, uint32_t v) {
 
 // Last-update date of the header: year - 1900, month, day.
 void Today(unsigned char* p) {
-  int y, m, d;
-  interim::CalendarDate(seams::Now().julianDay, y, m, d);
-  p[0] = static_cast<unsigned char>(std::clamp(y - 1900, 0, 255));
-  p[1] = static_cast<unsigned char>(m);
-  p[2] = static_cast<unsigned char>(d);
+  Date d = rt::Today();
+  p[0] = static_cast<unsigned char>(std::clamp(Year(d) - 1900, 0, 255));
+  p[1] = static_cast<unsigned char>(Month(d));
+  p[2] = static_cast<unsigned char>(Day(d));
 }
 
 // Holds the append byte of a shared table for the length of a scope.
@@ -82,7 +83,7 @@ Table::Table(const std::string& path, bool shared, bool readOnly)
     const unsigned char* d = hdr.data() + pos;
     FieldDesc f;
     size_t n = strnlen(reinterpret_cast<const char*>(d), 11);
-    f.name = interim::Upper(std::string(reinterpret_cast<const char*>(d), n));
+    f.name = Upper(std::string(reinterpret_cast<const char*>(d), n));
     while (!f.name.empty() && f.name.back() == ' ') f.name.pop_back();
     f.type = static_cast<char>(d[11]);
     f.len = d[16];
@@ -155,7 +156,7 @@ void Table::Create(const std::string& path, const std::vector<DbField>& fields) 
   uint32_t rlen = 1;
   for (size_t i = 0; i < fields.size(); ++i) {
     const DbField& f = fields[i];
-    std::string name = interim::Upper(f.name);
+    std::string name = Upper(f.name);
     bool ok = !name.empty() && name.size() <= 10 &&
               name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
     switch (f.type) {
@@ -222,7 +223,7 @@ void Table::Close() {
 }
 
 int Table::FieldPos(const std::string& name) const {
-  std::string n = interim::Upper(name);
+  std::string n = Upper(name);
   while (!n.empty() && n.back() == ' ') n.pop_back();
   for (size_t i = 0; i < fields_.size(); ++i)
     if (fields_[i].name == n) return static_cast<int>(i + 1);
@@ -244,7 +245,12 @@ void Table::Put(int pos, const Value& v) {
     Throw(DbErrorCode::NoField, "No field at position " + std::to_string(pos), path_);
   NeedWritable();
   if (eof_) return;  // the empty record past the end takes no values
-  Encode(fields_[size_t(pos - 1)], v, rec_.data());
+  try {
+    Encode(fields_[size_t(pos - 1)], v, rec_.data());
+  } catch (Fail& f) {
+    f.filename = path_;
+    throw;
+  }
   fieldDirty_[size_t(pos - 1)] = 1;
   dirty_ = true;
 }
@@ -414,7 +420,7 @@ void Table::SetOrder(int order) {
 }
 
 int Table::OrderOf(const std::string& name) const {
-  std::string n = interim::Upper(name);
+  std::string n = Upper(name);
   while (!n.empty() && n.back() == ' ') n.pop_back();
   for (size_t i = 0; i < indexes_.size(); ++i)
     if (indexes_[i]->Name() == n) return static_cast<int>(i + 1);
@@ -423,13 +429,33 @@ int Table::OrderOf(const std::string& name) const {
 
 void Table::Flush() {
   if (!dirty_ && !newRec_) return;
+  // Every index is locked before any is changed. Only the first lock is waited for: when a
+  // further one is held elsewhere, all are let go and taken again, so that two processes
+  // that opened the indexes in different orders never wait for each other.
+  auto abortAll = [&] {
+    for (auto& x : indexes_) x->Abort();
+  };
+  for (size_t begun = 0; begun < indexes_.size();) {
+    bool got;
+    try {
+      got = indexes_[begun]->Begin(begun == 0);
+    } catch (...) {
+      abortAll();
+      throw;
+    }
+    if (got) {
+      ++begun;
+    } else {
+      abortAll();
+      begun = 0;
+      ::Sleep(1);
+    }
+  }
   // Work out every index change first: a damaged index then stops the write before any byte
   // of the table or of another index has changed.
-  size_t begun = 0;
   try {
-    for (; begun < indexes_.size(); ++begun) {
-      Index& x = *indexes_[begun];
-      x.Begin();
+    for (auto& xp : indexes_) {
+      Index& x = *xp;
       std::string key = x.KeyOf(rec_.data());
       if (newRec_) {
         x.Insert(key, recno_);
@@ -456,7 +482,7 @@ void Table::Flush() {
       }
     }
   } catch (...) {
-    for (size_t i = 0; i <= begun && i < indexes_.size(); ++i) indexes_[i]->Abort();
+    abortAll();
     throw;
   }
   for (auto& x : indexes_) x->Commit();

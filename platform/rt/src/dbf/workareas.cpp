@@ -2,9 +2,10 @@
 #include <map>
 
 #include "guard.h"
-#include "interim.h"
 #include "rt/dbf.h"
+#include "rt/errors.h"
 #include "rt/settings.h"
+#include "rt/strings.h"
 #include "table.h"
 
 namespace rt {
@@ -17,6 +18,10 @@ DbError gLastError;
 
 void Report(const char* operation, const Fail& f) {
   gLastError = DbError{f.code, operation, f.description, f.filename, f.osCode};
+  // Another process holding a file is the caller's to handle (NetErr, a FALSE answer).
+  if (f.sharing) return;
+  RaiseError(Error{f.description, f.filename.empty() ? operation : f.filename, "DBFNTX",
+                   1000 + static_cast<int>(f.code), f.osCode});
 }
 
 std::string WithExtension(const std::string& path, const char* ext) {
@@ -54,7 +59,7 @@ Areas& A() {
 }
 
 std::string AliasKey(const std::string& alias) {
-  std::string s = dbf::interim::Upper(alias);
+  std::string s = Upper(alias);
   size_t b = s.find_first_not_of(' ');
   size_t e = s.find_last_not_of(' ');
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);

@@ -1,0 +1,80 @@
+// Times the synchronization engine on two folders (scan of both roots and one run, with
+// progress that shows nothing), or, as a floor, the least that a Win32 program does to copy
+// the same tree: walk it, make the folders, and copy each file with its time, in 1 MiB blocks.
+//   bench_sync sync <source> <target>
+//   bench_sync floor <source> <target>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "rt/codepage.h"
+#include "sync_engine.h"
+
+namespace {
+
+double Now() {
+  LARGE_INTEGER f, c;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&c);
+  return static_cast<double>(c.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+long long files = 0;
+
+bool CopyTree(const std::wstring& from, const std::wstring& to, std::vector<char>& buf) {
+  CreateDirectoryW(to.c_str(), nullptr);
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileExW((from + L"\\*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
+                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  do {
+    std::wstring n = fd.cFileName;
+    if (n == L"." || n == L"..") continue;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      CopyTree(from + L"\\" + n, to + L"\\" + n, buf);
+      continue;
+    }
+    HANDLE s = CreateFileW((from + L"\\" + n).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE d = CreateFileW((to + L"\\" + n).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    DWORD got = 0, put = 0;
+    while (ReadFile(s, buf.data(), static_cast<DWORD>(buf.size()), &got, nullptr) && got > 0)
+      WriteFile(d, buf.data(), got, &put, nullptr);
+    SetFileTime(d, nullptr, nullptr, &fd.ftLastWriteTime);
+    CloseHandle(s);
+    CloseHandle(d);
+    ++files;
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  return true;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: bench_sync sync|floor <source> <target>\n");
+    return 2;
+  }
+  std::wstring mode = argv[1];
+  if (mode == L"floor") {
+    std::vector<char> buf(1 << 20);
+    double t0 = Now();
+    CopyTree(argv[2], argv[3], buf);
+    std::printf("total=%.3f files=%lld\n", Now() - t0, files);
+    return 0;
+  }
+  GSTRU state;
+  double t0 = Now();
+  mirvalt::RescanRoots(state, rt::FromWide(argv[2]), rt::FromWide(argv[3]));
+  double t1 = Now();
+  mirvalt::QuietProgress quiet;
+  mirvalt::RunReport r = mirvalt::RunSync(state, quiet);
+  double t2 = Now();
+  std::printf("scan=%.3f run=%.3f total=%.3f copied=%d replaced=%d failed=%d\n", t1 - t0, t2 - t1,
+              t2 - t0, r.copied, r.replaced, r.failed + r.notOpened);
+  return r.failed + r.notOpened ? 1 : 0;
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Synchronization benchmark. Builds three source trees in a temporary folder of the build
+# tree (seen by Wine as the fixture drive Q:) and copies each into an empty folder with the
+# engine (bench_sync.exe under Wine), with cp -a and with rsync -a (natively), and with the
+# least a Win32 program does to copy a tree (under Wine, to show what Wine itself costs).
+#   (a) one 512 MiB file
+#   (b) 20,000 files of 1 to 64 KiB in 400 folders
+#   (c) the same with 100,000 files
+# Prints the median time of each and the ratios against their targets:
+#   (a) engine within 1.5 x cp -a; (b) engine within 2 x rsync -a; (c) engine at most 6 x (b).
+# Usage: bench/sync/run.sh [repetitions, default 3] [cases, default "a b c"]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+reps=${1:-3}
+cases=${2:-a b c}
+cmake --preset mingw-x64 >/dev/null
+cmake --build --preset mingw-x64 --target bench_sync >/dev/null
+B=$PWD/build/mingw-x64
+. tools/wine-env.sh "$B"
+qx_wine_ready
+name=bench-sync.$$
+work=$QX_FIXTURE_DIR/$name
+win="Q:\\$name"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"
+
+make_tree() {  # make_tree <case> <folder>
+  python3 - "$1" "$2" <<'EOF'
+import os, random, sys
+case, root = sys.argv[1], sys.argv[2]
+rnd = random.Random(7)
+pool = os.urandom(1 << 20)
+if case == "a":
+    os.makedirs(root)
+    with open(os.path.join(root, "big.bin"), "wb") as f:
+        for i in range(512):
+            f.write(pool[i:] + pool[:i])
+else:
+    count = 20000 if case == "b" else 100000
+    folders = []
+    for i in range(20):
+        top = os.path.join(root, "d%02d" % i)
+        folders.append(top)
+        folders += [os.path.join(top, "s%02d" % j) for j in range(19)]
+    for f in folders:
+        os.makedirs(f)
+    for k in range(count):
+        size = rnd.randint(1024, 65536)
+        at = rnd.randint(0, len(pool) - size)
+        with open(os.path.join(folders[k % len(folders)], "f%06d.bin" % k), "wb") as f:
+            f.write(pool[at:at + size])
+EOF
+}
+
+now() { date +%s.%N; }
+# Each run copies into a fresh empty folder, after the previous run's writes reached the disk.
+fresh() { rm -rf "$work/dst"; mkdir -p "$work/dst"; sync; }
+
+run_engine() {
+  fresh
+  local t0 t1 out
+  t0=$(now)
+  out=$("$QX_WINE" "$B/bin/bench_sync.exe" sync "$win\\$1\\src" "$win\\dst" | tr -d '\r')
+  t1=$(now)
+  echo "$out" | grep -q 'failed=0' || { echo "engine run failed: $out" >&2; exit 1; }
+  # The engine's own time; the process under Wine adds its start-up, printed apart.
+  local own
+  own=$(echo "$out" | sed -n 's/.*total=\([0-9.]*\).*/\1/p')
+  echo "$own $(echo "$t1 - $t0" | bc)"
+}
+run_floor() {
+  fresh
+  "$QX_WINE" "$B/bin/bench_sync.exe" floor "$win\\$1\\src" "$win\\dst" | tr -d '\r' |
+    sed -n 's/.*total=\([0-9.]*\).*/\1/p'
+}
+run_native() {  # run_native <case> <command...>
+  local c=$1; shift
+  fresh
+  local t0 t1
+  t0=$(now)
+  "$@" "$work/$c/src/." "$work/dst/"
+  t1=$(now)
+  echo "$t1 - $t0" | bc
+}
+median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
+ratio() { echo "scale=2; $1 / $2" | bc; }
+
+declare -A T
+for c in $cases; do
+  echo "case ($c): building the source tree..."
+  make_tree "$c" "$work/$c/src"
+  tar -cf - -C "$work/$c" src | cat >/dev/null  # every tool reads it from the cache
+  e=() w=() f=() cp_=() rs=()
+  for ((i = 0; i < reps; i++)); do
+    read -r own wall < <(run_engine "$c")
+    e+=("$own") w+=("$wall")
+    cp_+=("$(run_native "$c" cp -a)")
+    rs+=("$(run_native "$c" rsync -a)")
+    f+=("$(run_floor "$c")")
+  done
+  T[$c.engine]=$(printf '%s\n' "${e[@]}" | median)
+  T[$c.wall]=$(printf '%s\n' "${w[@]}" | median)
+  T[$c.cp]=$(printf '%s\n' "${cp_[@]}" | median)
+  T[$c.rsync]=$(printf '%s\n' "${rs[@]}" | median)
+  T[$c.floor]=$(printf '%s\n' "${f[@]}" | median)
+  printf 'case (%s), median of %d runs, seconds: engine %s (process under Wine %s), cp -a %s, rsync -a %s, Win32 floor under Wine %s\n' \
+    "$c" "$reps" "${T[$c.engine]}" "${T[$c.wall]}" "${T[$c.cp]}" "${T[$c.rsync]}" "${T[$c.floor]}"
+  rm -rf "$work/$c" "$work/dst"
+done
+
+echo
+echo "ratios (engine time without the Wine process start; target in brackets):"
+has() { [ -n "${T[$1]:-}" ]; }
+if has a.engine; then
+  echo "  (a) engine / cp -a     = $(ratio "${T[a.engine]}" "${T[a.cp]}")  [<= 1.5]"
+  echo "      Win32 floor / cp -a = $(ratio "${T[a.floor]}" "${T[a.cp]}")  (what Wine alone costs)"
+fi
+if has b.engine; then
+  echo "  (b) engine / rsync -a  = $(ratio "${T[b.engine]}" "${T[b.rsync]}")  [<= 2]"
+  echo "      Win32 floor / rsync -a = $(ratio "${T[b.floor]}" "${T[b.rsync]}")  (what Wine alone costs)"
+fi
+if has b.engine && has c.engine; then
+  echo "  (c) engine (c) / (b)   = $(ratio "${T[c.engine]}" "${T[b.engine]}")  [<= 6]"
+  echo "      rsync -a (c) / (b) = $(ratio "${T[c.rsync]}" "${T[b.rsync]}")"
+fi
