@@ -28,6 +28,4 @@ bool ShellWindow::Init(Window* owner) {
   return true;
 }
 
-long ShellWindow::Dispatch(Event& e) { return Window::Dispatch(e); }
-
 }  // namespace gui

@@ -151,7 +151,6 @@ class RT_API HorizontalScrollBar : public ScrollBar {
 };
 
 class RT_API VerticalScrollBar : public ScrollBar {
- public:
  protected:
   DWORD KindStyle() const override { return SBS_VERT; }
 };

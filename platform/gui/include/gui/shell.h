@@ -13,8 +13,6 @@ class RT_API ShellWindow : public Window {
 
   // Makes the (hidden) window; owner may be null.
   bool Init(Window* owner = nullptr);
-
-  long Dispatch(Event& e) override;
 };
 
 }  // namespace gui
