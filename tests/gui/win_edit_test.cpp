@@ -119,6 +119,10 @@ TEST_F(Edit, TheValueTakesOverTheTextOnlyWhenAsked) {
   EXPECT_FALSE(e.Modified());
   EXPECT_EQ(e.Value().AsNumber(), 7);
   EXPECT_FALSE(e.ValueChanged());
+  // A text set by a message from outside counts as changed too.
+  SetWindowTextW(e.Handle(), L"  9");
+  EXPECT_EQ(e.Value().AsNumber(), 9);
+  EXPECT_TRUE(e.ValueChanged());
 }
 
 TEST_F(Edit, RefusedCharactersLeaveTheText) {

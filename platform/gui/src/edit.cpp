@@ -135,6 +135,11 @@ void SingleLineEdit::PutText(const std::string& text) {
   if (!Handle()) return;
   SetWindowTextW(Handle(), rt::ToWide(text).c_str());
   Send(EM_SETMODIFY, FALSE);
+  written_ = CurrentText();
+}
+
+bool SingleLineEdit::TextChanged() const {
+  return Handle() && (Modified() || CurrentText() != written_);
 }
 
 void SingleLineEdit::SetTextValue(const std::string& text) {
@@ -146,7 +151,7 @@ void SingleLineEdit::SetTextValue(const std::string& text) {
 }
 
 rt::Value SingleLineEdit::Value() {
-  if (Modified()) TakeOver();
+  if (TextChanged()) TakeOver();
   return value_;
 }
 
@@ -165,10 +170,12 @@ void SingleLineEdit::SetValue(const rt::Value& v) {
 }
 
 void SingleLineEdit::TakeOver() {
-  rt::Value v = Convert(CurrentText());
+  std::string text = CurrentText();
+  rt::Value v = Convert(text);
   if (!v.ExactlyEquals(value_)) valueChanged_ = true;
   value_ = v;
   SetModified(false);
+  written_ = text;
 }
 
 bool SingleLineEdit::Modified() const { return Handle() && Send(EM_GETMODIFY) != 0; }
@@ -454,8 +461,8 @@ long SingleLineEdit::Dispatch(Event& e) {
       break;
     case WM_KILLFOCUS:
       // The value takes over what the user typed, and the text shows it formatted.
-      if (typed_ || Modified()) {
-        if (Modified()) TakeOver();
+      if (typed_ || TextChanged()) {
+        if (TextChanged()) TakeOver();
         typed_ = false;
         if (ValueType() != 'C' || t) PutText(Format(value_));
       }

@@ -6,9 +6,9 @@
 // Value, TextValue and CurrentText:
 // - CurrentText: the text of the control now.
 // - TextValue: the same text; assigning it writes the text and the stored value.
-// - Value: the stored value. When the user changed the text since the value was last set or
-//   read (Modified), the text is converted first (by the field spec, or else by the type of the
-//   value last assigned: a number is read back as a number).
+// - Value: the stored value. When the text changed since the value was last set or read (typed
+//   by the user, or set by a message from outside), the text is converted first (by the field
+//   spec, or else by the type of the value last assigned: a number is read back as a number).
 #include <windows.h>
 
 #include <memory>
@@ -132,6 +132,8 @@ class RT_API SingleLineEdit : public Control {
   rt::Value Convert(const std::string& text) const;
   std::string Format(const rt::Value& v) const;
   void TakeOver();
+  // The text differs from what the edit last wrote or took over (typed, or set from outside).
+  bool TextChanged() const;
   bool ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, char, bool, bool), char c);
   bool Overwriting() const;
   void TypeText(const std::string& text);
@@ -147,6 +149,7 @@ class RT_API SingleLineEdit : public Control {
   bool modified_ = false;
   bool fresh_ = true;
   bool typed_ = false;  // the text was edited since it was last written in code
+  std::string written_;  // the text as last written in code or taken over
   int focusSelect_ = 0;
   int overWrite_ = 1;
   bool readOnlyStyle_ = false;
