@@ -225,7 +225,8 @@ QX_API bool OpenDbf(const std::string& path, const std::optional<std::string>& a
     rt::DbGoTop();
     return true;
   }
-  if (!NetUse(path, name, retries != 0, retries, newArea, driver)) {
+  // The files checked are the files opened, also when a name holds a dot of its own.
+  if (!NetUse(path + ".dbf", name, retries != 0, retries, newArea, driver)) {
     Box("Блокировка  открытия файла:" + path + ".DBF", "Ошибка!");
     return false;
   }
@@ -235,7 +236,7 @@ QX_API bool OpenDbf(const std::string& path, const std::optional<std::string>& a
       Box("Не найден файл:" + index + ".ntx", "Ошибка");
       return false;
     }
-    if (!NetInd(index, retries)) {
+    if (!NetInd(index + ".ntx", retries)) {
       Box("Блокировка при открытии файла:" + path + ".dbf", "Ошибка");
       return false;
     }
@@ -250,7 +251,7 @@ QX_API bool OpenDbf(const std::string& path, const std::optional<std::string>& a
         Box("Не найден файл:" + index + ".ntx", "Ошибка!");
         return false;
       }
-      if (!NetInd(index, retries)) {
+      if (!NetInd(index + ".ntx", retries)) {
         Box("Блокировка при открытии файла:" + index, "Ошибка!");
         return false;
       }

@@ -72,9 +72,9 @@ class OpenDbf : public Dbase {
  protected:
   void SetUp() override {
     Dbase::SetUp();
-    table_ = Path("Клиенты");
-    dbftest::MakeTable(table_, {{"NAME", 'C', 8, 0}}, {{"b"}, {"a"}, {"c"}});
-    ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", table_, "MAKE", false));
+    table_ = Path("Клиенты.2024");  // a dot in the name: ".dbf" is still added
+    dbftest::MakeTable(table_ + ".dbf", {{"NAME", 'C', 8, 0}}, {{"b"}, {"a"}, {"c"}});
+    ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", table_ + ".dbf", "MAKE", false));
     for (const char* i : {"i1", "i2", "i3"}) ASSERT_TRUE(rt::DbCreateIndex(Path(i), "NAME"));
     ASSERT_TRUE(rt::DbCloseArea());
   }
@@ -84,15 +84,15 @@ class OpenDbf : public Dbase {
 TEST_F(OpenDbf, OpensTheTableWithItsIndexesUnderTheNameOfTheFile) {
   ASSERT_TRUE(::OpenDbf(table_, std::nullopt, Value(Path("i1"))));
   EXPECT_TRUE(boxes_.empty());
-  EXPECT_EQ(rt::Alias(), "КЛИЕНТЫ");
+  EXPECT_EQ(rt::Alias(), "КЛИЕНТЫ.2024");
   EXPECT_EQ(rt::IndexOrd(), 1);
   EXPECT_EQ(rt::RecNo(), 2u);  // "a" is first in key order
   // Retry count 0 opens exclusively; any other count shares the table.
-  EXPECT_FALSE(rt::DbUseArea(true, "DBFNTX", table_, "OTHER", true));
+  EXPECT_FALSE(rt::DbUseArea(true, "DBFNTX", table_ + ".dbf", "OTHER", true));
   EXPECT_TRUE(rt::NetErr());
   rt::DbCloseAll();
   ASSERT_TRUE(::OpenDbf(table_, "first", Value(), true, 3));
-  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", table_, "OTHER", true));
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", table_ + ".dbf", "OTHER", true));
   EXPECT_EQ(pauses_, 0);
 }
 
@@ -132,7 +132,7 @@ TEST_F(OpenDbf, MissingFilesAreNamedInMessageBoxes) {
 
 TEST_F(OpenDbf, FilesHeldElsewhereAreRetriedThenReported) {
   {
-    rt::DbServer holder(table_, false);  // the table held exclusively
+    rt::DbServer holder(table_ + ".dbf", false);  // the table held exclusively
     ASSERT_TRUE(holder.Used());
     EXPECT_FALSE(::OpenDbf(table_, "t", Value(), true, 2));
     ExpectBox("Блокировка  открытия файла:" + table_ + ".DBF", "Ошибка!");

@@ -7,10 +7,15 @@
 // rt::Value: C the field's bytes as they are, N a number, D a date (empty date for a blank
 // field), L a logical. Positions of fields and orders count from 1.
 //
+// Writes: changed fields reach the file, and the indexes their new keys, when the record pointer
+// moves and at DbCommit, DbUnlock, DbAppend, a lock and close. A shared table writes its record
+// count and its index pages at once; an exclusive one keeps them until DbCommit or close.
+//
 // Locks: a record lock is the byte at 1,000,000,000 + record number of the table file; the file
 // lock is the range from 1,000,000,001 of length 1,000,000,000. An append holds the byte at
 // 1,000,000,000 while it extends the table; an index is changed only while its byte at
-// 1,000,000,000 is held exclusively and read while it is held shared.
+// 1,000,000,000 is held exclusively, and read while it is held shared (or without it, from
+// pages in memory, while the index header shows no change).
 //
 // Failures: functions answer FALSE (or 0, NIL); the reason is kept in DbLastError(). A fault of
 // the caller or of a file (no table in the area, an unknown alias or field, a damaged file, a
@@ -60,7 +65,7 @@ struct DbError {
   unsigned long osCode = 0;  // the Win32 error, when there is one
 };
 
-// The reason of the layer's last failure (code None after a call that succeeded and cleared it).
+// The reason of the layer's most recent failure (a later success leaves it as it was).
 RT_API DbError DbLastError();
 
 struct DbField {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 
 #include "fail.h"
 #include "rt/dates.h"
@@ -124,9 +125,18 @@ Table::Table(const std::string& path, bool shared, bool readOnly)
 }
 
 // exact: the file must hold exactly the records the header counts (an end mark may follow);
-// otherwise at least those.
+// otherwise at least those (another process may be adding one).
 void Table::CheckSize(uint32_t count, bool exact) const {
-  uint64_t data = f_.Size() - hlen_;
+  uint64_t size = f_.Size();
+  if (!exact) {
+    if (size < hlen_ + uint64_t(count) * rlen_)
+      Throw(DbErrorCode::Corrupt,
+            "Table damaged: record count in the header (" + std::to_string(count) +
+                ") does not agree with the file size",
+            path_);
+    return;
+  }
+  uint64_t data = size - hlen_;
   if (data % rlen_ == 1) {
     unsigned char c;
     f_.Read(hlen_ + data - 1, &c, 1);
@@ -135,7 +145,7 @@ void Table::CheckSize(uint32_t count, bool exact) const {
   if (data % rlen_ != 0)
     Throw(DbErrorCode::Corrupt, "Table damaged: file truncated within a record", path_);
   uint64_t records = data / rlen_;
-  if (records < count || (exact && records != count))
+  if (records != count)
     Throw(DbErrorCode::Corrupt,
           "Table damaged: record count in the header (" + std::to_string(count) +
               ") does not agree with the file size (" + std::to_string(records) + " records)",
@@ -211,15 +221,28 @@ void Table::Close() {
     }
   } closer{*this};
   if (readOnly_) return;
-  Flush();
-  for (auto& x : indexes_) x->Flush(false);
-  if (headerDirty_)
-    WriteHeaderCount();
-  else if (changed_) {
-    unsigned char d[3];
-    Today(d);
-    f_.Write(1, d, 3);
-  }
+  // Each step is made even when one before it failed: a record count left unwritten would
+  // make the table unreadable. The first failure is reported.
+  std::exception_ptr failed;
+  auto step = [&](auto&& f) {
+    try {
+      f();
+    } catch (...) {
+      if (!failed) failed = std::current_exception();
+    }
+  };
+  step([&] { Flush(); });
+  for (auto& x : indexes_) step([&] { x->Flush(false); });
+  step([&] {
+    if (headerDirty_) {
+      WriteHeaderCount();
+    } else if (changed_) {
+      unsigned char d[3];
+      Today(d);
+      f_.Write(1, d, 3);
+    }
+  });
+  if (failed) std::rethrow_exception(failed);
 }
 
 int Table::FieldPos(const std::string& name) const {
