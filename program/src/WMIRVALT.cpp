@@ -5,6 +5,7 @@
 #include "Global.h"
 #include "Image.h"
 #include "Start.h"
+#include "WProgress.h"
 #include "gui/module.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
@@ -186,7 +187,7 @@ bool WMIRVALT::QueryClose(gui::Event& e) {
 }
 
 WMIRVALT& WMIRVALT::MIRVALT() {
-  mirvalt::QuietProgress progress;
+  DualProgress progress(this);
   mirvalt::RunSync(*oGlobalState, progress);
   return *this;
 }
