@@ -1,14 +1,16 @@
-// Times the synchronization engine on two folders (scan of both roots and one run, with
-// progress that shows nothing), or, as a floor, the least that a Win32 program does to copy
-// the same tree: walk it, make the folders, and copy each file with its time, in 1 MiB blocks.
-//   bench_sync sync <source> <target>
-//   bench_sync floor <source> <target>
+// Times the synchronization engine on two folders: the scan of both roots and one run, with
+// progress that shows nothing ("sync") or with the progress dialog on the screen ("dialog").
+// As a floor, "floor" does the least that a Win32 program does to copy the same tree: walk
+// it, make the folders, and copy each file with its time, in 1 MiB blocks.
+//   bench_sync sync|dialog|floor <source> <target>
 #include <windows.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "WProgress.h"
 #include "rt/codepage.h"
 #include "sync_engine.h"
 
@@ -56,7 +58,7 @@ bool CopyTree(const std::wstring& from, const std::wstring& to, std::vector<char
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: bench_sync sync|floor <source> <target>\n");
+    std::fprintf(stderr, "usage: bench_sync sync|dialog|floor <source> <target>\n");
     return 2;
   }
   std::wstring mode = argv[1];
@@ -72,9 +74,13 @@ int wmain(int argc, wchar_t** argv) {
   mirvalt::RescanRoots(state, rt::FromWide(argv[2]), rt::FromWide(argv[3]));
   double t1 = Now();
   mirvalt::QuietProgress quiet;
-  mirvalt::RunReport r = mirvalt::RunSync(state, quiet);
+  auto owner = std::make_shared<gui::ShellWindow>();
+  std::unique_ptr<DualProgress> dialog;
+  if (mode == L"dialog" && owner->Init()) dialog = std::make_unique<DualProgress>(owner.get());
+  mirvalt::RunReport r =
+      mirvalt::RunSync(state, dialog ? static_cast<mirvalt::SyncProgress&>(*dialog) : quiet);
   double t2 = Now();
   std::printf("scan=%.3f run=%.3f total=%.3f copied=%d replaced=%d failed=%d\n", t1 - t0, t2 - t1,
-              t2 - t0, r.copied, r.replaced, r.failed + r.notOpened);
-  return r.failed + r.notOpened ? 1 : 0;
+              t2 - t0, r.copied, r.replaced, r.failed + r.notOpened + r.skipped);
+  return r.failed + r.notOpened + r.skipped ? 1 : 0;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -275,6 +276,31 @@ TEST(CheckFilePath, ReasonsAndMessages) {
   }
   GetCurrentDirectoryW(MAX_PATH, after);
   EXPECT_STREQ(before, after) << "the current folder is never changed";
+}
+
+TEST(CheckFilePath, NetworkPathsGoByTheirShareRoot) {
+  const char* env = std::getenv("QX_FIXTURE_SHARE");
+  ASSERT_NE(env, nullptr) << "no fixture share";
+  const std::string share = env;  // the fixture drive's folder as a UNC share
+  std::string upperShare = share;
+  for (char& c : upperShare) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  struct Case {
+    std::string path;
+    int code;
+    std::string message;
+  } cases[] = {
+      {share, 0, ""},
+      {share + "\\", 0, ""},
+      {share + "\\missing.txt", 7, "Не найден файл:" + upperShare + "\\MISSING.TXT"},
+      {"\\\\qx-no-server\\no-share\\x", 2, "Не правильно назначено устройство :\\\\"},
+  };
+  for (const auto& c : cases) {
+    Boxes boxes;
+    EXPECT_EQ(CheckFilePath(c.path.c_str()), c.code) << c.path;
+    EXPECT_EQ(boxes.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
+        << c.path;
+  }
 }
 
 TEST(CheckFilePath, DefaultsToTheWorkDirectory) {

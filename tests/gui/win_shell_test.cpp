@@ -254,3 +254,43 @@ TEST(Help, TheHelpFileIsAddressedByItsFullPath) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Graphics, IconsBitmapsAndFontsOwnTheirHandles) {
+  gui::Application app;
+  auto w = std::make_shared<Main>();
+  ASSERT_TRUE(w->Build());
+  auto icon = std::make_shared<gui::Icon>(gui::ThisModule(), "TestIcon", 32, 32);
+  auto small = std::make_shared<gui::Icon>(gui::ThisModule(), "TESTICON", 16, 16);
+  ASSERT_TRUE(icon->IsValid());
+  ASSERT_TRUE(small->IsValid());
+  w->SetIcon(icon);
+  w->SetSmallIcon(small);
+  EXPECT_EQ(reinterpret_cast<HICON>(w->Send(WM_GETICON, ICON_BIG)), icon->Handle());
+  EXPECT_EQ(reinterpret_cast<HICON>(w->Send(WM_GETICON, ICON_SMALL)), small->Handle());
+  EXPECT_FALSE(gui::Icon(gui::ThisModule(), "NOSUCHICON").IsValid());
+
+  gui::Bitmap bmp(gui::ThisModule(), "TESTBITMAP");
+  ASSERT_TRUE(bmp.IsValid());
+  EXPECT_EQ(bmp.Size(), (gui::Dimension{8, 4}));
+
+  gui::Font f(12, "Arial");
+  EXPECT_EQ(f.FaceName(), "Arial");
+  EXPECT_EQ(f.PointSize(), 12);
+  EXPECT_LT(f.Height(), 0) << "a character height";
+  HFONT first = f.Handle();
+  ASSERT_NE(first, nullptr);
+  f.SetBold(true);
+  EXPECT_TRUE(f.Bold());
+  HFONT second = f.Handle();
+  EXPECT_NE(second, first);
+  LOGFONTW lf{};
+  GetObjectW(second, sizeof lf, &lf);
+  EXPECT_EQ(lf.lfWeight, FW_BOLD);
+  EXPECT_EQ(gui::Color(gui::ColorRed).Value(), RGB(255, 0, 0));
+  EXPECT_EQ(gui::Color(7).Value(), RGB(255, 255, 255));
+  w->Destroy();
+}
+
+}  // namespace

@@ -15,3 +15,5 @@
 #include "gui/shell.h"
 #include "gui/treeview.h"
 #include "gui/window.h"
+#include "gui/edit.h"
+#include "gui/picture.h"

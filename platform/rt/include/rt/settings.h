@@ -11,7 +11,14 @@ namespace rt {
 // 4 German "DD.MM.YY", 5 Italian "DD-MM-YY", 6 Japanese "YY/MM/DD", 7 USA "MM-DD-YY".
 RT_API int GetDateCountry();
 RT_API int SetDateCountry(int country);  // also sets the date format, with the century setting
+// <windows.h> renames GetDateFormat to GetDateFormatW (or A) in code that includes it; those
+// names reach the same call.
+#pragma push_macro("GetDateFormat")
+#undef GetDateFormat
 RT_API std::string GetDateFormat();      // e.g. "DD.MM.YY"
+inline std::string GetDateFormatW() { return GetDateFormat(); }
+inline std::string GetDateFormatA() { return GetDateFormat(); }
+#pragma pop_macro("GetDateFormat")
 RT_API std::string SetDateFormat(const std::string& format);
 RT_API bool GetCentury();
 RT_API bool SetCentury(bool on);  // widens or narrows the year of the current format

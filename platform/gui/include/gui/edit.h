@@ -1,0 +1,158 @@
+#pragma once
+// The single-line edit: a system EDIT control with a field spec or a picture, a template
+// editor for pictures, a stored value that it takes over from the text when the text was
+// changed, focus selection modes, overwrite and read-only settings and a context menu.
+//
+// Value, TextValue and CurrentText:
+// - CurrentText: the text of the control now.
+// - TextValue: the same text; assigning it writes the text and the stored value.
+// - Value: the stored value. When the user changed the text since the value was last set or
+//   read (Modified), the text is converted first (by the field spec, or else by the type of the
+//   value last assigned: a number is read back as a number).
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "gui/controls.h"
+#include "gui/picture.h"
+
+namespace gui {
+
+class Menu;
+
+// What the edit's value is and how it is written and read: 'C' text, 'N' number, 'D' date,
+// 'L' logical; a picture; for numbers a length and decimals.
+class RT_API FieldSpec {
+ public:
+  FieldSpec() = default;
+  FieldSpec(char valType, int length = 0, int decimals = 0, std::string picture = {})
+      : valType_(valType), length_(length), decimals_(decimals), picture_(std::move(picture)) {}
+
+  char ValType() const { return valType_; }
+  int Length() const { return length_; }
+  int Decimals() const { return decimals_; }
+  const std::string& Picture() const { return picture_; }
+  void SetPicture(std::string p) { picture_ = std::move(p); }
+
+  // A text read as this field's value, and a value written as its text.
+  rt::Value Val(const std::string& text) const;
+  std::string Transform(const rt::Value& v) const;
+  // The picture the edit uses: the own one, or for dates the current date format's.
+  std::string EffectivePicture() const;
+
+ private:
+  char valType_ = 'C';
+  int length_ = 0;
+  int decimals_ = 0;
+  std::string picture_;
+};
+
+struct Selection {
+  int start = 0;
+  int finish = 0;  // -1 with start 0: everything
+  friend bool operator==(const Selection&, const Selection&) = default;
+};
+
+class RT_API SingleLineEdit : public Control {
+ public:
+  SingleLineEdit();
+  ~SingleLineEdit() override;
+  const char* ClassName() const override { return "SINGLELINEEDIT"; }
+  using Control::Init;
+
+  // Field spec and picture.
+  const std::optional<FieldSpec>& GetFieldSpec() const { return fieldSpec_; }
+  void SetFieldSpec(std::optional<FieldSpec> fs);
+  const std::string& Picture() const { return picture_; }
+  void SetPicture(const std::string& picture);
+  // The template editor, or null when the edit has no template.
+  const PictureTemplate* Template() const;
+  // The type letter of the value: the field spec's, else that of the value last assigned.
+  char ValueType() const;
+
+  // Texts and value.
+  std::string CurrentText() const;
+  std::string TextValue() const { return CurrentText(); }
+  void SetTextValue(const std::string& text);
+  rt::Value Value();
+  void SetValue(const rt::Value& v);
+  // The stored value as it is, without taking over a changed text.
+  const rt::Value& StoredValue() const { return value_; }
+  bool Modified() const;
+  void SetModified(bool on);
+  bool ValueChanged() const { return valueChanged_; }
+  void SetValueChanged(bool on) { valueChanged_ = on; }
+  // The template's width, else the text's length.
+  int Length() const;
+  int TextLimit() const;
+  void SetTextLimit(int n);
+
+  Selection GetSelection() const;
+  void SetSelection(Selection s);
+
+  // 0 everything, 1 the text without trailing blanks, 2 caret at the first edit position,
+  // 3 caret at the last edit position, 4 caret after the text without trailing blanks.
+  int FocusSelect() const { return focusSelect_; }
+  void SetFocusSelect(int mode) { focusSelect_ = mode; }
+  // 0 insert; 1 overwrite while the Insert key's toggle is off; 2 overwrite.
+  int OverWrite() const { return overWrite_; }
+  void SetOverWrite(int mode) { overWrite_ = mode; }
+  bool ReadOnly() const;
+  virtual void SetReadOnly(bool on);
+
+  void Cut();
+  void Copy();
+  void Paste();
+  void Undo();
+  // With a template: the selection goes to the clipboard and leaves the template.
+  void TemplateCut();
+
+  void SetContextMenu(std::shared_ptr<Menu> menu) { contextMenu_ = std::move(menu); }
+  const std::shared_ptr<Menu>& ContextMenu() const { return contextMenu_; }
+
+  long Dispatch(Event& e) override;
+  void FocusChange(FocusChangeEvent& e) override;
+
+ protected:
+  const wchar_t* WindowClass() const override { return L"EDIT"; }
+  DWORD KindStyle() const override {
+    return WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL | (readOnlyStyle_ ? ES_READONLY : 0);
+  }
+  void Bound() override;
+  bool OwnerCommand(Window& owner, Event& e) override;
+  // The caret or selection that the edit's own focus placement posts for a focus mode.
+  std::optional<Selection> FocusPlacement(int mode) const;
+  // Writes the window text without counting it as the user's change.
+  void PutText(const std::string& text);
+
+ private:
+  void Rebuild();
+  rt::Value Convert(const std::string& text) const;
+  std::string Format(const rt::Value& v) const;
+  void TakeOver();
+  bool ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, char, bool, bool), char c);
+  bool Overwriting() const;
+  void TypeText(const std::string& text);
+  std::string ClipboardText() const;
+  bool PutClipboard(const std::string& text) const;
+
+  std::optional<FieldSpec> fieldSpec_;
+  std::string picture_;
+  std::unique_ptr<PictureTemplate> template_;
+  rt::Value value_;
+  char valueType_ = 'C';
+  bool valueChanged_ = false;
+  bool modified_ = false;
+  bool fresh_ = true;
+  bool typed_ = false;  // the text was edited since it was last written in code
+  int focusSelect_ = 0;
+  int overWrite_ = 1;
+  bool readOnlyStyle_ = false;
+  int textLimit_ = 0;
+  std::shared_ptr<Menu> contextMenu_;
+  std::optional<EditState> undo_;
+};
+
+}  // namespace gui

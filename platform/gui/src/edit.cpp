@@ -1,0 +1,467 @@
+#include "gui/edit.h"
+
+#include <cmath>
+
+#include "gui/menu.h"
+#include "rt/codepage.h"
+#include "rt/dates.h"
+#include "rt/numbers.h"
+#include "rt/seams.h"
+#include "rt/settings.h"
+#include "rt/strings.h"
+
+namespace gui {
+namespace {
+
+// The template part of a picture (without its function part).
+std::string TemplatePart(const std::string& picture) {
+  if (picture.empty() || picture[0] != '@') return picture;
+  size_t end = picture.find(' ');
+  return end == std::string::npos ? std::string() : picture.substr(end + 1);
+}
+
+void Beep() { MessageBeep(0xFFFFFFFF); }
+
+}  // namespace
+
+// --- FieldSpec ---
+
+std::string FieldSpec::EffectivePicture() const {
+  if (picture_.empty() && valType_ == 'D') return PictureTemplate::DatePicture(rt::GetDateFormat());
+  return picture_;
+}
+
+rt::Value FieldSpec::Val(const std::string& text) const {
+  switch (valType_) {
+    case 'N': {
+      std::string tpl = TemplatePart(EffectivePicture());
+      double n = tpl.empty() ? rt::Val(text) : rt::UnTransform(text, tpl);
+      bool whole = decimals_ == 0 && (tpl.empty() ? text.find('.') == std::string::npos
+                                                  : tpl.find('.') == std::string::npos);
+      if (whole && std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.0e15)
+        return rt::Value(static_cast<long long>(n));
+      return rt::Value(n);
+    }
+    case 'D':
+      return rt::Value(rt::CToD(text));
+    case 'L': {
+      std::string t = rt::Upper(rt::AllTrim(text));
+      return rt::Value(!t.empty() && (t[0] == 'T' || t[0] == 'Y' || t == ".T."));
+    }
+    default:
+      return rt::Value(text);
+  }
+}
+
+std::string FieldSpec::Transform(const rt::Value& v) const {
+  switch (valType_) {
+    case 'N': {
+      rt::Value n = v.IsNumber() ? v : rt::Value(rt::Val(v.AsString()));
+      std::string tpl = TemplatePart(EffectivePicture());
+      if (!tpl.empty()) return rt::Transform(n, tpl);
+      if (length_ > 0) return rt::Str(n, length_, decimals_);
+      return rt::AllTrim(rt::Str(n));
+    }
+    case 'D':
+      return rt::DToC(v.IsDate() ? v.AsDate() : rt::CToD(v.AsString()));
+    case 'L':
+      return v.AsLogical() ? "T" : "F";
+    default: {
+      std::string text = v.IsString() ? v.AsString() : std::string();
+      PictureTemplate t(EffectivePicture(), 'C');
+      if (t.UpperAll()) text = rt::Upper(text);
+      return t.HasTemplate() ? t.Fit(text) : text;
+    }
+  }
+}
+
+// --- SingleLineEdit ---
+
+SingleLineEdit::SingleLineEdit() = default;
+SingleLineEdit::~SingleLineEdit() = default;
+
+void SingleLineEdit::Bound() {
+  if (readOnlyStyle_) Send(EM_SETREADONLY, TRUE);
+  if (textLimit_ > 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(textLimit_));
+  Rebuild();
+}
+
+char SingleLineEdit::ValueType() const { return fieldSpec_ ? fieldSpec_->ValType() : valueType_; }
+
+void SingleLineEdit::Rebuild() {
+  std::string pic;
+  if (fieldSpec_ && !fieldSpec_->Picture().empty()) pic = fieldSpec_->Picture();
+  else if (!picture_.empty()) pic = picture_;
+  else if (ValueType() == 'D') pic = PictureTemplate::DatePicture(rt::GetDateFormat());
+  template_ = std::make_unique<PictureTemplate>(pic, ValueType());
+}
+
+const PictureTemplate* SingleLineEdit::Template() const {
+  return template_ && template_->HasTemplate() ? template_.get() : nullptr;
+}
+
+rt::Value SingleLineEdit::Convert(const std::string& text) const {
+  FieldSpec eff(ValueType(), fieldSpec_ ? fieldSpec_->Length() : 0,
+                fieldSpec_ ? fieldSpec_->Decimals() : 0, template_ ? template_->Template() : "");
+  if (ValueType() == 'C') return rt::Value(text);
+  return eff.Val(text);
+}
+
+std::string SingleLineEdit::Format(const rt::Value& v) const {
+  if (v.IsNil()) return template_ && template_->HasTemplate() ? template_->Blank() : std::string();
+  std::string pic = template_ ? template_->Template() : std::string();
+  if (template_ && template_->UpperAll()) pic = "@! " + pic;
+  FieldSpec eff(ValueType(), fieldSpec_ ? fieldSpec_->Length() : 0,
+                fieldSpec_ ? fieldSpec_->Decimals() : 0, pic);
+  return eff.Transform(v);
+}
+
+void SingleLineEdit::SetFieldSpec(std::optional<FieldSpec> fs) {
+  fieldSpec_ = std::move(fs);
+  Rebuild();
+  if (!value_.IsNil()) PutText(Format(value_));
+}
+
+void SingleLineEdit::SetPicture(const std::string& picture) {
+  picture_ = picture;
+  Rebuild();
+  if (!value_.IsNil()) PutText(Format(value_));
+}
+
+std::string SingleLineEdit::CurrentText() const { return Caption(); }
+
+void SingleLineEdit::PutText(const std::string& text) {
+  typed_ = false;
+  if (!Handle()) return;
+  SetWindowTextW(Handle(), rt::ToWide(text).c_str());
+  Send(EM_SETMODIFY, FALSE);
+}
+
+void SingleLineEdit::SetTextValue(const std::string& text) {
+  std::string t = Template() ? Template()->Fit(text) : text;
+  PutText(t);
+  value_ = Convert(t);
+  fresh_ = true;
+  undo_.reset();
+}
+
+rt::Value SingleLineEdit::Value() {
+  if (Modified()) TakeOver();
+  return value_;
+}
+
+void SingleLineEdit::SetValue(const rt::Value& v) {
+  if (!fieldSpec_ && !v.IsNil()) {
+    char t = v.ValType();
+    if ((t == 'N' || t == 'C' || t == 'D' || t == 'L') && t != valueType_) {
+      valueType_ = t;
+      Rebuild();
+    }
+  }
+  value_ = v;
+  PutText(Format(v));
+  fresh_ = true;
+  undo_.reset();
+}
+
+void SingleLineEdit::TakeOver() {
+  rt::Value v = Convert(CurrentText());
+  if (!v.ExactlyEquals(value_)) valueChanged_ = true;
+  value_ = v;
+  SetModified(false);
+}
+
+bool SingleLineEdit::Modified() const { return Handle() && Send(EM_GETMODIFY) != 0; }
+
+void SingleLineEdit::SetModified(bool on) { Send(EM_SETMODIFY, on ? TRUE : FALSE); }
+
+int SingleLineEdit::Length() const {
+  if (const PictureTemplate* t = Template()) return t->Width();
+  return static_cast<int>(CurrentText().size());
+}
+
+int SingleLineEdit::TextLimit() const {
+  return Handle() ? static_cast<int>(Send(EM_GETLIMITTEXT)) : textLimit_;
+}
+
+void SingleLineEdit::SetTextLimit(int n) {
+  textLimit_ = n;
+  Send(EM_LIMITTEXT, static_cast<WPARAM>(n > 0 ? n : 0));
+}
+
+Selection SingleLineEdit::GetSelection() const {
+  DWORD a = 0, b = 0;
+  Send(EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  return {static_cast<int>(a), static_cast<int>(b)};
+}
+
+void SingleLineEdit::SetSelection(Selection s) {
+  Send(EM_SETSEL, static_cast<WPARAM>(s.start), static_cast<LPARAM>(s.finish));
+}
+
+bool SingleLineEdit::ReadOnly() const {
+  if (!Handle()) return readOnlyStyle_;
+  return (GetWindowLongPtrW(Handle(), GWL_STYLE) & ES_READONLY) != 0;
+}
+
+void SingleLineEdit::SetReadOnly(bool on) {
+  readOnlyStyle_ = on;
+  Send(EM_SETREADONLY, on ? TRUE : FALSE);
+}
+
+void SingleLineEdit::Cut() { Send(WM_CUT); }
+void SingleLineEdit::Copy() { Send(WM_COPY); }
+void SingleLineEdit::Paste() { Send(WM_PASTE); }
+void SingleLineEdit::Undo() { Send(WM_UNDO); }
+
+bool SingleLineEdit::Overwriting() const {
+  if (overWrite_ == 2) return true;
+  return overWrite_ == 1 && (rt::seams::KeyState(VK_INSERT) & 1) == 0;
+}
+
+std::string SingleLineEdit::ClipboardText() const {
+  std::string out;
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(Handle())) return out;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+      // Foreign data: read within its block and up to the first NUL.
+      size_t max = GlobalSize(h) / sizeof(wchar_t), n = 0;
+      while (n < max && p[n]) ++n;
+      out = rt::FromWide(std::wstring_view(p, n));
+      GlobalUnlock(h);
+    }
+  }
+  CloseClipboard();
+  return out;
+}
+
+bool SingleLineEdit::PutClipboard(const std::string& text) const {
+  if (!OpenClipboard(Handle())) return false;
+  EmptyClipboard();
+  std::wstring w = rt::ToWide(text);
+  bool ok = false;
+  if (HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t))) {
+    if (auto* p = static_cast<wchar_t*>(GlobalLock(g))) {
+      std::copy(w.begin(), w.end(), p);
+      p[w.size()] = 0;
+      GlobalUnlock(g);
+      ok = SetClipboardData(CF_UNICODETEXT, g) != nullptr;
+    }
+    if (!ok) GlobalFree(g);
+  }
+  CloseClipboard();
+  return ok;
+}
+
+bool SingleLineEdit::ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, char, bool, bool),
+                               char c) {
+  const PictureTemplate* t = Template();
+  if (!t) return false;
+  Selection sel = GetSelection();
+  EditState before{CurrentText(), sel.start, sel.finish};
+  EditState s = before;
+  if (!op(TemplateEditor(*t), s, c, Overwriting(), fresh_)) {
+    Beep();
+    return false;
+  }
+  fresh_ = false;
+  undo_ = before;
+  PutText(s.text);
+  SetModified(true);
+  typed_ = true;
+  SetSelection({s.start, s.finish});
+  return true;
+}
+
+void SingleLineEdit::TypeText(const std::string& text) {
+  const PictureTemplate* t = Template();
+  if (!t) return;
+  Selection sel = GetSelection();
+  EditState before{CurrentText(), sel.start, sel.finish};
+  EditState s = before;
+  TemplateEditor ed(*t);
+  bool any = false, refused = false;
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32) continue;
+    if (ed.Type(s, c, Overwriting(), fresh_ && !any)) any = true;
+    else refused = true;
+  }
+  if (refused) Beep();
+  if (!any) return;
+  fresh_ = false;
+  undo_ = before;
+  PutText(s.text);
+  SetModified(true);
+  typed_ = true;
+  SetSelection({s.start, s.finish});
+}
+
+void SingleLineEdit::TemplateCut() {
+  const PictureTemplate* t = Template();
+  if (!t) return;
+  Selection sel = GetSelection();
+  if (sel.start == sel.finish) return;
+  EditState before{CurrentText(), sel.start, sel.finish};
+  EditState s = before;
+  std::string removed = TemplateEditor(*t).RemoveSelection(s);
+  PutClipboard(removed);
+  fresh_ = false;
+  undo_ = before;
+  PutText(s.text);
+  SetModified(true);
+  typed_ = true;
+  SetSelection({s.start, s.finish});
+}
+
+std::optional<Selection> SingleLineEdit::FocusPlacement(int mode) const {
+  std::string text = CurrentText();
+  int trimmed = static_cast<int>(rt::RTrim(text).size());
+  const PictureTemplate* t = Template();
+  switch (mode) {
+    case 0: return Selection{0, -1};
+    case 1: return Selection{0, trimmed};
+    case 2: {
+      int n = t ? std::max(t->FirstEditPos() - 1, 0) : 0;
+      return Selection{n, n};
+    }
+    case 3: {
+      int n = t ? t->PrevEditPos(static_cast<int>(text.size())) : static_cast<int>(text.size());
+      return Selection{n, n};
+    }
+    case 4: return Selection{trimmed, trimmed};
+    default: return std::nullopt;
+  }
+}
+
+void SingleLineEdit::FocusChange(FocusChangeEvent& e) {
+  if (!e.GotFocus()) return;
+  fresh_ = true;
+  // Posted, so that it lands after the dialog manager's own selection on a focus change.
+  if (auto s = FocusPlacement(focusSelect_))
+    Post(EM_SETSEL, static_cast<WPARAM>(s->start), static_cast<LPARAM>(s->finish));
+}
+
+bool SingleLineEdit::OwnerCommand(Window& owner, Event& e) {
+  if (HIWORD(e.wParam) != EN_CHANGE) return false;
+  ControlEvent ce(e.hWnd, e.message, e.wParam, e.lParam,
+                  std::static_pointer_cast<Control>(shared_from_this()));
+  owner.EditChange(ce);
+  return true;
+}
+
+namespace {
+bool OpType(const TemplateEditor& ed, EditState& s, char c, bool ow, bool fresh) {
+  return ed.Type(s, c, ow, fresh);
+}
+bool OpBackspace(const TemplateEditor& ed, EditState& s, char, bool, bool) {
+  return ed.Backspace(s);
+}
+bool OpDelete(const TemplateEditor& ed, EditState& s, char, bool, bool) { return ed.Delete(s); }
+bool OpClear(const TemplateEditor& ed, EditState& s, char, bool, bool) {
+  if (s.start == s.finish) return false;
+  ed.RemoveSelection(s);
+  return true;
+}
+}  // namespace
+
+long SingleLineEdit::Dispatch(Event& e) {
+  const PictureTemplate* t = Template();
+  bool editable = Handle() && !ReadOnly();
+  switch (e.message) {
+    case WM_CHAR: {
+      if (!editable) break;
+      WPARAM ch = e.wParam;
+      if (t) {
+        switch (ch) {
+          case 8: ApplyEdit(OpBackspace, 0); return 1;
+          case 22: Paste(); return 1;
+          case 24: Cut(); return 1;
+          case 26: Undo(); return 1;
+        }
+        if (ch < 32) break;
+        std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(ch)));
+        ApplyEdit(OpType, c.empty() ? '?' : c[0]);
+        return 1;
+      }
+      if (template_ && template_->UpperAll() && ch >= 32) {
+        std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(ch)));
+        std::wstring up = rt::ToWide(rt::Upper(c));
+        SetEventReturnValue(CallDefault(WM_CHAR, up.empty() ? ch : up[0], e.lParam));
+        return 1;
+      }
+      break;
+    }
+    case WM_KEYDOWN:
+      if (!t) break;
+      switch (e.wParam) {
+        case VK_DELETE:
+          if (editable) {
+            ApplyEdit(OpDelete, 0);
+            return 1;
+          }
+          break;
+        case VK_LEFT: case VK_RIGHT: case VK_HOME: case VK_END: case VK_UP: case VK_DOWN:
+          fresh_ = false;  // the user places the caret: typing goes there
+          break;
+      }
+      break;
+    case WM_PASTE:
+      if (t && editable) {
+        TypeText(ClipboardText());
+        return 1;
+      }
+      break;
+    case WM_CUT:
+      if (t && editable) {
+        TemplateCut();
+        return 1;
+      }
+      break;
+    case WM_CLEAR:
+      if (t && editable) {
+        ApplyEdit(OpClear, 0);
+        return 1;
+      }
+      break;
+    case WM_UNDO:
+    case EM_UNDO:
+      if (t && editable) {
+        if (undo_) {
+          EditState back = *undo_;
+          Selection sel = GetSelection();
+          undo_ = EditState{CurrentText(), sel.start, sel.finish};
+          PutText(back.text);
+          SetModified(true);
+          typed_ = true;
+          SetSelection({back.start, back.finish});
+        }
+        SetEventReturnValue(TRUE);
+        return 1;
+      }
+      break;
+    case WM_CONTEXTMENU:
+      if (contextMenu_) {
+        int x = static_cast<short>(LOWORD(e.lParam)), y = static_cast<short>(HIWORD(e.lParam));
+        if (x == -1 && y == -1) {  // from the keyboard: at the control
+          RECT r{};
+          GetWindowRect(Handle(), &r);
+          x = r.left;
+          y = r.bottom;
+        }
+        contextMenu_->ShowAsPopup(Handle(), x, y);
+        return 1;
+      }
+      break;
+    case WM_KILLFOCUS:
+      // The value takes over what the user typed, and the text shows it formatted.
+      if (typed_ || Modified()) {
+        if (Modified()) TakeOver();
+        typed_ = false;
+        if (ValueType() != 'C' || t) PutText(Format(value_));
+      }
+      break;
+  }
+  return Control::Dispatch(e);
+}
+
+}  // namespace gui

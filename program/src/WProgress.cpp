@@ -1,0 +1,164 @@
+#include "WProgress.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace {
+
+int Fit(int64_t v, int shift) { return static_cast<int>(v >> shift); }
+
+}  // namespace
+
+bool WProgressDual::Init(gui::Window* owner, const rt::Value&) {
+  PreInit();
+  if (!DialogWindow::Init(owner, gui::ThisModule(), "WProgressDual", false)) return false;
+  // Bound without captions, so that the template's texts stay; the hyperlabels carry theirs.
+  const std::pair<gui::Control*, const char*> bound[] = {
+      {oDCProgressBar1.get(), "PROGRESSBAR1"}, {oDCFixedText1.get(), "FIXEDTEXT1"},
+      {oDCProgressBar2.get(), "PROGRESSBAR2"}, {oDCFixedText2.get(), "FIXEDTEXT2"},
+      {oDCFixedText3.get(), "FIXEDTEXT3"},     {oDCFixedText4.get(), "FIXEDTEXT4"}};
+  int id = 100;
+  for (const auto& [control, name] : bound) {
+    if (!control->Init(this, id++, gui::HyperLabel(name))) return false;
+    bool text = dynamic_cast<gui::FixedText*>(control) != nullptr;
+    control->SetHyperLabel(gui::HyperLabel(name, text ? "ОТБОР" : ""));
+  }
+  SetCaption("Dialog Caption");
+  SetHyperLabel(gui::HyperLabel("WPROGRESSDUAL", "Dialog Caption"));
+  PostInit();
+  return true;
+}
+
+std::string WProgressDual::SetODCTEXT1(const std::string& t) {
+  oDCFixedText1->SetCaption(t);
+  return oDCFixedText1->Caption();
+}
+std::string WProgressDual::SetODCTEXT2(const std::string& t) {
+  oDCFixedText2->SetCaption(t);
+  return oDCFixedText2->Caption();
+}
+std::string WProgressDual::SetODCTEXT3(const std::string& t) {
+  oDCFixedText3->SetCaption(t);
+  return oDCFixedText3->Caption();
+}
+std::string WProgressDual::SetODCTEXT4(const std::string& t) {
+  oDCFixedText4->SetCaption(t);
+  return oDCFixedText4->Caption();
+}
+
+int WProgressDual::DOPROGRESS1(int64_t advance, int64_t done, int64_t total, int last) {
+  AdvanceBar(1, advance);
+  int p = mirvalt::WholePercent(done, total);
+  if (p == last) return last;
+  oDCFixedText2->SetCaption(mirvalt::PercentText(p));
+  return p;
+}
+
+int WProgressDual::DOPROGRESS2(int64_t done, int64_t total, int last) {
+  AdvanceBar(2, 1);
+  int p = mirvalt::WholePercent(done, total);
+  if (p == last) return last;
+  oDCFixedText4->SetCaption(mirvalt::PercentText(p));
+  return p;
+}
+
+int WProgressDual::PROGRESS(int64_t done, int64_t total, int last) {
+  int p = mirvalt::WholePercent(done, total);
+  return p != last ? p : last;
+}
+
+gui::ProgressBar& WProgressDual::Bar(int bar) const {
+  return bar == 1 ? *oDCProgressBar1 : *oDCProgressBar2;
+}
+
+void WProgressDual::SetBarRange(int bar, int64_t low, int64_t high) {
+  Scale& s = scale_[bar == 1 ? 0 : 1];
+  s.shift = 0;
+  while ((high >> s.shift) > INT_MAX || (low >> s.shift) < INT_MIN) ++s.shift;
+  Bar(bar).SetRange(Fit(low, s.shift), Fit(high, s.shift));
+}
+
+void WProgressDual::SetBarPosition(int bar, int64_t position) {
+  Scale& s = scale_[bar == 1 ? 0 : 1];
+  s.position = position;
+  Bar(bar).SetPosition(Fit(position, s.shift));
+}
+
+void WProgressDual::AdvanceBar(int bar, int64_t amount) {
+  Scale& s = scale_[bar == 1 ? 0 : 1];
+  s.position += amount;
+  if (s.shift == 0 && amount >= INT_MIN && amount <= INT_MAX)
+    Bar(bar).Advance(static_cast<int>(amount));
+  else
+    Bar(bar).SetPosition(Fit(s.position, s.shift));
+}
+
+// --- DualProgress ---
+
+DualProgress::~DualProgress() { Close(); }
+
+void DualProgress::Open() {
+  Close();
+  auto d = std::make_shared<WProgressDual>();
+  if (d->Init(owner_)) dialog_ = std::move(d);
+}
+
+void DualProgress::Show() {
+  if (!dialog_) return;
+  dialog_->Show(gui::ShowCentered);
+  lastPaint_ = GetTickCount();
+}
+
+void DualProgress::Close() {
+  if (!dialog_) return;
+  dialog_->EndDialog();
+  dialog_.reset();
+}
+
+void DualProgress::Bar1Position(int64_t p) {
+  if (dialog_) dialog_->SetBarPosition(1, p);
+}
+void DualProgress::Bar1Range(int64_t lo, int64_t hi) {
+  if (dialog_) dialog_->SetBarRange(1, lo, hi);
+}
+void DualProgress::Bar2Position(int64_t p) {
+  if (dialog_) dialog_->SetBarPosition(2, p);
+}
+void DualProgress::Bar2Range(int64_t lo, int64_t hi) {
+  if (dialog_) dialog_->SetBarRange(2, lo, hi);
+}
+void DualProgress::Text1(const std::string& t) {
+  if (!dialog_) return;
+  dialog_->SetODCTEXT1(t);
+  Repaint();
+}
+void DualProgress::Text3(const std::string& t) {
+  if (!dialog_) return;
+  dialog_->SetODCTEXT3(t);
+  Repaint();
+}
+
+int DualProgress::DOPROGRESS1(int64_t advance, int64_t done, int64_t total, int last) {
+  if (!dialog_) return mirvalt::QuietProgress().DOPROGRESS1(advance, done, total, last);
+  int p = dialog_->DOPROGRESS1(advance, done, total, last);
+  Repaint();
+  return p;
+}
+
+int DualProgress::DOPROGRESS2(int64_t done, int64_t total, int last) {
+  if (!dialog_) return mirvalt::QuietProgress().DOPROGRESS2(done, total, last);
+  int p = dialog_->DOPROGRESS2(done, total, last);
+  Repaint();
+  return p;
+}
+
+// No messages are handled during a run; the dialog is painted on the spot a few times a
+// second, so that it shows where the run is.
+void DualProgress::Repaint() {
+  unsigned long now = GetTickCount();
+  if (now - lastPaint_ < 50) return;
+  lastPaint_ = now;
+  RedrawWindow(dialog_->Handle(), nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}

@@ -1,0 +1,275 @@
+// The real program under Wine, driven like a user: the dialog from the menu, folders picked in
+// the trees, one synchronization, then the timer; the folders are checked on disk.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "qx_test.h"
+#include "remote.h"
+#include "rt/codepage.h"
+#include "rt/strings.h"
+
+namespace {
+
+using namespace qxprog;
+
+// The id the class library gives a window's timer: a posted tick of it is what the timer
+// would deliver.
+constexpr WPARAM kLibraryTimerId = 0x5154;
+
+const std::string kCaption = "Синхронизация";
+const std::string kError = "Ошибка";
+
+// Q:\<name> with a source and a target folder, removed at the end.
+class Fixture {
+ public:
+  Fixture() {
+    drive = qxtest::FixtureDrive();
+    name = "e2e" + std::to_string(GetCurrentProcessId());
+    base = drive + "\\" + name;
+    qxtest::RemoveTree(base);
+    CreateDirectoryW(rt::ToWide(base).c_str(), nullptr);
+    CreateDirectoryW(rt::ToWide(base + "\\Источник").c_str(), nullptr);
+    CreateDirectoryW(rt::ToWide(base + "\\Источник\\Вложенная").c_str(), nullptr);
+    CreateDirectoryW(rt::ToWide(base + "\\Target").c_str(), nullptr);
+    qxtest::WriteFile(base + "\\Источник\\a.txt", "alpha");
+    qxtest::WriteFile(base + "\\Источник\\Вложенная\\b.txt", "beta");
+    qxtest::WriteFile(base + "\\Target\\c.txt", "gamma");
+  }
+  ~Fixture() { qxtest::RemoveTree(base); }
+  std::string Src(const std::string& rel = "") const {
+    return base + "\\Источник" + (rel.empty() ? "" : "\\" + rel);
+  }
+  std::string Dst(const std::string& rel = "") const {
+    return base + "\\Target" + (rel.empty() ? "" : "\\" + rel);
+  }
+  std::string drive, name, base;
+};
+
+HWND Item(HWND dlg, int id) { return GetDlgItem(dlg, id); }
+
+// Clicks a control of the program's dialog as the user does.
+bool Click(HWND dlg, int id) { return PostMessageW(Item(dlg, id), BM_CLICK, 0, 0); }
+
+// The program's error box: answers its text and closes it.
+std::string TakeErrorBox(DWORD pid) {
+  HWND box = FindTopWindow(pid, 20000, L"#32770", &kError);
+  if (!box) return "<no box>";
+  std::string text = TextOf(GetDlgItem(box, 0xFFFF));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  WaitFor([&] { return !IsWindow(box); });
+  return text;
+}
+
+// The dialog's picture from the screen, saved as a bitmap under the build tree.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x] & 0xFFFFFF; }
+};
+
+Picture Capture(HWND h, const std::string& file) {
+  RECT r{};
+  GetWindowRect(h, &r);
+  Picture p;
+  p.width = r.right - r.left;
+  p.height = r.bottom - r.top;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+  bi.bmiHeader.biWidth = p.width;
+  bi.bmiHeader.biHeight = -p.height;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  void* bits = nullptr;
+  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(mem, bmp);
+  BitBlt(mem, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
+  GdiFlush();
+  p.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + p.width * p.height);
+  SelectObject(mem, old);
+  DeleteObject(bmp);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+
+  // Opaque, so that picture viewers do not take the unused byte for transparency.
+  std::vector<uint32_t> opaque = p.pixels;
+  for (uint32_t& px : opaque) px |= 0xFF000000u;
+  BITMAPFILEHEADER fh{};
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+  fh.bfSize = fh.bfOffBits + DWORD(p.pixels.size() * 4);
+  std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
+  bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+  bytes.append(reinterpret_cast<const char*>(opaque.data()), opaque.size() * 4);
+  qxtest::WriteFile(file, bytes);
+  return p;
+}
+
+bool IsDark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 250; }
+
+// Dark pixels (drawn text and lines) inside a control's area of the dialog's picture.
+int DarkIn(const Picture& p, HWND dlg, HWND control) {
+  RECT w{}, c{};
+  GetWindowRect(dlg, &w);
+  GetWindowRect(control, &c);
+  int n = 0;
+  for (int y = c.top - w.top + 2; y < c.bottom - w.top - 2; ++y)
+    for (int x = c.left - w.left + 2; x < c.right - w.left - 2; ++x)
+      if (x >= 0 && y >= 0 && x < p.width && y < p.height && IsDark(p.At(x, y))) ++n;
+  return n;
+}
+
+std::string BuildFolder() {
+  std::string self = qxtest::SelfPath();
+  std::string bin = self.substr(0, self.find_last_of('\\'));
+  return bin.substr(0, bin.find_last_of('\\'));
+}
+
+TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
+  ASSERT_FALSE(qxtest::FixtureDrive().empty());
+  Fixture f;
+  Program program;
+  ASSERT_TRUE(program.Start());
+  HWND main = FindTopWindow(program.Id(), 20000);
+  ASSERT_NE(main, nullptr) << "no main window";
+  EXPECT_EQ(TextOf(main), kCaption);
+
+  // The menu command opens the dialog, owned by the main window.
+  PostMessageW(main, WM_COMMAND, 9356, 0);
+  HWND dlg = FindTopWindow(program.Id(), 20000, L"#32770", &kCaption);
+  ASSERT_NE(dlg, nullptr) << "no synchronization dialog";
+  EXPECT_EQ(GetWindow(dlg, GW_OWNER), main);
+  EXPECT_FALSE(IsWindowEnabled(main));  // modal
+
+  // Start state: one-time mode, the timer controls hidden.
+  EXPECT_EQ(SendMessageW(Item(dlg, 105), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(Item(dlg, 106), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  for (int id : {108, 109, 110, 111, 112}) EXPECT_FALSE(IsWindowVisible(Item(dlg, id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(Item(dlg, 104)));
+  EXPECT_EQ(TextOf(Item(dlg, 104)), "Синхронизация");
+
+  // Nothing picked: the first check's message.
+  ASSERT_TRUE(Click(dlg, 104));
+  EXPECT_EQ(TakeErrorBox(program.Id()), "Не выбрали источник синранизации!");
+
+  // Both trees list the drives, the fixture drive among them.
+  RemoteTree left(program.Handle(), Item(dlg, 100)), right(program.Handle(), Item(dlg, 101));
+  ASSERT_TRUE(left.Ok() && right.Ok());
+  const std::vector<std::string> drives = left.Labels(TVI_ROOT);
+  EXPECT_EQ(right.Labels(TVI_ROOT), drives);
+  const std::string q(1, f.drive[0]);
+  ASSERT_NE(std::find(drives.begin(), drives.end(), q), drives.end());
+  EXPECT_NE(std::find(drives.begin(), drives.end(), "C"), drives.end());
+
+  // Down to the two folders: the drive, the fixture's folder, then the source and target.
+  auto pick = [&](RemoteTree& tree, const std::string& folder) -> HTREEITEM {
+    HTREEITEM drive = tree.Find(TVI_ROOT, q);
+    if (!drive || !tree.Expand(drive)) return nullptr;
+    HTREEITEM base = tree.Find(drive, f.name);
+    if (!base || !tree.Expand(base)) return nullptr;
+    return tree.Find(base, folder);
+  };
+  HTREEITEM src = pick(left, "Источник");
+  HTREEITEM dst = pick(right, "Target");
+  ASSERT_NE(src, nullptr);
+  ASSERT_NE(dst, nullptr);
+  // The base folder shows its children after the unlabelled placeholder.
+  {
+    HTREEITEM base = left.Find(left.Find(TVI_ROOT, q), f.name);
+    std::vector<std::string> labels = left.Labels(base);
+    ASSERT_FALSE(labels.empty());
+    EXPECT_EQ(labels.front(), "");
+    EXPECT_EQ(std::set<std::string>(labels.begin() + 1, labels.end()),
+              (std::set<std::string>{"Источник", "Target"}));
+  }
+  ASSERT_TRUE(left.Click(src));
+  ASSERT_TRUE(right.Click(dst));
+  const std::string srcPath = q + ":\\" + rt::Upper(f.name) + "\\ИСТОЧНИК";
+  const std::string dstPath = q + ":\\" + rt::Upper(f.name) + "\\TARGET";
+  EXPECT_TRUE(WaitFor([&] { return TextOf(Item(dlg, 102)) == srcPath; }))
+      << TextOf(Item(dlg, 102));
+  EXPECT_TRUE(WaitFor([&] { return TextOf(Item(dlg, 103)) == dstPath; }))
+      << TextOf(Item(dlg, 103));
+
+  // The dialog as the user sees it: both trees and the Russian texts drawn.
+  {
+    RedrawWindow(dlg, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    Sleep(500);
+    CreateDirectoryW(rt::ToWide(BuildFolder() + "\\screens").c_str(), nullptr);
+    Picture p = Capture(dlg, BuildFolder() + "\\screens\\WMIRVALT.bmp");
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.height; y += 2)
+      for (int x = 0; x < p.width; x += 2) colours.insert(p.At(x, y));
+    EXPECT_GE(colours.size(), 3u) << "a blank picture";
+    for (int id : {100, 101, 102, 103, 104, 105, 106, 107})
+      EXPECT_GT(DarkIn(p, dlg, Item(dlg, id)), 20) << "nothing drawn in control " << id;
+  }
+
+  // One synchronization: each side gets what only the other had.
+  ASSERT_TRUE(Click(dlg, 104));
+  EXPECT_TRUE(WaitFor([&] {
+    return qxtest::Exists(f.Dst("a.txt")) && qxtest::Exists(f.Dst("Вложенная\\b.txt")) &&
+           qxtest::Exists(f.Src("c.txt"));
+  }));
+  EXPECT_EQ(qxtest::ReadFile(f.Dst("a.txt")), "alpha");
+  EXPECT_EQ(qxtest::ReadFile(f.Dst("Вложенная\\b.txt")), "beta");
+  EXPECT_EQ(qxtest::ReadFile(f.Src("c.txt")), "gamma");
+
+  // Timer mode: the timer controls appear and the synchronize button is disabled.
+  ASSERT_TRUE(Click(dlg, 106));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(Item(dlg, 104)); }));
+  SendWithin(dlg, WM_NULL, 0, 0);  // the click has been handled
+  for (int id : {108, 109, 110, 111, 112}) EXPECT_TRUE(IsWindowVisible(Item(dlg, id))) << id;
+  EXPECT_TRUE(IsWindowEnabled(Item(dlg, 112)));
+  EXPECT_FALSE(IsWindowEnabled(Item(dlg, 111)));
+
+  // No interval yet.
+  ASSERT_TRUE(Click(dlg, 112));
+  EXPECT_EQ(TakeErrorBox(program.Id()), "Не ввели интервал синхронизации!");
+  EXPECT_TRUE(IsWindowEnabled(Item(dlg, 112)));
+
+  // Every minute; the start runs once at once.
+  SendWithin(Item(dlg, 109), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
+  qxtest::WriteFile(f.Dst("early.txt"), "early");
+  ASSERT_TRUE(Click(dlg, 112));
+  EXPECT_TRUE(WaitFor([&] { return qxtest::Exists(f.Src("early.txt")); }));
+  EXPECT_TRUE(WaitFor(
+      [&] { return IsWindowEnabled(Item(dlg, 111)) && !IsWindowEnabled(Item(dlg, 112)); }));
+
+  // A file made after the start comes over with the next tick.
+  qxtest::WriteFile(f.Src("late.txt"), "late");
+  Sleep(300);
+  EXPECT_FALSE(qxtest::Exists(f.Dst("late.txt")));
+  PostMessageW(dlg, WM_TIMER, kLibraryTimerId, 0);
+  EXPECT_TRUE(WaitFor([&] { return qxtest::Exists(f.Dst("late.txt")); }));
+  EXPECT_EQ(qxtest::ReadFile(f.Dst("late.txt")), "late");
+
+  // Stop: start is enabled again, and a tick no longer synchronizes.
+  ASSERT_TRUE(Click(dlg, 111));
+  EXPECT_TRUE(WaitFor(
+      [&] { return IsWindowEnabled(Item(dlg, 112)) && !IsWindowEnabled(Item(dlg, 111)); }));
+  qxtest::WriteFile(f.Src("after-stop.txt"), "x");
+  PostMessageW(dlg, WM_TIMER, kLibraryTimerId, 0);
+  SendWithin(dlg, WM_NULL, 0, 0);  // the tick has been handled
+  Sleep(300);
+  EXPECT_FALSE(qxtest::Exists(f.Dst("after-stop.txt")));
+
+  // Closing the dialog gives the main window back; "Выход" ends the program.
+  PostMessageW(dlg, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
+  EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(main) != FALSE; }));
+  PostMessageW(main, WM_COMMAND, 9357, 0);
+  DWORD code = 1;
+  EXPECT_TRUE(program.WaitEnd(20000, &code));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
