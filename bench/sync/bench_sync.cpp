@@ -2,7 +2,7 @@
 // progress that shows nothing ("sync") or with the progress dialog on the screen ("dialog").
 // As a floor, "floor" does the least that a Win32 program does to copy the same tree: walk
 // it, make the folders, and copy each file with its time, in 1 MiB blocks.
-//   bench_sync sync|dialog|floor <source> <target>
+//   bench_sync sync|dialog|floor <source> <target> [copying threads]
 #include <windows.h>
 
 #include <cstdio>
@@ -69,6 +69,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("total=%.3f files=%lld\n", Now() - t0, files);
     return 0;
   }
+  mirvalt::RunOptions options;
+  if (argc > 4) options.workers = _wtoi(argv[4]);  // copying threads; 0 lets the engine choose
   GSTRU state;
   double t0 = Now();
   mirvalt::RescanRoots(state, rt::FromWide(argv[2]), rt::FromWide(argv[3]));
@@ -77,8 +79,8 @@ int wmain(int argc, wchar_t** argv) {
   auto owner = std::make_shared<gui::ShellWindow>();
   std::unique_ptr<DualProgress> dialog;
   if (mode == L"dialog" && owner->Init()) dialog = std::make_unique<DualProgress>(owner.get());
-  mirvalt::RunReport r =
-      mirvalt::RunSync(state, dialog ? static_cast<mirvalt::SyncProgress&>(*dialog) : quiet);
+  mirvalt::RunReport r = mirvalt::RunSync(
+      state, dialog ? static_cast<mirvalt::SyncProgress&>(*dialog) : quiet, options);
   double t2 = Now();
   std::printf("scan=%.3f run=%.3f total=%.3f copied=%d replaced=%d failed=%d\n", t1 - t0, t2 - t1,
               t2 - t0, r.copied, r.replaced, r.failed + r.notOpened + r.skipped);

@@ -4,6 +4,10 @@
 #include "Image.h"
 #include "WMIRVALT.h"
 
+int TopInsideWorkArea(const RECT& window, const RECT& work) {
+  return window.top < work.top ? work.top : window.top;
+}
+
 bool BASICSHELLWINDOW::Init(gui::Window* owner) {
   if (!ShellWindow::Init(owner)) return false;
   SetCaption("Синхронизация");
@@ -18,8 +22,8 @@ bool BASICSHELLWINDOW::Init(gui::Window* owner) {
   // window's top inside the work area.
   RECT work{}, r{};
   if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) && GetWindowRect(Handle(), &r) &&
-      r.top < work.top)
-    SetWindowPos(Handle(), nullptr, r.left, work.top, 0, 0,
+      TopInsideWorkArea(r, work) != r.top)
+    SetWindowPos(Handle(), nullptr, r.left, TopInsideWorkArea(r, work), 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   return true;
 }

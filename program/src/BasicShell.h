@@ -1,10 +1,16 @@
 #pragma once
 // The main window.
+#include <windows.h>
+
 #include <memory>
 #include <string>
 
 #include "gui/help.h"
 #include "gui/shell.h"
+
+// The top a window of that outer rectangle gets so that its title bar stays inside the work
+// area: its own top, or the work area's top when it would start above it.
+int TopInsideWorkArea(const RECT& window, const RECT& work);
 
 class BASICSHELLWINDOW : public gui::ShellWindow {
  public:

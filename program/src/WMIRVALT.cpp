@@ -5,6 +5,7 @@
 #include "Global.h"
 #include "Image.h"
 #include "Start.h"
+#include "WProgress.h"
 #include "gui/module.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
@@ -78,9 +79,19 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
     Destroy();
     return false;
   }
+  // The minutes field: the library's right-aligned edit, made by its class name; at most three
+  // digits.
   oDCMMIN = rt::CreateObject("rightSle");
-  // The minutes field: at most 3 digits.
-  SendDlgItemMessageW(Handle(), 109, EM_SETLIMITTEXT, 3, 0);
+  if (auto sle = MinutesEdit()) {
+    if (!sle->Init(this, 109)) {
+      Destroy();
+      return false;
+    }
+    sle->SetTextLimit(3);
+    sle->SetPicture("999");
+  } else {
+    SendDlgItemMessageW(Handle(), 109, EM_SETLIMITTEXT, 3, 0);
+  }
   oDCRADIOBUTTONGROUP1->FillUsing({{oDCRADIOBUTTON1, rt::Value("RadioButton1")},
                                    {oDCRADIOBUTTON2, rt::Value("RadioButton2")}});
   SetCaption("Синхронизация");
@@ -114,19 +125,32 @@ void WMIRVALT::ShowView() {
   v.stopEnabled ? oDCPUSHSTOP->Enable() : oDCPUSHSTOP->Disable();
 }
 
+std::shared_ptr<gui::SingleLineEdit> WMIRVALT::MinutesEdit() const {
+  return std::dynamic_pointer_cast<gui::SingleLineEdit>(oDCMMIN);
+}
+
 void WMIRVALT::ShowMinutesField(bool on) {
-  if (auto w = std::dynamic_pointer_cast<gui::Window>(oDCMMIN)) {
-    on ? w->Show() : w->Hide();
+  if (auto sle = MinutesEdit()) {
+    // The edit's own Show and Hide take along what the class attaches to it.
+    on ? sle->Show() : sle->Hide();
     return;
   }
   ShowWindow(GetDlgItem(Handle(), 109), on ? SW_SHOWNA : SW_HIDE);
 }
 
 void WMIRVALT::SetMinutes(long long n) {
+  if (auto sle = MinutesEdit()) {
+    sle->SetValue(rt::Value(n));
+    return;
+  }
   SetDlgItemTextW(Handle(), 109, rt::ToWide(std::to_string(n)).c_str());
 }
 
 long long WMIRVALT::Minutes() const {
+  if (auto sle = MinutesEdit()) {
+    const rt::Value v = sle->Value();
+    return v.IsNumber() ? v.AsInteger() : 0;
+  }
   wchar_t text[16] = {};
   GetDlgItemTextW(Handle(), 109, text, 16);
   return std::wcstoll(text, nullptr, 10);
@@ -186,7 +210,7 @@ bool WMIRVALT::QueryClose(gui::Event& e) {
 }
 
 WMIRVALT& WMIRVALT::MIRVALT() {
-  mirvalt::QuietProgress progress;
+  DualProgress progress(this);
   mirvalt::RunSync(*oGlobalState, progress);
   return *this;
 }

@@ -5,6 +5,7 @@
 
 #include "gui/controls.h"
 #include "gui/dialog.h"
+#include "gui/edit.h"
 #include "gui/treeview.h"
 #include "rt/value.h"
 #include "sync_dialog.h"
@@ -61,6 +62,7 @@ class WMIRVALT : public gui::DialogWindow, private mirvalt::SyncDialogActions {
 
   // Shows the logic's view on the controls.
   void ShowView();
+  std::shared_ptr<gui::SingleLineEdit> MinutesEdit() const;
   void ShowMinutesField(bool on);
   void SetMinutes(long long n);
 

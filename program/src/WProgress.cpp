@@ -96,69 +96,119 @@ void WProgressDual::AdvanceBar(int bar, int64_t amount) {
 
 // --- DualProgress ---
 
+namespace {
+constexpr unsigned long kFlushMs = 50;
+}
+
 DualProgress::~DualProgress() { Close(); }
 
 void DualProgress::Open() {
   Close();
   auto d = std::make_shared<WProgressDual>();
-  if (d->Init(owner_)) dialog_ = std::move(d);
+  if (!d->Init(owner_)) return;
+  dialog_ = std::move(d);
+  for (View& v : want_) v = View();
+  shownKnown_ = false;
+  text1Changed_ = text3Changed_ = false;
 }
 
 void DualProgress::Show() {
   if (!dialog_) return;
+  Flush();
   dialog_->Show(gui::ShowCentered);
-  lastPaint_ = GetTickCount();
+  lastFlush_ = GetTickCount();
 }
 
 void DualProgress::Close() {
   if (!dialog_) return;
+  Flush();
   dialog_->EndDialog();
   dialog_.reset();
 }
 
 void DualProgress::Bar1Position(int64_t p) {
-  if (dialog_) dialog_->SetBarPosition(1, p);
+  want_[0].position = p;
+  Due();
 }
 void DualProgress::Bar1Range(int64_t lo, int64_t hi) {
-  if (dialog_) dialog_->SetBarRange(1, lo, hi);
+  want_[0].low = lo;
+  want_[0].high = hi;
+  Due();
 }
 void DualProgress::Bar2Position(int64_t p) {
-  if (dialog_) dialog_->SetBarPosition(2, p);
+  want_[1].position = p;
+  Due();
 }
 void DualProgress::Bar2Range(int64_t lo, int64_t hi) {
-  if (dialog_) dialog_->SetBarRange(2, lo, hi);
+  want_[1].low = lo;
+  want_[1].high = hi;
+  Due();
 }
 void DualProgress::Text1(const std::string& t) {
-  if (!dialog_) return;
-  dialog_->SetODCTEXT1(t);
-  Repaint();
+  text1_ = t;
+  text1Changed_ = true;
+  Due();
 }
 void DualProgress::Text3(const std::string& t) {
-  if (!dialog_) return;
-  dialog_->SetODCTEXT3(t);
-  Repaint();
+  text3_ = t;
+  text3Changed_ = true;
+  Due();
 }
 
+// Both answer, and change the view, exactly as the dialog's own DOPROGRESS1 and DOPROGRESS2.
 int DualProgress::DOPROGRESS1(int64_t advance, int64_t done, int64_t total, int last) {
-  if (!dialog_) return mirvalt::QuietProgress().DOPROGRESS1(advance, done, total, last);
-  int p = dialog_->DOPROGRESS1(advance, done, total, last);
-  Repaint();
-  return p;
+  View& v = want_[0];
+  v.position += advance;
+  int p = mirvalt::WholePercent(done, total);
+  if (p != last) {
+    v.text = mirvalt::PercentText(p);
+    v.hasText = true;
+  }
+  Due();
+  return p != last ? p : last;
 }
 
 int DualProgress::DOPROGRESS2(int64_t done, int64_t total, int last) {
-  if (!dialog_) return mirvalt::QuietProgress().DOPROGRESS2(done, total, last);
-  int p = dialog_->DOPROGRESS2(done, total, last);
-  Repaint();
-  return p;
+  View& v = want_[1];
+  v.position += 1;
+  int p = mirvalt::WholePercent(done, total);
+  if (p != last) {
+    v.text = mirvalt::PercentText(p);
+    v.hasText = true;
+  }
+  Due();
+  return p != last ? p : last;
 }
 
-// No messages are handled during a run; the dialog is painted on the spot a few times a
-// second, so that it shows where the run is.
-void DualProgress::Repaint() {
+void DualProgress::Due() {
+  if (!dialog_) return;
   unsigned long now = GetTickCount();
-  if (now - lastPaint_ < 50) return;
-  lastPaint_ = now;
+  if (now - lastFlush_ < kFlushMs) return;
+  Flush();
+  // No messages are handled during a run: the dialog is painted on the spot.
   RedrawWindow(dialog_->Handle(), nullptr, nullptr,
                RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  lastFlush_ = GetTickCount();
+}
+
+void DualProgress::Flush() {
+  if (!dialog_) return;
+  if (text1Changed_) dialog_->SetODCTEXT1(text1_);
+  if (text3Changed_) dialog_->SetODCTEXT3(text3_);
+  text1Changed_ = text3Changed_ = false;
+  for (int i = 0; i < 2; ++i) {
+    const View& w = want_[i];
+    View& s = shown_[i];
+    if (!shownKnown_ || w.low != s.low || w.high != s.high)
+      dialog_->SetBarRange(i + 1, w.low, w.high);
+    if (!shownKnown_ || w.position != s.position) dialog_->SetBarPosition(i + 1, w.position);
+    if (w.hasText && (!s.hasText || w.text != s.text)) {
+      if (i == 0)
+        dialog_->SetODCTEXT2(w.text);
+      else
+        dialog_->SetODCTEXT4(w.text);
+    }
+    s = w;
+  }
+  shownKnown_ = true;
 }

@@ -61,6 +61,11 @@ class WProgressDual : public gui::DialogWindow {
 
 // What a synchronization run shows: its progress dialog, owned by the window that runs it,
 // made when the run opens it and ended when the run closes it.
+//
+// The run reports far more often than anyone can read (a percentage step of every file). The
+// answers are given at once; the dialog's bars and texts are brought up to the latest state a
+// few times a second, then painted, and before it closes. Between those moments nothing can
+// see the dialog: the run handles no messages.
 class DualProgress : public mirvalt::SyncProgress {
  public:
   explicit DualProgress(gui::Window* owner) : owner_(owner) {}
@@ -79,10 +84,23 @@ class DualProgress : public mirvalt::SyncProgress {
 
   // The dialog while the run has it open.
   std::shared_ptr<WProgressDual> Dialog() const { return dialog_; }
+  // Brings the dialog's bars and texts up to what the run last reported.
+  void Flush();
 
  private:
-  void Repaint();
+  // What a bar and the percentage text under it show.
+  struct View {
+    int64_t low = 0, high = 0, position = 0;
+    std::string text;
+    bool hasText = false;  // a percentage was written (the template's text until then)
+  };
+  void Due();
   gui::Window* owner_;
   std::shared_ptr<WProgressDual> dialog_;
-  unsigned long lastPaint_ = 0;
+  View want_[2];   // as the run's calls left them
+  View shown_[2];  // as the dialog has them
+  bool shownKnown_ = false;
+  std::string text1_, text3_;
+  bool text1Changed_ = false, text3Changed_ = false;
+  unsigned long lastFlush_ = 0;
 };

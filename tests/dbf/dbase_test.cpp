@@ -365,7 +365,7 @@ TEST_F(Dbase, FindKeyAnswersAFreeValue) {
   int n = 0;
   for (const auto& c : cases) {
     for (bool server : {false, true}) {
-      std::string t = Path("k" + std::to_string(++n));
+      std::string t = Path(std::string("k").append(std::to_string(++n)));
       std::vector<std::vector<Value>> recs;
       for (size_t i = 0; i < c.keys.size(); ++i)  // stored out of key order (7: prime to sizes)
         recs.push_back({Value(c.keys[(i * 7 + 3) % c.keys.size()]), Value(int(i))});
@@ -394,7 +394,8 @@ TEST_F(Dbase, FindKeyAnswersAFreeValue) {
         }
       } else {
         ASSERT_TRUE(rt::DbSelectArea(0));
-        got = FindKey(Value("k"), "NUM", c.length, Value("K" + std::to_string(n) + "X"));
+        got = FindKey(Value("k"), "NUM", c.length,
+                      Value(std::string("K").append(std::to_string(n)).append("X")));
         EXPECT_EQ(rt::Select(), 2) << c.what;  // the caller's area stays current
         ASSERT_TRUE(rt::DbSelectArea("K"));
         EXPECT_EQ(rt::IndexOrd(), 0) << c.what;

@@ -69,7 +69,7 @@ TEST_F(Ntx, EachKeyExpressionGivesItsOrder) {
   int n = 0;
   for (const auto& c : cases) {
     ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("s"), "S", false));
-    std::string name = Path("i" + std::to_string(++n));
+    std::string name = Path(std::string("i").append(std::to_string(++n)));
     ASSERT_TRUE(rt::DbCreateIndex(name, c.expr)) << c.expr << ": " << rt::DbLastError().description;
     EXPECT_EQ(rt::IndexOrd(), 1);
     EXPECT_EQ(dbftest::Forward(), c.order) << c.expr;

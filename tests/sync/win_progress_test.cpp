@@ -156,11 +156,92 @@ TEST(ProgressDialog, BarsBeyondTheControlsRangeKeepTheirProportions) {
   d->EndDialog();
 }
 
+struct Seen {
+  std::string texts[4];
+  int bar1, bar2;
+  std::pair<int, int> range1, range2;
+  bool operator==(const Seen& o) const {
+    return texts[0] == o.texts[0] && texts[1] == o.texts[1] && texts[2] == o.texts[2] &&
+           texts[3] == o.texts[3] && bar1 == o.bar1 && bar2 == o.bar2 && range1 == o.range1 &&
+           range2 == o.range2;
+  }
+};
+Seen SeenIn(WProgressDual& d) {
+  HWND h = d.Handle();
+  return Seen{{TextOf(h, 101), TextOf(h, 103), TextOf(h, 104), TextOf(h, 105)},
+              d.ODCPROGRESSBAR1()->Position(),
+              d.ODCPROGRESSBAR2()->Position(),
+              d.ODCPROGRESSBAR1()->Range(),
+              d.ODCPROGRESSBAR2()->Range()};
+}
+
+// The run's view of the dialog, brought up to date now and then, shows at every such moment
+// what the dialog shows when every call goes to it at once.
+TEST(ProgressDialog, BatchedUpdatesShowWhatDirectCallsShow) {
+  auto owner = std::make_shared<gui::ShellWindow>();
+  ASSERT_TRUE(owner->Init());
+  auto direct = Made(owner.get());
+  ASSERT_TRUE(direct);
+  DualProgress batched(owner.get());
+  batched.Open();
+  ASSERT_TRUE(batched.Dialog());
+  const int64_t sizes[] = {600, 0, 1000, 70001, 256, 5000};
+  const int64_t total = std::size(sizes) + 2;
+  direct->SetBarPosition(2, 0);
+  direct->SetBarRange(2, 0, total);
+  batched.Bar2Position(0);
+  batched.Bar2Range(0, total);
+  batched.Show();
+  direct->SetODCTEXT3("СИНХРОНИЗИРОВАННО НА");
+  batched.Text3("СИНХРОНИЗИРОВАННО НА");
+  uint32_t rnd = 12345;
+  auto compare = [&](const char* where) {
+    rnd = rnd * 1103515245 + 12345;
+    if ((rnd >> 16) % 5 != 0) return;  // now and then, as the run's clock decides
+    batched.Flush();
+    EXPECT_TRUE(SeenIn(*direct) == SeenIn(*batched.Dialog())) << where;
+  };
+  int lastAll = 0, lastAllB = 0;
+  for (int64_t done = 1; done <= total; ++done) {
+    if (done <= static_cast<int64_t>(std::size(sizes))) {
+      const int64_t size = sizes[done - 1];
+      const std::string path = "C:\\ДАННЫЕ\\файл" + std::to_string(done);
+      direct->SetBarPosition(1, 0);
+      direct->SetBarRange(1, 0, size);
+      direct->SetODCTEXT1(path);
+      batched.Bar1Position(0);
+      batched.Bar1Range(0, size);
+      batched.Text1(path);
+      compare("file start");
+      int last = 0, lastB = 0;
+      for (int64_t at = 0; at < size;) {
+        int64_t block = std::min<int64_t>(256, size - at);
+        at += block;
+        last = direct->DOPROGRESS1(block, at, size, last);
+        lastB = batched.DOPROGRESS1(block, at, size, lastB);
+        ASSERT_EQ(last, lastB);
+        compare("block");
+      }
+    }
+    lastAll = direct->DOPROGRESS2(done, total, lastAll);
+    lastAllB = batched.DOPROGRESS2(done, total, lastAllB);
+    ASSERT_EQ(lastAll, lastAllB);
+    compare("file done");
+  }
+  batched.Flush();
+  EXPECT_TRUE(SeenIn(*direct) == SeenIn(*batched.Dialog()));
+  EXPECT_EQ(SeenIn(*direct).texts[1], "100 %");
+  batched.Close();
+  direct->EndDialog();
+  owner->Destroy();
+}
+
 // The dialog as a real run drives it, read just before the run closes it.
 class Peek : public DualProgress {
  public:
   using DualProgress::DualProgress;
   void Close() override {
+    Flush();
     if (auto d = Dialog()) {
       HWND h = d->Handle();
       visible = IsWindowVisible(h);
