@@ -6,7 +6,6 @@
 #include "WProgress.h"
 #include "gui/module.h"
 #include "rt/classes.h"
-#include "rt/codepage.h"
 #include "sync_engine.h"
 
 namespace {
