@@ -1,14 +1,11 @@
 #include "WMIRVALT.h"
 
-#include <cstdlib>
-
 #include "Global.h"
 #include "Image.h"
 #include "Start.h"
 #include "WProgress.h"
 #include "gui/module.h"
 #include "rt/classes.h"
-#include "rt/codepage.h"
 #include "sync_engine.h"
 
 namespace {
@@ -82,16 +79,13 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
   // The minutes field: the library's right-aligned edit, made by its class name; at most three
   // digits.
   oDCMMIN = rt::CreateObject("rightSle");
-  if (auto sle = MinutesEdit()) {
-    if (!sle->Init(this, 109)) {
-      Destroy();
-      return false;
-    }
-    sle->SetTextLimit(3);
-    sle->SetPicture("999");
-  } else {
-    SendDlgItemMessageW(Handle(), 109, EM_SETLIMITTEXT, 3, 0);
+  auto sle = MinutesEdit();
+  if (!sle || !sle->Init(this, 109)) {
+    Destroy();
+    return false;
   }
+  sle->SetTextLimit(3);
+  sle->SetPicture("999");
   oDCRADIOBUTTONGROUP1->FillUsing({{oDCRADIOBUTTON1, rt::Value("RadioButton1")},
                                    {oDCRADIOBUTTON2, rt::Value("RadioButton2")}});
   SetCaption("Синхронизация");
@@ -130,30 +124,19 @@ std::shared_ptr<gui::SingleLineEdit> WMIRVALT::MinutesEdit() const {
 }
 
 void WMIRVALT::ShowMinutesField(bool on) {
-  if (auto sle = MinutesEdit()) {
-    // The edit's own Show and Hide take along what the class attaches to it.
-    on ? sle->Show() : sle->Hide();
-    return;
-  }
-  ShowWindow(GetDlgItem(Handle(), 109), on ? SW_SHOWNA : SW_HIDE);
+  // The edit's own Show and Hide take along what the class attaches to it.
+  if (auto sle = MinutesEdit()) on ? sle->Show() : sle->Hide();
 }
 
 void WMIRVALT::SetMinutes(long long n) {
-  if (auto sle = MinutesEdit()) {
-    sle->SetValue(rt::Value(n));
-    return;
-  }
-  SetDlgItemTextW(Handle(), 109, rt::ToWide(std::to_string(n)).c_str());
+  if (auto sle = MinutesEdit()) sle->SetValue(rt::Value(n));
 }
 
 long long WMIRVALT::Minutes() const {
-  if (auto sle = MinutesEdit()) {
-    const rt::Value v = sle->Value();
-    return v.IsNumber() ? v.AsInteger() : 0;
-  }
-  wchar_t text[16] = {};
-  GetDlgItemTextW(Handle(), 109, text, 16);
-  return std::wcstoll(text, nullptr, 10);
+  auto sle = MinutesEdit();
+  if (!sle) return 0;
+  const rt::Value v = sle->Value();
+  return v.IsNumber() ? v.AsInteger() : 0;
 }
 
 void WMIRVALT::TreeViewItemExpanding(gui::TreeViewExpandingEvent& e) {

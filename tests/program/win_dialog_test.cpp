@@ -224,7 +224,12 @@ TEST(SyncDialog, TimerRunsOnceAtStartEachTickAndEndsWithTheDialog) {
   EXPECT_EQ(env.boxes.Take(), "Ошибка: Не ввели интервал синхронизации!");
   EXPECT_EQ(d->TimerInterval(), 0u);
 
-  SetDlgItemTextW(d->Handle(), 109, L"5");
+  // Typed as the user does: the field takes the focus, then the digit.
+  const HWND minutes = GetDlgItem(d->Handle(), 109);
+  SetFocus(minutes);
+  Pump();
+  PostMessageW(minutes, WM_CHAR, '5', 0x60001);
+  Pump();
   EXPECT_EQ(d->Minutes(), 5);
   d->oDCPUSHSTART->Click();
   EXPECT_EQ(d->TimerInterval(), 300u);

@@ -237,7 +237,16 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   EXPECT_TRUE(IsWindowEnabled(Item(dlg, 112)));
 
   // Every minute; the start runs once at once.
-  SendWithin(Item(dlg, 109), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"1"));
+  // Typed as the user does: the field takes the focus, then the digit.
+  {
+    const DWORD thread = GetWindowThreadProcessId(dlg, nullptr);
+    ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), thread, TRUE));
+    SetFocus(Item(dlg, 109));
+    AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
+    SendWithin(dlg, WM_NULL, 0, 0);
+    PostMessageW(Item(dlg, 109), WM_CHAR, '1', 0x20001);
+    SendWithin(dlg, WM_NULL, 0, 0);
+  }
   qxtest::WriteFile(f.Dst("early.txt"), "early");
   ASSERT_TRUE(Click(dlg, 112));
   EXPECT_TRUE(WaitFor([&] { return qxtest::Exists(f.Src("early.txt")); }));
