@@ -11,14 +11,7 @@
 
 namespace {
 
-class FaultScope {
- public:
-  explicit FaultScope(rt::seams::FileFaultHook h) : old_(rt::seams::SetFileFault(std::move(h))) {}
-  ~FaultScope() { rt::seams::SetFileFault(std::move(old_)); }
-
- private:
-  rt::seams::FileFaultHook old_;
-};
+using qxtest::FaultScope;
 
 TEST(FileObject, LineCountOfFiles) {
   qxtest::TempDir dir;

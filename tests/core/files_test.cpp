@@ -18,14 +18,7 @@ namespace {
 
 using Op = rt::seams::FileOp;
 
-class FaultScope {
- public:
-  explicit FaultScope(rt::seams::FileFaultHook h) : old_(rt::seams::SetFileFault(std::move(h))) {}
-  ~FaultScope() { rt::seams::SetFileFault(std::move(old_)); }
-
- private:
-  rt::seams::FileFaultHook old_;
-};
+using qxtest::FaultScope;
 
 // Records every message box instead of showing it.
 class Boxes {

@@ -15,15 +15,7 @@ namespace {
 
 using qxtest::TempDir;
 
-// Installs a file-fault hook for the length of a scope.
-class FaultScope {
- public:
-  explicit FaultScope(rt::seams::FileFaultHook h) : old_(rt::seams::SetFileFault(std::move(h))) {}
-  ~FaultScope() { rt::seams::SetFileFault(std::move(old_)); }
-
- private:
-  rt::seams::FileFaultHook old_;
-};
+using qxtest::FaultScope;
 
 std::vector<std::string> ReadLines(const std::string& path, size_t maxLength = 0) {
   std::vector<std::string> lines;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "rt/seams.h"
+
 namespace qxtest {
 
 // A fresh folder under the system's temporary folder, removed with its contents at the end.
@@ -48,6 +50,18 @@ std::string SelfPath();
 std::string ChildCommandLine(const std::string& name, const std::string& args = "");
 // Starts a child and waits for it (at most timeoutMs); answers its exit code or -1.
 int RunChild(const std::string& name, const std::string& args = "", unsigned timeoutMs = 60000);
+
+// Installs a file-fault hook for the length of a scope.
+class FaultScope {
+ public:
+  explicit FaultScope(rt::seams::FileFaultHook h) : old_(rt::seams::SetFileFault(std::move(h))) {}
+  ~FaultScope() { rt::seams::SetFileFault(std::move(old_)); }
+  FaultScope(const FaultScope&) = delete;
+  FaultScope& operator=(const FaultScope&) = delete;
+
+ private:
+  rt::seams::FileFaultHook old_;
+};
 
 // The fixture drive (e.g. "Q:") mapped to a folder of the build tree; "" when none.
 std::string FixtureDrive();
