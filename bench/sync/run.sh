@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Synchronization benchmark. Builds three source trees in a temporary folder of the build
 # tree (seen by Wine as the fixture drive Q:) and copies each into an empty folder with the
-# engine (bench_sync.exe under Wine), with cp -a and with rsync -a (natively), and with the
-# least a Win32 program does to copy a tree (under Wine, to show what Wine itself costs).
+# engine (bench_sync.exe under Wine), with cp -a and with rsync -a (natively), and, to show
+# what Wine itself costs, with the least a Win32 program does to copy a tree (under Wine) and
+# with the engine's own sequence of file operations done with Linux calls (native_plan.c).
 #   (a) one 512 MiB file
 #   (b) 20,000 files of 1 to 64 KiB in 400 folders
 #   (c) the same with 100,000 files
@@ -16,6 +17,9 @@ cases=${2:-a b c}
 cmake --preset mingw-x64 >/dev/null
 cmake --build --preset mingw-x64 --target bench_sync >/dev/null
 B=$PWD/build/mingw-x64
+plan=$B/bench/native_plan
+mkdir -p "$(dirname "$plan")"
+cc -O2 -o "$plan" bench/sync/native_plan.c
 . tools/wine-env.sh "$B"
 qx_wine_ready
 name=bench-sync.$$
@@ -82,6 +86,10 @@ run_native() {  # run_native <case> <command...>
   t1=$(now)
   echo "$t1 - $t0" | bc
 }
+run_plan() {
+  fresh
+  "$plan" "$work/$1/src" "$work/dst"
+}
 median() { sort -g | awk '{v[NR]=$1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 ratio() { echo "scale=2; $1 / $2" | bc; }
 
@@ -90,21 +98,25 @@ for c in $cases; do
   echo "case ($c): building the source tree..."
   make_tree "$c" "$work/$c/src"
   tar -cf - -C "$work/$c" src | cat >/dev/null  # every tool reads it from the cache
-  e=() w=() f=() cp_=() rs=()
+  e=() w=() f=() cp_=() rs=() pl=()
   for ((i = 0; i < reps; i++)); do
     read -r own wall < <(run_engine "$c")
     e+=("$own") w+=("$wall")
     cp_+=("$(run_native "$c" cp -a)")
     rs+=("$(run_native "$c" rsync -a)")
     f+=("$(run_floor "$c")")
+    pl+=("$(run_plan "$c")")
   done
   T[$c.engine]=$(printf '%s\n' "${e[@]}" | median)
   T[$c.wall]=$(printf '%s\n' "${w[@]}" | median)
   T[$c.cp]=$(printf '%s\n' "${cp_[@]}" | median)
   T[$c.rsync]=$(printf '%s\n' "${rs[@]}" | median)
   T[$c.floor]=$(printf '%s\n' "${f[@]}" | median)
-  printf 'case (%s), median of %d runs, seconds: engine %s (process under Wine %s), cp -a %s, rsync -a %s, Win32 floor under Wine %s\n' \
-    "$c" "$reps" "${T[$c.engine]}" "${T[$c.wall]}" "${T[$c.cp]}" "${T[$c.rsync]}" "${T[$c.floor]}"
+  T[$c.plan]=$(printf '%s\n' "${pl[@]}" | median)
+  printf 'case (%s), median of %d runs, seconds: engine %s (process under Wine %s), cp -a %s, rsync -a %s,\n' \
+    "$c" "$reps" "${T[$c.engine]}" "${T[$c.wall]}" "${T[$c.cp]}" "${T[$c.rsync]}"
+  printf '  least Win32 copy under Wine %s, the engine'"'"'s file operations done natively %s\n' \
+    "${T[$c.floor]}" "${T[$c.plan]}"
   rm -rf "$work/$c" "$work/dst"
 done
 
@@ -113,13 +125,16 @@ echo "ratios (engine time without the Wine process start; target in brackets):"
 has() { [ -n "${T[$1]:-}" ]; }
 if has a.engine; then
   echo "  (a) engine / cp -a     = $(ratio "${T[a.engine]}" "${T[a.cp]}")  [<= 1.5]"
-  echo "      Win32 floor / cp -a = $(ratio "${T[a.floor]}" "${T[a.cp]}")  (what Wine alone costs)"
+  echo "      least Win32 copy under Wine / cp -a = $(ratio "${T[a.floor]}" "${T[a.cp]}")"
+  echo "      engine's operations natively / cp -a = $(ratio "${T[a.plan]}" "${T[a.cp]}")"
 fi
 if has b.engine; then
   echo "  (b) engine / rsync -a  = $(ratio "${T[b.engine]}" "${T[b.rsync]}")  [<= 2]"
-  echo "      Win32 floor / rsync -a = $(ratio "${T[b.floor]}" "${T[b.rsync]}")  (what Wine alone costs)"
+  echo "      least Win32 copy under Wine / rsync -a = $(ratio "${T[b.floor]}" "${T[b.rsync]}")"
+  echo "      engine's operations natively / rsync -a = $(ratio "${T[b.plan]}" "${T[b.rsync]}")"
 fi
 if has b.engine && has c.engine; then
   echo "  (c) engine (c) / (b)   = $(ratio "${T[c.engine]}" "${T[b.engine]}")  [<= 6]"
   echo "      rsync -a (c) / (b) = $(ratio "${T[c.rsync]}" "${T[b.rsync]}")"
+  echo "      engine's operations natively (c) / (b) = $(ratio "${T[c.plan]}" "${T[b.plan]}")"
 fi

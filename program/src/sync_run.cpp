@@ -125,7 +125,8 @@ void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
     if (!e) e = GetLastError();
     if (e == ERROR_ALREADY_EXISTS) {
       // Made since the scan, or not listed (hidden): usable when it is a real folder.
-      DWORD a = GetFileAttributesW(path.c_str());
+      DWORD a =
+          Fault(FileOp::List, path) ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
       if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) &&
           !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
         toFolders.AddMade(std::move(rel));
@@ -196,8 +197,7 @@ class Runner {
     size_t block = std::max<size_t>(options.blockSize, kStep);
     block = (block + kStep - 1) / kStep * kStep;
     buffer_.resize(block);
-    int workers = options.workers > 0 ? options.workers : kWorkers;
-    if (workers > 1) pool_ = std::make_unique<CopyPool>(workers, block);
+    workers_ = options.workers > 0 ? options.workers : kWorkers;
   }
 
   RunReport Run() {
@@ -278,7 +278,8 @@ class Runner {
       while (next < n && ahead.size() < kAhead && copying < kCopiesAhead &&
              !(!ahead.empty() && ahead.back().plan.copy && !ahead.back().ticket)) {
         Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, next), nullptr};
-        if (pool_ && p.plan.copy && from.files[next].size < kSmallFile) {
+        if (workers_ > 1 && p.plan.copy && from.files[next].size < kSmallFile) {
+          if (!pool_) pool_ = std::make_unique<CopyPool>(workers_, buffer_.size());
           p.ticket = pool_->Submit(p.plan.job);
           ++copying;
         }
@@ -316,7 +317,8 @@ class Runner {
   NameIndex srcFiles_, dstFiles_;
   FolderSet srcFolders_, dstFolders_;
   std::vector<char> buffer_;
-  std::unique_ptr<CopyPool> pool_;
+  int workers_ = 1;
+  std::unique_ptr<CopyPool> pool_;  // made when the first small file is to be copied
   RunReport report_;
   int64_t total_ = 0;
   int64_t done_ = 0;
