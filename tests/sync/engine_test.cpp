@@ -138,7 +138,7 @@ TEST(SyncRun, FolderChainOnlyInSourceIsMadeParentsFirstBeforeAnyFile) {
   std::vector<std::string> ops;
   std::mutex m;
   {
-    FaultHook spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    qxtest::FaultScope spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
       std::lock_guard<std::mutex> g(m);
       if (c.op == rt::seams::FileOp::MakeDir) ops.push_back("dir " + c.path.substr(dst.size() + 1));
       if (c.op == rt::seams::FileOp::Create) ops.push_back("file");
@@ -237,7 +237,7 @@ TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
   std::atomic<int> temporaries{0};
   RunReport rep;
   {
-    FaultHook spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    qxtest::FaultScope spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
       temporaries += c.op == rt::seams::FileOp::Create;
       return 0;
     });

@@ -139,9 +139,6 @@ int Recorder::DOPROGRESS2(int64_t done, int64_t total, int last) {
   return answer;
 }
 
-FaultHook::FaultHook(rt::seams::FileFaultHook h) : old_(rt::seams::SetFileFault(std::move(h))) {}
-FaultHook::~FaultHook() { rt::seams::SetFileFault(std::move(old_)); }
-
 bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the synchronization tests: file trees with chosen times, snapshots of trees,
-// a progress recorder and fault hooks.
+// Helpers of the synchronization tests: file trees with chosen times, snapshots of trees and
+// a progress recorder.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -74,16 +74,6 @@ class Recorder : public mirvalt::SyncProgress {
   std::vector<std::string> calls;
   std::vector<std::vector<Step>> files;  // DOPROGRESS1 calls, one list per Bar1Range
   std::vector<Step> overall;             // DOPROGRESS2 calls
-};
-
-// Installs a file-fault hook for the life of the object.
-class FaultHook {
- public:
-  explicit FaultHook(rt::seams::FileFaultHook h);
-  ~FaultHook();
-
- private:
-  rt::seams::FileFaultHook old_;
 };
 
 bool EndsWith(const std::string& s, const std::string& tail);
