@@ -47,6 +47,8 @@ struct OpenInfo {
   int64_t size = 0;
 };
 
+// Two narrow queries: the all-in-one one also asks for the name, a round trip to the Wine
+// server on every file.
 bool Query(HANDLE h, OpenInfo& out) {
   FILE_BASIC_INFO b;
   FILE_STANDARD_INFO s;

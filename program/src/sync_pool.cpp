@@ -1,46 +1,46 @@
 #include "sync_pool.h"
 
-#include <windows.h>
+#include <mutex>
 
 namespace mirvalt {
 
 void CopyTicket::Started(int64_t size) {
   {
-    std::lock_guard<std::mutex> g(m_);
+    std::lock_guard<SlimLock> g(m_);
     started_ = true;
     size_ = size;
   }
-  cv_.notify_one();
+  WakeConditionVariable(&cv_);
 }
 
 void CopyTicket::Copied(int64_t done) {
   {
-    std::lock_guard<std::mutex> g(m_);
+    std::lock_guard<SlimLock> g(m_);
     done_ = done;
   }
-  cv_.notify_one();
+  WakeConditionVariable(&cv_);
 }
 
 void CopyTicket::Finish(CopyResult result) {
   {
-    std::lock_guard<std::mutex> g(m_);
+    std::lock_guard<SlimLock> g(m_);
     finished_ = true;
     result_ = result;
   }
-  cv_.notify_one();
+  WakeConditionVariable(&cv_);
 }
 
 CopyResult CopyTicket::Replay(CopyListener& to) {
   bool startSent = false;
   int64_t doneSent = 0;
-  std::unique_lock<std::mutex> lock(m_);
   for (;;) {
-    cv_.wait(lock, [&] { return finished_ || (started_ && !startSent) || done_ > doneSent; });
+    m_.lock();
+    m_.Wait(cv_, [&] { return finished_ || (started_ && !startSent) || done_ > doneSent; });
     bool start = started_ && !startSent;
     int64_t size = size_, done = done_;
     bool finished = finished_;
     CopyResult result = result_;
-    lock.unlock();
+    m_.unlock();
     if (start) {
       to.Started(size);
       startSent = true;
@@ -50,47 +50,57 @@ CopyResult CopyTicket::Replay(CopyListener& to) {
       doneSent = done;
     }
     if (finished) return result;
-    lock.lock();
   }
 }
 
-CopyPool::CopyPool(int workers, size_t blockSize) {
-  for (int i = 0; i < workers; ++i) threads_.emplace_back([this, blockSize] { Work(blockSize); });
+CopyPool::CopyPool(int workers, size_t blockSize) : blockSize_(blockSize) {
+  for (int i = 0; i < workers; ++i) {
+    HANDLE t = CreateThread(nullptr, 0, &CopyPool::Main, this, 0, nullptr);
+    if (t) threads_.push_back(t);
+  }
 }
 
 CopyPool::~CopyPool() {
   {
-    std::lock_guard<std::mutex> g(m_);
+    std::lock_guard<SlimLock> g(m_);
     stop_ = true;
   }
-  cv_.notify_all();
-  for (std::thread& t : threads_) t.join();
+  WakeAllConditionVariable(&cv_);
+  for (HANDLE t : threads_) {
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+  }
+}
+
+DWORD WINAPI CopyPool::Main(void* self) {
+  static_cast<CopyPool*>(self)->Work();
+  return 0;
 }
 
 std::shared_ptr<CopyTicket> CopyPool::Submit(CopyJob job) {
   auto ticket = std::make_shared<CopyTicket>();
   {
-    std::lock_guard<std::mutex> g(m_);
+    std::lock_guard<SlimLock> g(m_);
     queue_.emplace_back(std::move(job), ticket);
   }
-  cv_.notify_one();
+  WakeConditionVariable(&cv_);
   return ticket;
 }
 
-void CopyPool::Work(size_t blockSize) {
+void CopyPool::Work() {
   std::vector<char> buffer;
   for (;;) {
     std::pair<CopyJob, std::shared_ptr<CopyTicket>> item;
     {
-      std::unique_lock<std::mutex> lock(m_);
-      cv_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+      std::lock_guard<SlimLock> g(m_);
+      m_.Wait(cv_, [&] { return stop_ || !queue_.empty(); });
       if (queue_.empty()) return;
       item = std::move(queue_.front());
       queue_.pop_front();
     }
     CopyResult r{FileOutcome::Failed, ERROR_NOT_ENOUGH_MEMORY};
     try {
-      if (buffer.size() != blockSize) buffer.resize(blockSize);
+      if (buffer.size() != blockSize_) buffer.resize(blockSize_);
       r = CopyOne(item.first, buffer, *item.second);
     } catch (...) {
       // Only allocation can throw here; the copy's temporary file is gone with its owner.

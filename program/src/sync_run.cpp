@@ -24,9 +24,10 @@ using rt::seams::FileOp;
 constexpr int64_t kStep = 256;
 
 // Copies of files below kSmallFile bytes run on kWorkers threads, at most kCopiesAhead of them
-// and kAhead entries ahead of the file being reported.
+// and kAhead entries ahead of the file being reported. Under Wine every file operation is a
+// round trip to one server thread: past two workers, they only wait on each other.
 constexpr uint64_t kSmallFile = 4 << 20;
-constexpr int kWorkers = 4;
+constexpr int kWorkers = 2;
 constexpr size_t kCopiesAhead = 32;
 constexpr size_t kAhead = 1024;
 
@@ -280,8 +281,12 @@ class Runner {
         Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, next), nullptr};
         if (workers_ > 1 && p.plan.copy && from.files[next].size < kSmallFile) {
           if (!pool_) pool_ = std::make_unique<CopyPool>(workers_, buffer_.size());
-          p.ticket = pool_->Submit(p.plan.job);
-          ++copying;
+          if (pool_->Running()) {
+            p.ticket = pool_->Submit(p.plan.job);
+            ++copying;
+          } else {
+            workers_ = 1;  // no thread to be had: the run copies every file itself
+          }
         }
         ahead.push_back(std::move(p));
         ++next;

@@ -168,6 +168,7 @@ std::string SeamPath(std::wstring_view path) {
 }
 
 unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset, uint64_t size) {
+  if (!rt::seams::FileFaultHooked()) return 0;
   rt::seams::FileOpCall call{op, SeamPath(path), offset, size};
   return rt::seams::FileFault(call);
 }

@@ -3,7 +3,7 @@
 #include <windows.h>
 #undef MessageBox
 
-#include <mutex>
+#include <atomic>
 
 #include "rt/codepage.h"
 #include "rt/dates.h"
@@ -11,22 +11,24 @@
 namespace rt::seams {
 namespace {
 
-std::mutex& M() {
-  static std::mutex m;
-  return m;
-}
+// Hooks are read on every file operation, from several threads at once, and set only by
+// tests: readers share the lock, and no reader ever waits on the Wine server.
+SRWLOCK gLock = SRWLOCK_INIT;
 
 template <class H>
 H Swap(H& slot, H h) {
-  std::lock_guard<std::mutex> g(M());
+  AcquireSRWLockExclusive(&gLock);
   H old = std::move(slot);
   slot = std::move(h);
+  ReleaseSRWLockExclusive(&gLock);
   return old;
 }
 template <class H>
 H Get(const H& slot) {
-  std::lock_guard<std::mutex> g(M());
-  return slot;
+  AcquireSRWLockShared(&gLock);
+  H h = slot;
+  ReleaseSRWLockShared(&gLock);
+  return h;
 }
 
 SleepHook gSleep;
@@ -35,6 +37,7 @@ ClockHook gClock;
 FirstDayHook gFirstDay;
 KeyStateHook gKeyState;
 FileFaultHook gFileFault;
+std::atomic<bool> gFileFaultSet{false};
 
 }  // namespace
 
@@ -75,8 +78,17 @@ short KeyState(int vk) {
   return GetKeyState(vk);
 }
 
-FileFaultHook SetFileFault(FileFaultHook h) { return Swap(gFileFault, std::move(h)); }
+FileFaultHook SetFileFault(FileFaultHook h) {
+  AcquireSRWLockExclusive(&gLock);
+  gFileFaultSet.store(static_cast<bool>(h), std::memory_order_release);
+  FileFaultHook old = std::move(gFileFault);
+  gFileFault = std::move(h);
+  ReleaseSRWLockExclusive(&gLock);
+  return old;
+}
+bool FileFaultHooked() { return gFileFaultSet.load(std::memory_order_acquire); }
 unsigned long FileFault(const FileOpCall& call) {
+  if (!FileFaultHooked()) return 0;
   if (auto h = Get(gFileFault)) return h(call);
   return 0;
 }

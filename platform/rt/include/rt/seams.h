@@ -67,5 +67,7 @@ struct FileOpCall {
 using FileFaultHook = std::function<unsigned long(const FileOpCall&)>;
 RT_API FileFaultHook SetFileFault(FileFaultHook h);
 RT_API unsigned long FileFault(const FileOpCall& call);  // 0 when no fault is injected
+// Whether a file-fault hook is set: lets a hot path skip building the call.
+RT_API bool FileFaultHooked();
 
 }  // namespace rt::seams
