@@ -131,6 +131,7 @@ fi
 if has b.engine; then
   echo "  (b) engine / rsync -a  = $(ratio "${T[b.engine]}" "${T[b.rsync]}")  [<= 2]"
   echo "      least Win32 copy under Wine / rsync -a = $(ratio "${T[b.floor]}" "${T[b.rsync]}")"
+  echo "      engine / least Win32 copy under Wine = $(ratio "${T[b.engine]}" "${T[b.floor]}")"
   echo "      engine's operations natively / rsync -a = $(ratio "${T[b.plan]}" "${T[b.rsync]}")"
 fi
 if has b.engine && has c.engine; then

@@ -10,47 +10,13 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_picture.h"
 
 namespace {
 
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;  // 0x00RRGGBB, top-down rows
-  uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x] & 0xFFFFFF; }
-};
+using qxtest::Picture;
 
-// The window as it is drawn, copied into a device-independent bitmap.
-Picture Capture(HWND h) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  Picture p;
-  p.width = r.right - r.left;
-  p.height = r.bottom - r.top;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = p.width;
-  bi.bmiHeader.biHeight = -p.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  PatBlt(mem, 0, 0, p.width, p.height, WHITENESS);
-  // What the display shows of the window (PrintWindow leaves out the child controls here).
-  HDC wdc = GetWindowDC(h);
-  BitBlt(mem, 0, 0, p.width, p.height, wdc, 0, 0, SRCCOPY);
-  ReleaseDC(h, wdc);
-  GdiFlush();
-  p.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + p.width * p.height);
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-  return p;
-}
+Picture Capture(HWND h) { return qxtest::Capture(h, qxtest::CaptureFrom::WindowDC); }
 
 bool IsDark(uint32_t c) {
   int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "qx_picture.h"
 #include "qx_test.h"
 #include "remote.h"
 #include "rt/codepage.h"
@@ -66,50 +67,12 @@ std::string TakeErrorBox(DWORD pid) {
   return text;
 }
 
+using qxtest::Picture;
+
 // The dialog's picture from the screen, saved as a bitmap under the build tree.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<uint32_t> pixels;
-  uint32_t At(int x, int y) const { return pixels[size_t(y) * width + x] & 0xFFFFFF; }
-};
-
 Picture Capture(HWND h, const std::string& file) {
-  RECT r{};
-  GetWindowRect(h, &r);
-  Picture p;
-  p.width = r.right - r.left;
-  p.height = r.bottom - r.top;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-  bi.bmiHeader.biWidth = p.width;
-  bi.bmiHeader.biHeight = -p.height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  HDC mem = CreateCompatibleDC(screen);
-  void* bits = nullptr;
-  HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-  HGDIOBJ old = SelectObject(mem, bmp);
-  BitBlt(mem, 0, 0, p.width, p.height, screen, r.left, r.top, SRCCOPY);
-  GdiFlush();
-  p.pixels.assign(static_cast<uint32_t*>(bits), static_cast<uint32_t*>(bits) + p.width * p.height);
-  SelectObject(mem, old);
-  DeleteObject(bmp);
-  DeleteDC(mem);
-  ReleaseDC(nullptr, screen);
-
-  // Opaque, so that picture viewers do not take the unused byte for transparency.
-  std::vector<uint32_t> opaque = p.pixels;
-  for (uint32_t& px : opaque) px |= 0xFF000000u;
-  BITMAPFILEHEADER fh{};
-  fh.bfType = 0x4D42;
-  fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-  fh.bfSize = fh.bfOffBits + DWORD(p.pixels.size() * 4);
-  std::string bytes(reinterpret_cast<const char*>(&fh), sizeof fh);
-  bytes.append(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-  bytes.append(reinterpret_cast<const char*>(opaque.data()), opaque.size() * 4);
-  qxtest::WriteFile(file, bytes);
+  Picture p = qxtest::Capture(h, qxtest::CaptureFrom::Screen);
+  qxtest::WriteFile(file, qxtest::BitmapFile(p));
   return p;
 }
 
