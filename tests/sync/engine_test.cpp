@@ -384,6 +384,48 @@ TEST(SyncProgressCalls, Bar2AdvancesOncePerEntryOfBothLists) {
   EXPECT_EQ(last, 100);
 }
 
+// Small files are copied ahead on worker threads, large ones in turn on the run's own thread;
+// the dialog still hears of every file once, whole, and in the order of the list.
+TEST(SyncProgressCalls, CopiesMadeAheadAreReportedInListOrder) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  const int64_t t = Stamp(2024, 3, 1);
+  for (int i = 0; i < 1100; ++i)
+    Put(src + "\\d" + std::to_string(i % 3) + "\\f" + std::to_string(i) + ".bin",
+        Bytes(static_cast<size_t>(i * 37 % 5000), i), t);
+  Put(src + "\\d1\\big.bin", Bytes((4 << 20) + 5, 9), t);
+  MakeDirs(dst);
+  GSTRU scan;
+  mirvalt::RescanRoots(scan, src, dst);
+  ASSERT_EQ(scan.source.files.size(), 1101u);
+
+  for (int workers : {2, 8}) {
+    SCOPED_TRACE("workers " + std::to_string(workers));
+    qxtest::TempDir out;
+    MakeDirs(out / "dst");
+    mirvalt::RunOptions options;
+    options.workers = workers;
+    Recorder rec;
+    RunReport rep = Sync(src, out / "dst", &rec, options);
+    EXPECT_EQ(rep.copied, 1101);
+    EXPECT_EQ(rep.failed + rep.notOpened + rep.skipped, 0);
+
+    std::vector<std::string> named;
+    for (const std::string& c : rec.calls)
+      if (c.rfind("Text1 ", 0) == 0) named.push_back(c.substr(6));
+    ASSERT_EQ(named.size(), scan.source.files.size());
+    ASSERT_EQ(rec.files.size(), scan.source.files.size());
+    for (size_t i = 0; i < named.size(); ++i) {
+      const SyncEntry& e = scan.source.files[i];
+      ASSERT_EQ(named[i], src + "\\" + rt::FromWide(e.rel)) << "at " << i;
+      int64_t bar = 0;
+      for (const Recorder::Step& step : rec.files[i]) bar += step.advance;
+      EXPECT_EQ(bar, static_cast<int64_t>(e.size)) << named[i];
+    }
+    EXPECT_EQ(Snapshot(out / "dst"), Snapshot(src));
+  }
+}
+
 // With large blocks, bar 1 and text 2 still show what a copy in 256-byte blocks shows: bar 1
 // ends exactly at the size, and the percentages change at the same bytes to the same values.
 TEST(SyncProgressCalls, LargeBlocksShowTheSamePercentagesAs256ByteBlocks) {
