@@ -1,5 +1,7 @@
 #include "remote.h"
 
+#include <cstring>
+
 #include "qx_test.h"
 #include "rt/codepage.h"
 
@@ -151,7 +153,8 @@ bool RemoteTree::Expand(HTREEITEM item) const {
 bool RemoteTree::Click(HTREEITEM item) const {
   if (!memory_) return false;
   RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = item;
+  static_assert(sizeof item <= sizeof r);
+  std::memcpy(&r, &item, sizeof item);  // the message takes the item in the rectangle's place
   WriteProcessMemory(process_, memory_, &r, sizeof r, nullptr);
   LRESULT ok = 0;
   if (!SendWithin(tree_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(memory_), 10000, &ok) ||
