@@ -162,7 +162,7 @@ TEST_F(Edit, FieldSpecsWriteAndReadTheirValues) {
   rt::SetDateCountry(4);  // DD.MM.YY
   rt::SetEpoch(1930);
   struct Case {
-    gui::FieldSpec spec;
+    gui::FieldSpec field;
     rt::Value value;
     std::string text;
   } cases[] = {
@@ -172,7 +172,7 @@ TEST_F(Edit, FieldSpecsWriteAndReadTheirValues) {
       {gui::FieldSpec('C', 0, 0, "@!"), rt::Value("абв"), "АБВ"},
   };
   for (const Case& c : cases) {
-    e.SetFieldSpec(c.spec);
+    e.SetFieldSpec(c.field);
     e.SetValue(c.value);
     EXPECT_EQ(e.CurrentText(), c.text);
     e.SetModified(true);  // as if typed: the value is read back from the text

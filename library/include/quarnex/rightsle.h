@@ -1,6 +1,6 @@
 #pragma once
 // rightSle: the library's single-line edit, base of every entry control. On top of the
-// platform edit it routes keys by its field spec (numbers and times to the keystroke engine,
+// platform edit it routes keys by the type of its `FieldSpec` (numbers and times to the keystroke engine,
 // dates to the date keys), handles Esc, Enter, the clipboard keys and Ctrl+Enter, places the
 // caret when it gets the focus, pastes numbers character by character, and keeps an attached
 // picker button in step with itself.
@@ -30,7 +30,7 @@ class QX_API rightSle : public gui::SingleLineEdit {
   long Dispatch(gui::Event& e) override;
   void FocusChange(gui::FocusChangeEvent& e) override;
 
-  // A numeric field answers the field spec's reading of the text as it is now.
+  // A numeric field answers its FieldSpec's reading of the text as it is now.
   rt::Value Value() override;
   std::string ZeroPad();
   const std::shared_ptr<gui::Window>& pb() const { return oButton; }

@@ -1,5 +1,5 @@
 #pragma once
-// The single-line edit: a system EDIT control with a field spec or a picture, a template
+// The single-line edit: a system EDIT control with a FieldSpec or a picture, a template
 // editor for pictures, a stored value that it takes over from the text when the text was
 // changed, focus selection modes, overwrite and read-only settings and a context menu.
 //
@@ -7,8 +7,8 @@
 // - CurrentText: the text of the control now.
 // - TextValue: the same text; assigning it writes the text and the stored value.
 // - Value: the stored value. When the text changed since the value was last set or read (typed
-//   by the user, or set by a message from outside), the text is converted first (by the field
-//   spec, or else by the type of the value last assigned: a number is read back as a number).
+//   by the user, or set by a message from outside), the text is converted first (by the
+//   FieldSpec, or else by the type of the value last assigned: a number is read back as a number).
 #include <windows.h>
 
 #include <memory>
@@ -62,14 +62,14 @@ class RT_API SingleLineEdit : public Control {
   const char* ClassName() const override { return "SINGLELINEEDIT"; }
   using Control::Init;
 
-  // Field spec and picture.
+  // Field type, length, decimals and picture; the picture alone.
   const std::optional<FieldSpec>& GetFieldSpec() const { return fieldSpec_; }
   void SetFieldSpec(std::optional<FieldSpec> fs);
   const std::string& Picture() const { return picture_; }
   void SetPicture(const std::string& picture);
   // The template editor, or null when the edit has no template.
   const PictureTemplate* Template() const;
-  // The type letter of the value: the field spec's, else that of the value last assigned.
+  // The type letter of the value: the FieldSpec's, else that of the value last assigned.
   char ValueType() const;
 
   // Texts and value.
