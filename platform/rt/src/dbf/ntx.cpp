@@ -302,66 +302,53 @@ void Index::Free(uint32_t off) {
   headerDirty_ = true;
 }
 
-std::optional<Index::Entry> Index::First() {
+size_t Index::Above(const Page& p, const std::string& key, uint32_t rec) const {
+  auto it = std::upper_bound(p.items.begin(), p.items.end(), 0,
+                             [&](int, const Item& x) { return Compare(x, key, rec) > 0; });
+  return static_cast<size_t>(it - p.items.begin());
+}
+
+size_t Index::NotBelow(const Page& p, const std::string& key, uint32_t rec) const {
+  auto it = std::lower_bound(p.items.begin(), p.items.end(), 0,
+                             [&](const Item& x, int) { return Compare(x, key, rec) < 0; });
+  return static_cast<size_t>(it - p.items.begin());
+}
+
+// Goes down from the root through the child that at(page) names; on every page the item next
+// to that child (the one at it, or with below the one before it) is the best answer so far.
+template <class At>
+std::optional<Index::Entry> Index::Nearest(At at, bool below) {
   return Read([&] {
     std::optional<Entry> best;
     uint32_t off = root_;
     for (size_t d = 0; off; ++d) {
       if (d > kMaxDepth) Corrupt("pages form a loop");
       const Page& p = Get(off);
-      if (!p.items.empty()) best = Entry{p.items[0].key, p.items[0].rec};
-      off = Child(p, 0);
+      size_t i = at(p);
+      if (below ? i > 0 : i < p.items.size()) {
+        const Item& x = p.items[below ? i - 1 : i];
+        best = Entry{x.key, x.rec};
+      }
+      off = Child(p, i);
     }
     return best;
   });
+}
+
+std::optional<Index::Entry> Index::First() {
+  return Nearest([](const Page&) { return size_t{0}; }, false);
 }
 
 std::optional<Index::Entry> Index::Last() {
-  return Read([&] {
-    std::optional<Entry> best;
-    uint32_t off = root_;
-    for (size_t d = 0; off; ++d) {
-      if (d > kMaxDepth) Corrupt("pages form a loop");
-      const Page& p = Get(off);
-      if (!p.items.empty()) best = Entry{p.items.back().key, p.items.back().rec};
-      off = p.right;
-    }
-    return best;
-  });
+  return Nearest([](const Page& p) { return p.items.size(); }, true);
 }
 
 std::optional<Index::Entry> Index::After(const std::string& key, uint32_t rec) {
-  return Read([&] {
-    std::optional<Entry> best;
-    uint32_t off = root_;
-    for (size_t d = 0; off; ++d) {
-      if (d > kMaxDepth) Corrupt("pages form a loop");
-      const Page& p = Get(off);
-      auto it = std::upper_bound(p.items.begin(), p.items.end(), 0,
-                                 [&](int, const Item& x) { return Compare(x, key, rec) > 0; });
-      size_t i = static_cast<size_t>(it - p.items.begin());
-      if (i < p.items.size()) best = Entry{p.items[i].key, p.items[i].rec};
-      off = Child(p, i);
-    }
-    return best;
-  });
+  return Nearest([&](const Page& p) { return Above(p, key, rec); }, false);
 }
 
 std::optional<Index::Entry> Index::Before(const std::string& key, uint32_t rec) {
-  return Read([&] {
-    std::optional<Entry> best;
-    uint32_t off = root_;
-    for (size_t d = 0; off; ++d) {
-      if (d > kMaxDepth) Corrupt("pages form a loop");
-      const Page& p = Get(off);
-      auto it = std::lower_bound(p.items.begin(), p.items.end(), 0,
-                                 [&](const Item& x, int) { return Compare(x, key, rec) < 0; });
-      size_t i = static_cast<size_t>(it - p.items.begin());
-      if (i > 0) best = Entry{p.items[i - 1].key, p.items[i - 1].rec};
-      off = Child(p, i);
-    }
-    return best;
-  });
+  return Nearest([&](const Page& p) { return NotBelow(p, key, rec); }, true);
 }
 
 bool Index::Begin(bool wait) {
@@ -395,9 +382,7 @@ void Index::Insert(const std::string& key, uint32_t rec) {
   for (;;) {
     if (path.size() > kMaxDepth) Corrupt("pages form a loop");
     const Page& p = Get(off);
-    auto it = std::upper_bound(p.items.begin(), p.items.end(), 0,
-                               [&](int, const Item& x) { return Compare(x, key, rec) > 0; });
-    size_t i = static_cast<size_t>(it - p.items.begin());
+    size_t i = Above(p, key, rec);
     path.emplace_back(off, i);
     if (p.Leaf()) break;
     off = Child(p, i);
@@ -445,9 +430,7 @@ void Index::Remove(const std::string& key, uint32_t rec) {
   for (;;) {
     if (path.size() > kMaxDepth) Corrupt("pages form a loop");
     const Page& p = Get(off);
-    auto it = std::lower_bound(p.items.begin(), p.items.end(), 0,
-                               [&](const Item& x, int) { return Compare(x, key, rec) < 0; });
-    size_t i = static_cast<size_t>(it - p.items.begin());
+    size_t i = NotBelow(p, key, rec);
     path.emplace_back(off, i);
     if (i < p.items.size() && Compare(p.items[i], key, rec) == 0) {
       at = path.size() - 1;

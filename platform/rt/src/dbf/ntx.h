@@ -70,6 +70,11 @@ class Index {
   bool Unchanged();
 
   int Compare(const Item& it, const std::string& key, uint32_t rec) const;
+  // Positions on a page: of the first item above (key, rec), and of the first not below it.
+  size_t Above(const Page& p, const std::string& key, uint32_t rec) const;
+  size_t NotBelow(const Page& p, const std::string& key, uint32_t rec) const;
+  template <class At>
+  std::optional<Entry> Nearest(At at, bool below);
   void ReadHeader(bool full);
   void Refresh();
   bool Inside(uint64_t off);
