@@ -173,10 +173,11 @@ void Guarded(F&& f) {
   }
 }
 
-}  // namespace
-
-extern "C" QX_API void SaveEnvironment(gui::Window* window, BrowseControl* browse,
-                                       const std::string& fileName, const std::string& section) {
+// Writes a window's place and size into its section, then what more writes there; nothing
+// while the window is maximized or minimized, whose place is not its own.
+template <class More>
+void SaveLayout(gui::Window* window, const std::string& fileName, const std::string& section,
+                More&& more) {
   Guarded([&] {
     if (!window || !window->Handle()) return;
     HWND h = window->Handle();
@@ -186,6 +187,15 @@ extern "C" QX_API void SaveEnvironment(gui::Window* window, BrowseControl* brows
     IniFile ini(path);
     std::string sec = SectionOf(*window, section);
     WritePlacement(ini, sec, *window);
+    more(ini, sec);
+  });
+}
+
+}  // namespace
+
+extern "C" QX_API void SaveEnvironment(gui::Window* window, BrowseControl* browse,
+                                       const std::string& fileName, const std::string& section) {
+  SaveLayout(window, fileName, section, [&](IniFile& ini, const std::string& sec) {
     if (!browse) return;
     WriteFont(ini, sec, browse->GetFont().get(), kBrowseFont);
     for (const auto& column : OpenColumns(*browse))
@@ -259,15 +269,7 @@ extern "C" QX_API void ResetEnvironment(gui::Window* window, const std::string& 
 
 extern "C" QX_API void SaveForm(gui::Window* window, const std::string& fileName,
                                 const std::string& section) {
-  Guarded([&] {
-    if (!window || !window->Handle()) return;
-    HWND h = window->Handle();
-    if (IsMaximized(h) || IsMinimized(h)) return;
-    std::string path = SettingsFile(fileName, kSaveName);
-    if (path.empty()) return;
-    IniFile ini(path);
-    std::string sec = SectionOf(*window, section);
-    WritePlacement(ini, sec, *window);
+  SaveLayout(window, fileName, section, [&](IniFile& ini, const std::string& sec) {
     WriteFont(ini, sec, window->GetFont().get(), kFormFont);
   });
 }
