@@ -63,9 +63,9 @@ int WProgressDual::DOPROGRESS2(int64_t done, int64_t total, int last) {
   return p;
 }
 
-int WProgressDual::PROGRESS(int64_t done, int64_t total, int last) {
-  int p = mirvalt::WholePercent(done, total);
-  return p != last ? p : last;
+// p when it differs from last, else last, which is then p.
+int WProgressDual::PROGRESS(int64_t done, int64_t total, int) {
+  return mirvalt::WholePercent(done, total);
 }
 
 gui::ProgressBar& WProgressDual::Bar(int bar) const {
@@ -157,27 +157,22 @@ void DualProgress::Text3(const std::string& t) {
 
 // Both answer, and change the view, exactly as the dialog's own DOPROGRESS1 and DOPROGRESS2.
 int DualProgress::DOPROGRESS1(int64_t advance, int64_t done, int64_t total, int last) {
-  View& v = want_[0];
-  v.position += advance;
-  int p = mirvalt::WholePercent(done, total);
-  if (p != last) {
-    v.text = mirvalt::PercentText(p);
-    v.hasText = true;
-  }
-  Due();
-  return p != last ? p : last;
+  return Advance(want_[0], advance, done, total, last);
 }
 
 int DualProgress::DOPROGRESS2(int64_t done, int64_t total, int last) {
-  View& v = want_[1];
-  v.position += 1;
+  return Advance(want_[1], 1, done, total, last);
+}
+
+int DualProgress::Advance(View& v, int64_t by, int64_t done, int64_t total, int last) {
+  v.position += by;
   int p = mirvalt::WholePercent(done, total);
   if (p != last) {
     v.text = mirvalt::PercentText(p);
     v.hasText = true;
   }
   Due();
-  return p != last ? p : last;
+  return p;
 }
 
 void DualProgress::Due() {

@@ -94,6 +94,7 @@ class DualProgress : public mirvalt::SyncProgress {
     std::string text;
     bool hasText = false;  // a percentage was written (the template's text until then)
   };
+  int Advance(View& v, int64_t by, int64_t done, int64_t total, int last);
   void Due();
   gui::Window* owner_;
   std::shared_ptr<WProgressDual> dialog_;

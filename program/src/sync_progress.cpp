@@ -17,14 +17,13 @@ std::string PercentText(int percent) { return std::to_string(percent) + " %"; }
 
 SyncProgress::~SyncProgress() = default;
 
-int QuietProgress::DOPROGRESS1(int64_t, int64_t done, int64_t total, int last) {
-  int p = WholePercent(done, total);
-  return p != last ? p : last;
+// A changed percentage is answered, an unchanged one equals last: either way the percentage.
+int QuietProgress::DOPROGRESS1(int64_t, int64_t done, int64_t total, int) {
+  return WholePercent(done, total);
 }
 
-int QuietProgress::DOPROGRESS2(int64_t done, int64_t total, int last) {
-  int p = WholePercent(done, total);
-  return p != last ? p : last;
+int QuietProgress::DOPROGRESS2(int64_t done, int64_t total, int) {
+  return WholePercent(done, total);
 }
 
 }  // namespace mirvalt
