@@ -260,31 +260,39 @@ bool SingleLineEdit::PutClipboard(const std::string& text) const {
   return ok;
 }
 
+EditState SingleLineEdit::State() const {
+  Selection sel = GetSelection();
+  return EditState{CurrentText(), sel.start, sel.finish};
+}
+
+// An edit by the template: what was before it can be undone, the text is the user's now.
+void SingleLineEdit::Commit(const EditState& before, const EditState& after) {
+  fresh_ = false;
+  undo_ = before;
+  PutText(after.text);
+  SetModified(true);
+  typed_ = true;
+  SetSelection({after.start, after.finish});
+}
+
 bool SingleLineEdit::ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, char, bool, bool),
                                char c) {
   const PictureTemplate* t = Template();
   if (!t) return false;
-  Selection sel = GetSelection();
-  EditState before{CurrentText(), sel.start, sel.finish};
+  EditState before = State();
   EditState s = before;
   if (!op(TemplateEditor(*t), s, c, Overwriting(), fresh_)) {
     Beep();
     return false;
   }
-  fresh_ = false;
-  undo_ = before;
-  PutText(s.text);
-  SetModified(true);
-  typed_ = true;
-  SetSelection({s.start, s.finish});
+  Commit(before, s);
   return true;
 }
 
 void SingleLineEdit::TypeText(const std::string& text) {
   const PictureTemplate* t = Template();
   if (!t) return;
-  Selection sel = GetSelection();
-  EditState before{CurrentText(), sel.start, sel.finish};
+  EditState before = State();
   EditState s = before;
   TemplateEditor ed(*t);
   bool any = false, refused = false;
@@ -295,29 +303,18 @@ void SingleLineEdit::TypeText(const std::string& text) {
   }
   if (refused) Beep();
   if (!any) return;
-  fresh_ = false;
-  undo_ = before;
-  PutText(s.text);
-  SetModified(true);
-  typed_ = true;
-  SetSelection({s.start, s.finish});
+  Commit(before, s);
 }
 
 void SingleLineEdit::TemplateCut() {
   const PictureTemplate* t = Template();
   if (!t) return;
-  Selection sel = GetSelection();
-  if (sel.start == sel.finish) return;
-  EditState before{CurrentText(), sel.start, sel.finish};
+  EditState before = State();
+  if (before.start == before.finish) return;
   EditState s = before;
   std::string removed = TemplateEditor(*t).RemoveSelection(s);
   PutClipboard(removed);
-  fresh_ = false;
-  undo_ = before;
-  PutText(s.text);
-  SetModified(true);
-  typed_ = true;
-  SetSelection({s.start, s.finish});
+  Commit(before, s);
 }
 
 std::optional<Selection> SingleLineEdit::FocusPlacement(int mode) const {

@@ -134,6 +134,8 @@ class RT_API SingleLineEdit : public Control {
   void TakeOver();
   // The text differs from what the edit last wrote or took over (typed, or set from outside).
   bool TextChanged() const;
+  EditState State() const;
+  void Commit(const EditState& before, const EditState& after);
   bool ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, char, bool, bool), char c);
   bool Overwriting() const;
   void TypeText(const std::string& text);
