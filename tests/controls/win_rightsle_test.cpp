@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_test.h"
 #include "quarnex/rightsle.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
@@ -278,17 +279,7 @@ TEST_F(RightSle, EscAsksTheOwnerToCancelOnKeyDownAndKeyUp) {
 
 TEST_F(RightSle, ClipboardKeysAreTheControlsUnlessReadOnly) {
   e.SetValue(std::string("abc"));
-  auto clipboard = [&] {
-    std::string out;
-    if (OpenClipboard(d->Handle())) {
-      if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-        out = rt::FromWide(static_cast<const wchar_t*>(GlobalLock(h)));
-        GlobalUnlock(h);
-      }
-      CloseClipboard();
-    }
-    return out;
-  };
+  auto clipboard = [&] { return qxtest::ClipboardText(d->Handle()); };
   auto clear = [&] {
     OpenClipboard(d->Handle());
     EmptyClipboard();
@@ -369,18 +360,7 @@ TEST_F(RightSle, NumericPasteTypesTheDigitsOneByOne) {
   auto n = make_shared<ClientSle>();
   ASSERT_TRUE(n->Init(d.get(), 201, gui::Point{5, 5}, gui::Dimension{80, 20}));
   n->SetFieldSpec(gui::FieldSpec('N', 10, 2));
-  auto put = [&](const std::string& text) {
-    ASSERT_TRUE(OpenClipboard(d->Handle()));
-    EmptyClipboard();
-    std::wstring w = rt::ToWide(text);
-    HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
-    auto* p = static_cast<wchar_t*>(GlobalLock(g));
-    std::copy(w.begin(), w.end(), p);
-    p[w.size()] = 0;
-    GlobalUnlock(g);
-    SetClipboardData(CF_UNICODETEXT, g);
-    CloseClipboard();
-  };
+  auto put = [&](const std::string& text) { qxtest::SetClipboardText(d->Handle(), text); };
   auto typed = [&](const std::vector<MSG>& ms) {
     std::string s;
     for (const MSG& m : ms)

@@ -20,26 +20,7 @@ using Op = rt::seams::FileOp;
 
 using qxtest::FaultScope;
 
-// Records every message box instead of showing it.
-class Boxes {
- public:
-  Boxes() {
-    old_ = rt::seams::SetMessageBox([this](const rt::seams::MessageBoxCall& c) {
-      calls.push_back(c);
-      return IDOK;
-    });
-  }
-  ~Boxes() { rt::seams::SetMessageBox(std::move(old_)); }
-  std::vector<std::string> Texts() const {
-    std::vector<std::string> t;
-    for (const auto& c : calls) t.push_back(c.text);
-    return t;
-  }
-  std::vector<rt::seams::MessageBoxCall> calls;
-
- private:
-  rt::seams::MessageBoxHook old_;
-};
+using Boxes = qxtest::RecordedBoxes;
 
 class WorkDirScope {
  public:

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_test.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
 #include "rt/seams.h"
@@ -46,30 +47,6 @@ void Focus(gui::Window& w) {
 
 void Type(gui::Window& w, const std::string& chars) {
   for (wchar_t c : rt::ToWide(chars)) w.Send(WM_CHAR, c, 1);
-}
-
-void SetClipboard(HWND owner, const std::string& text) {
-  ASSERT_TRUE(OpenClipboard(owner));
-  EmptyClipboard();
-  std::wstring w = rt::ToWide(text);
-  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
-  auto* p = static_cast<wchar_t*>(GlobalLock(g));
-  std::copy(w.begin(), w.end(), p);
-  p[w.size()] = 0;
-  GlobalUnlock(g);
-  SetClipboardData(CF_UNICODETEXT, g);
-  CloseClipboard();
-}
-
-std::string GetClipboard(HWND owner) {
-  std::string out;
-  if (!OpenClipboard(owner)) return out;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    out = rt::FromWide(static_cast<const wchar_t*>(GlobalLock(h)));
-    GlobalUnlock(h);
-  }
-  CloseClipboard();
-  return out;
 }
 
 class Edit : public ::testing::Test {
@@ -147,14 +124,14 @@ TEST_F(Edit, BackspaceDeleteCutPasteAndUndoStayInTheTemplate) {
   e.Undo();
   EXPECT_EQ(e.CurrentText(), "1 :30");
 
-  SetClipboard(d->Handle(), "0945");
+  qxtest::SetClipboardText(d->Handle(), "0945");
   e.SetSelection({0, 5});
   e.Paste();
   EXPECT_EQ(e.CurrentText(), "09:45");
   e.SetSelection({3, 5});
   e.Cut();
   EXPECT_EQ(e.CurrentText(), "09:  ");
-  EXPECT_EQ(GetClipboard(d->Handle()), "45");
+  EXPECT_EQ(qxtest::ClipboardText(d->Handle()), "45");
   EXPECT_EQ(e.Value().AsString(), "09:  ");
 }
 

@@ -22,26 +22,15 @@ namespace {
 using mirvalt::ChildKey;
 using mirvalt::DriveKey;
 
-// Message boxes recorded instead of shown.
-class Boxes {
+// Message boxes recorded instead of shown; the last one taken as "caption: text".
+class Boxes : public qxtest::RecordedBoxes {
  public:
-  Boxes() {
-    old_ = rt::seams::SetMessageBox([this](const rt::seams::MessageBoxCall& c) {
-      calls.push_back(c);
-      return IDOK;
-    });
-  }
-  ~Boxes() { rt::seams::SetMessageBox(std::move(old_)); }
-  std::vector<rt::seams::MessageBoxCall> calls;
   std::string Take() {
     if (calls.empty()) return "<none>";
     std::string t = calls.back().caption + ": " + calls.back().text;
     calls.clear();
     return t;
   }
-
- private:
-  rt::seams::MessageBoxHook old_;
 };
 
 class Folders {

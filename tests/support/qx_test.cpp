@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -130,6 +131,45 @@ int RunChild(const std::string& name, const std::string& args, unsigned timeoutM
 std::string FixtureDrive() {
   const char* d = std::getenv("QX_FIXTURE_DRIVE");
   return d ? d : "";
+}
+
+RecordedBoxes::RecordedBoxes() {
+  old_ = rt::seams::SetMessageBox([this](const rt::seams::MessageBoxCall& c) {
+    calls.push_back(c);
+    return IDOK;
+  });
+}
+
+RecordedBoxes::~RecordedBoxes() { rt::seams::SetMessageBox(std::move(old_)); }
+
+std::vector<std::string> RecordedBoxes::Texts() const {
+  std::vector<std::string> t;
+  for (const auto& c : calls) t.push_back(c.text);
+  return t;
+}
+
+void SetClipboardText(void* owner, const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(static_cast<HWND>(owner)));
+  EmptyClipboard();
+  std::wstring w = rt::ToWide(text);
+  HGLOBAL g = GlobalAlloc(GMEM_MOVEABLE, (w.size() + 1) * sizeof(wchar_t));
+  auto* p = static_cast<wchar_t*>(GlobalLock(g));
+  std::copy(w.begin(), w.end(), p);
+  p[w.size()] = 0;
+  GlobalUnlock(g);
+  SetClipboardData(CF_UNICODETEXT, g);
+  CloseClipboard();
+}
+
+std::string ClipboardText(void* owner) {
+  std::string out;
+  if (!OpenClipboard(static_cast<HWND>(owner))) return out;
+  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
+    out = rt::FromWide(static_cast<const wchar_t*>(GlobalLock(h)));
+    GlobalUnlock(h);
+  }
+  CloseClipboard();
+  return out;
 }
 
 }  // namespace qxtest

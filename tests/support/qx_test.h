@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "rt/seams.h"
 
@@ -62,6 +63,25 @@ class FaultScope {
  private:
   rt::seams::FileFaultHook old_;
 };
+
+// Records every message box instead of showing it, for the length of a scope; each answers OK.
+class RecordedBoxes {
+ public:
+  RecordedBoxes();
+  ~RecordedBoxes();
+  RecordedBoxes(const RecordedBoxes&) = delete;
+  RecordedBoxes& operator=(const RecordedBoxes&) = delete;
+  std::vector<std::string> Texts() const;
+  std::vector<rt::seams::MessageBoxCall> calls;
+
+ private:
+  rt::seams::MessageBoxHook old_;
+};
+
+// The clipboard's text (1251) as a window of this process puts or finds it; SetClipboardText
+// fails the test when the clipboard cannot be opened.
+void SetClipboardText(void* owner, const std::string& text);
+std::string ClipboardText(void* owner);
 
 // The fixture drive (e.g. "Q:") mapped to a folder of the build tree; "" when none.
 std::string FixtureDrive();
