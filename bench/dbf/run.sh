@@ -5,6 +5,7 @@
 #   bench/dbf/run.sh [records]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+tools/deps
 n=${1:-100000}
 B=build/mingw-x64
 [ -f "$B/build.ninja" ] || cmake --preset mingw-x64 >/dev/null

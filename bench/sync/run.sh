@@ -12,6 +12,7 @@
 # Usage: bench/sync/run.sh [repetitions, default 3] [cases, default "a b c"]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+tools/deps
 reps=${1:-3}
 cases=${2:-a b c}
 cmake --preset mingw-x64 >/dev/null
