@@ -28,7 +28,8 @@ mkdir -p "$work"
 win="Q:\\$name\\REPORT.TXT"
 
 now() { date +%s.%N; }
-median() { sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+# Wine wants a Russian locale; numbers here are printed and sorted the C way.
+median() { LC_ALL=C sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
 field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 cat "$work/REPORT.TXT" >/dev/null  # warm the cache
@@ -41,12 +42,12 @@ for ((i = 0; i < reps; i++)); do
   ours+=("$(field "$out" build)")
   totals+=("$(echo "$t1 - $t0" | bc)")
 done
-wc_s=$(printf '%s\n' "${wc_times[@]}" | median)
-ours_s=$(printf '%s\n' "${ours[@]}" | median)
-total_s=$(printf '%s\n' "${totals[@]}" | median)
+wc_s=$(LC_ALL=C printf '%s\n' "${wc_times[@]}" | median)
+ours_s=$(LC_ALL=C printf '%s\n' "${ours[@]}" | median)
+total_s=$(LC_ALL=C printf '%s\n' "${totals[@]}" | median)
 echo "report: $(stat -c %s "$work/REPORT.TXT") bytes, wc -l: $wc_lines lines, index: $(field "$out" lines) lines of $(field "$out" record)-byte records"
-printf 'wc -l                 %8.3f s\n' "$wc_s"
-printf 'index build           %8.3f s   (whole process under Wine %.3f s)\n' "$ours_s" "$total_s"
-printf 'ratio index / wc -l   %8.2f     (target 1.5)\n' "$(echo "$ours_s / $wc_s" | bc -l)"
+LC_ALL=C printf 'wc -l                 %8.3f s\n' "$wc_s"
+LC_ALL=C printf 'index build           %8.3f s   (whole process under Wine %.3f s)\n' "$ours_s" "$total_s"
+LC_ALL=C printf 'ratio index / wc -l   %8.2f     (target 1.5)\n' "$(echo "$ours_s / $wc_s" | bc -l)"
 echo "peak memory: $(field "$out" peak_mib) MiB (before indexing $(field "$out" peak_before_mib) MiB; target 64)"
 echo "screen of 50 rows at the end: $(field "$out" screen_ms) ms, $(field "$out" screen_index_reads) index reads, $(field "$out" screen_document_reads) document reads"
