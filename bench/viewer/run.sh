@@ -34,12 +34,15 @@ field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 cat "$work/REPORT.TXT" >/dev/null  # warm the cache
 wc_lines=$(wc -l <"$work/REPORT.TXT")
-wc_times=() ours=() totals=() out=""
+wc_times=() wc_cpus=() ours=() our_cpus=() totals=() out=""
+TIMEFORMAT='%3U %3S'
 for ((i = 0; i < reps; i++)); do
-  t0=$(now); wc -l "$work/REPORT.TXT" >/dev/null; t1=$(now)
+  t0=$(now); cpu=$( { time wc -l "$work/REPORT.TXT" >/dev/null; } 2>&1 ); t1=$(now)
   wc_times+=("$(echo "$t1 - $t0" | bc)")
+  wc_cpus+=("$(echo "${cpu% *} + ${cpu#* }" | tr , . | bc)")
   t0=$(now); out=$("$QX_WINE" "$B/bin/bench_viewer.exe" "$win" | tr -d '\r'); t1=$(now)
   ours+=("$(field "$out" build)")
+  our_cpus+=("$(field "$out" cpu)")
   totals+=("$(echo "$t1 - $t0" | bc)")
 done
 wc_s=$(LC_ALL=C printf '%s\n' "${wc_times[@]}" | median)
@@ -49,5 +52,7 @@ echo "report: $(stat -c %s "$work/REPORT.TXT") bytes, wc -l: $wc_lines lines, in
 LC_ALL=C printf 'wc -l                 %8.3f s\n' "$wc_s"
 LC_ALL=C printf 'index build           %8.3f s   (whole process under Wine %.3f s)\n' "$ours_s" "$total_s"
 LC_ALL=C printf 'ratio index / wc -l   %8.2f     (target 1.5)\n' "$(echo "$ours_s / $wc_s" | bc -l)"
+LC_ALL=C printf 'processor time (user and kernel, all threads): index build %.3f s, wc -l %.3f s\n' \
+  "$(LC_ALL=C printf '%s\n' "${our_cpus[@]}" | median)" "$(LC_ALL=C printf '%s\n' "${wc_cpus[@]}" | median)"
 echo "peak memory: $(field "$out" peak_mib) MiB (before indexing $(field "$out" peak_before_mib) MiB; target 64)"
 echo "screen of 50 rows at the end: $(field "$out" screen_ms) ms, $(field "$out" screen_index_reads) index reads, $(field "$out" screen_document_reads) document reads"
