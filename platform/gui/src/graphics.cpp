@@ -125,14 +125,14 @@ Icon::~Icon() {
   if (h_ && !shared_) DestroyIcon(h_);
 }
 
-Bitmap::Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags)
+Bitmap::Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags, int cx, int cy)
     : h_(static_cast<HBITMAP>(
-          LoadImageW(module, rt::ToWide(resourceName).c_str(), IMAGE_BITMAP, 0, 0, flags))),
+          LoadImageW(module, rt::ToWide(resourceName).c_str(), IMAGE_BITMAP, cx, cy, flags))),
       shared_((flags & LR_SHARED) != 0) {}
 
-Bitmap::Bitmap(HINSTANCE module, int resourceId, UINT flags)
+Bitmap::Bitmap(HINSTANCE module, int resourceId, UINT flags, int cx, int cy)
     : h_(static_cast<HBITMAP>(
-          LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, flags))),
+          LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, cx, cy, flags))),
       shared_((flags & LR_SHARED) != 0) {}
 
 Bitmap::Bitmap(Dimension size, HDC like) {

@@ -122,8 +122,10 @@ class RT_API Icon : public rt::Object {
 
 class RT_API Bitmap : public rt::Object {
  public:
-  Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags = 0);
-  Bitmap(HINSTANCE module, int resourceId, UINT flags = 0);
+  // flags: LoadImage flags (LR_*); cx, cy 0: the resource's own size.
+  Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags = 0, int cx = 0,
+         int cy = 0);
+  Bitmap(HINSTANCE module, int resourceId, UINT flags = 0, int cx = 0, int cy = 0);
   // A blank bitmap in the format of a device context (null: the screen's), for drawing off
   // screen (see MemoryCanvas).
   explicit Bitmap(Dimension size, HDC like = nullptr);
