@@ -301,27 +301,35 @@ TEST_F(Damaged, AFailedAppendIsTakenBackFromTheTable) {
   }
 }
 
-// attach <folder>: adds a damaged index and then a good one twice under two spellings of its
-// name to one shared area, then appends. Answers 0 when each step answered as it should.
+// attach <folder>: in one shared area, adds an index whose first leaf is damaged twice over (as
+// a retry does) and appends; then, in another, adds a good index under two spellings of its
+// name and appends. Answers 0 when every step answered as it should, else the wrong ones as
+// bits; a commit that waits for itself never answers.
 QX_CHILD(attach) {
   if (argc < 3) return 2;
   std::string dir = argv[2];
   rt::SetErrorHandler([](const rt::Error&) {});
-  if (!rt::DbUseArea(true, "DBFNTX", dir + "\\t", "T", true)) return 3;
+  int wrong = 0;
+  auto expect = [&](bool ok, int bit) {
+    if (!ok) wrong |= bit;
+  };
+  expect(rt::DbUseArea(true, "DBFNTX", dir + "\\t", "T", true), 1);
   for (int attempt = 0; attempt < 2; ++attempt) {
-    if (rt::DbSetIndex(dir + "\\bad")) return 4;
-    if (rt::DbLastError().code != rt::DbErrorCode::Corrupt) return 5;
-    if (rt::IndexOrd() != 0) return 6;
+    expect(!rt::DbSetIndex(dir + "\\bad"), 2);
+    expect(rt::DbLastError().code == rt::DbErrorCode::Corrupt, 4);
   }
-  if (!rt::DbSetIndex(dir + "\\tk")) return 7;
-  if (rt::DbSetIndex(dir + "\\.\\TK.NTX")) return 8;
-  if (rt::DbLastError().code != rt::DbErrorCode::Argument) return 9;
-  if (!rt::DbAppend()) return 10;
-  if (!rt::FieldPut(1, Value("new"))) return 11;
-  if (!rt::DbCommit()) return 12;
-  if (!rt::DbGoBottom() || rt::RecNo() != kRecords + 1) return 13;
+  expect(rt::IndexOrd() == 0, 8);
+  expect(rt::DbAppend() && rt::FieldPut(1, Value("new")) && rt::DbCommit(), 16);
   rt::DbCloseAll();
-  return 0;
+
+  expect(rt::DbUseArea(true, "DBFNTX", dir + "\\t", "T", true), 1);
+  expect(rt::DbSetIndex(dir + "\\tk"), 32);
+  expect(!rt::DbSetIndex(dir + "\\.\\TK.NTX"), 64);
+  expect(rt::DbLastError().code == rt::DbErrorCode::Argument, 128);
+  expect(rt::DbAppend() && rt::FieldPut(1, Value("new2")) && rt::DbCommit(), 256);
+  expect(rt::DbGoBottom() && rt::RecNo() == kRecords + 2, 512);
+  rt::DbCloseAll();
+  return wrong;
 }
 
 TEST_F(Damaged, AnIndexIsAttachedOnceAndOnlyWhenItOpens) {
