@@ -13,15 +13,18 @@
 #   (a) engine within 1.5 x cp -a; (b) engine within 2 x rsync -a; (c) engine at most 6 x (b);
 #   the engine within 1.1 x the least Win32 copy; with nothing to copy, within 1.1 x the
 #   least Win32 listing.
-# Usage: bench/sync/run.sh [repetitions, default 3] [cases, default "a b c"]
+# Usage: bench/sync/run.sh [--preset mingw-x64|mingw-x86] [repetitions, default 3]
+#                          [cases, default "a b c"; "" runs none]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+preset=mingw-x64
+if [ "${1:-}" = --preset ]; then preset=$2; shift 2; fi
 tools/deps
 reps=${1:-3}
-cases=${2:-a b c}
-cmake --preset mingw-x64 >/dev/null
-cmake --build --preset mingw-x64 --target bench_sync >/dev/null
-B=$PWD/build/mingw-x64
+cases=${2-a b c}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target bench_sync qx_desktop >/dev/null
+B=$PWD/build/$preset
 plan=$B/bench/native_plan
 mkdir -p "$(dirname "$plan")"
 cc -O2 -o "$plan" bench/sync/native_plan.c
@@ -30,7 +33,7 @@ qx_wine_ready
 name=bench-sync.$$
 work=$QX_FIXTURE_DIR/$name
 win="Q:\\$name"
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; qx_wine_release' EXIT
 mkdir -p "$work"
 
 make_tree() {  # make_tree <case> <folder>
