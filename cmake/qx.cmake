@@ -1,5 +1,12 @@
 # Shared build helpers.
 
+# The 32-bit programs run under emulation, about four times slower.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(QX_TEST_TIMEOUT 2400)
+else()
+  set(QX_TEST_TIMEOUT 600)
+endif()
+
 # qx_add_tests(<dir> LABEL <layer> LIBS <targets...>)
 # Every <dir>/*_test.cpp becomes one test executable (one process under Wine).
 # Other .cpp and .rc files of <dir> are linked into each of them, and the pictures of
@@ -28,7 +35,7 @@ function(qx_add_tests dir)
       list(APPEND labels window)
     endif()
     add_test(NAME ${target} COMMAND ${target})
-    set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600)
+    set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT ${QX_TEST_TIMEOUT})
     if(name MATCHES "^win_")
       # Windows of two tests at once would take each other's focus.
       set_tests_properties(${target} PROPERTIES RESOURCE_LOCK display)
@@ -49,7 +56,7 @@ function(qx_add_tests dir)
       list(APPEND labels window)
       set_tests_properties(${target} PROPERTIES RESOURCE_LOCK display)
     endif()
-    set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
+    set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT ${QX_TEST_TIMEOUT}
       ENVIRONMENT "QX_BUILD=${CMAKE_BINARY_DIR};QX_BIN=${CMAKE_BINARY_DIR}/bin;QX_WINERUN=${CMAKE_SOURCE_DIR}/tools/winerun ${CMAKE_BINARY_DIR}")
   endforeach()
 endfunction()

@@ -2,19 +2,23 @@
 # DBF benchmark: 100,000 records appended with an NTX index kept up to date, then read back in
 # index order; python3-dbf does the same work (its table has no index file, so it appends
 # without one and sorts in memory to read in key order). Prints seconds and ratios.
-#   bench/dbf/run.sh [records]
+#   bench/dbf/run.sh [--preset mingw-x64|mingw-x86] [records]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+preset=mingw-x64
+if [ "${1:-}" = --preset ]; then preset=$2; shift 2; fi
 tools/deps
 n=${1:-100000}
-B=build/mingw-x64
-[ -f "$B/build.ninja" ] || cmake --preset mingw-x64 >/dev/null
-cmake --build --preset mingw-x64 --target bench_dbf >/dev/null
+B=build/$preset
+[ -f "$B/build.ninja" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target bench_dbf qx_desktop >/dev/null
 B=$(cd "$B" && pwd)
 work="$B/qdrive/bench.$$"
 rm -rf "$work"
 mkdir -p "$work/ours" "$work/shared" "$work/python"
-trap 'rm -rf "$work"' EXIT
+. tools/wine-env.sh "$B"
+qx_wine_ready
+trap 'rm -rf "$work"; qx_wine_release' EXIT
 win="Q:\\bench.$$"
 
 ours=$(tools/winerun "$B" "$B/bin/bench_dbf.exe" "$win\\ours" "$n")

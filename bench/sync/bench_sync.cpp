@@ -1,8 +1,9 @@
 // Times the synchronization engine on two folders: the scan of both roots and one run, with
 // progress that shows nothing ("sync") or with the progress dialog on the screen ("dialog").
 // As a floor, "floor" does the least that a Win32 program does to copy the same tree: walk
-// it, make the folders, and copy each file with its time, in 1 MiB blocks.
-//   bench_sync sync|dialog|floor <source> <target> [copying threads]
+// it, make the folders, and copy each file with its time, in 1 MiB blocks; "list" lists both
+// trees as the least that any run must do, the floor of a run with nothing to copy.
+//   bench_sync sync|dialog|floor|list <source> <target> [copying threads]
 #include <windows.h>
 
 #include <cstdio>
@@ -54,11 +55,27 @@ bool CopyTree(const std::wstring& from, const std::wstring& to, std::vector<char
   return true;
 }
 
+long long entries = 0;
+
+void ListTree(const std::wstring& dir) {
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileExW((dir + L"\\*").c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
+                              nullptr, FIND_FIRST_EX_LARGE_FETCH);
+  if (h == INVALID_HANDLE_VALUE) return;
+  do {
+    const wchar_t* n = fd.cFileName;
+    if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
+    ++entries;
+    if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) ListTree(dir + L"\\" + n);
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 4) {
-    std::fprintf(stderr, "usage: bench_sync sync|dialog|floor <source> <target>\n");
+    std::fprintf(stderr, "usage: bench_sync sync|dialog|floor|list <source> <target>\n");
     return 2;
   }
   std::wstring mode = argv[1];
@@ -67,6 +84,13 @@ int wmain(int argc, wchar_t** argv) {
     double t0 = Now();
     CopyTree(argv[2], argv[3], buf);
     std::printf("total=%.3f files=%lld\n", Now() - t0, files);
+    return 0;
+  }
+  if (mode == L"list") {
+    double t0 = Now();
+    ListTree(argv[2]);
+    ListTree(argv[3]);
+    std::printf("total=%.3f entries=%lld\n", Now() - t0, entries);
     return 0;
   }
   mirvalt::RunOptions options;

@@ -7,17 +7,24 @@
 #   (a) one 512 MiB file
 #   (b) 20,000 files of 1 to 64 KiB in 400 folders
 #   (c) the same with 100,000 files
+# Then it runs the engine once more on the two trees now in step (nothing to copy) beside the
+# least Win32 listing of both trees.
 # Prints the median time of each and the ratios against their targets:
-#   (a) engine within 1.5 x cp -a; (b) engine within 2 x rsync -a; (c) engine at most 6 x (b).
-# Usage: bench/sync/run.sh [repetitions, default 3] [cases, default "a b c"]
+#   (a) engine within 1.5 x cp -a; (b) engine within 2 x rsync -a; (c) engine at most 6 x (b);
+#   the engine within 1.1 x the least Win32 copy; with nothing to copy, within 1.1 x the
+#   least Win32 listing.
+# Usage: bench/sync/run.sh [--preset mingw-x64|mingw-x86] [repetitions, default 3]
+#                          [cases, default "a b c"; "" runs none]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+preset=mingw-x64
+if [ "${1:-}" = --preset ]; then preset=$2; shift 2; fi
 tools/deps
 reps=${1:-3}
-cases=${2:-a b c}
-cmake --preset mingw-x64 >/dev/null
-cmake --build --preset mingw-x64 --target bench_sync >/dev/null
-B=$PWD/build/mingw-x64
+cases=${2-a b c}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target bench_sync qx_desktop >/dev/null
+B=$PWD/build/$preset
 plan=$B/bench/native_plan
 mkdir -p "$(dirname "$plan")"
 cc -O2 -o "$plan" bench/sync/native_plan.c
@@ -26,7 +33,7 @@ qx_wine_ready
 name=bench-sync.$$
 work=$QX_FIXTURE_DIR/$name
 win="Q:\\$name"
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; qx_wine_release' EXIT
 mkdir -p "$work"
 
 make_tree() {  # make_tree <case> <folder>
@@ -73,6 +80,17 @@ run_engine() {
   own=$(echo "$out" | sed -n 's/.*total=\([0-9.]*\).*/\1/p')
   echo "$own $(echo "$t1 - $t0" | bc)"
 }
+# run_noop and run_list work on the trees that run_engine left in step.
+run_noop() {
+  local out
+  out=$("$QX_WINE" "$B/bin/bench_sync.exe" sync "$win\\$1\\src" "$win\\dst" | tr -d '\r')
+  echo "$out" | grep -q 'copied=0 replaced=0 failed=0' || { echo "no-op run copied: $out" >&2; exit 1; }
+  echo "$out" | sed -n 's/.*total=\([0-9.]*\).*/\1/p'
+}
+run_list() {
+  "$QX_WINE" "$B/bin/bench_sync.exe" list "$win\\$1\\src" "$win\\dst" | tr -d '\r' |
+    sed -n 's/.*total=\([0-9.]*\).*/\1/p'
+}
 run_floor() {
   fresh
   "$QX_WINE" "$B/bin/bench_sync.exe" floor "$win\\$1\\src" "$win\\dst" | tr -d '\r' |
@@ -99,10 +117,12 @@ for c in $cases; do
   echo "case ($c): building the source tree..."
   make_tree "$c" "$work/$c/src"
   tar -cf - -C "$work/$c" src | cat >/dev/null  # every tool reads it from the cache
-  e=() w=() f=() cp_=() rs=() pl=()
+  e=() w=() f=() cp_=() rs=() pl=() no=() li=()
   for ((i = 0; i < reps; i++)); do
     read -r own wall < <(run_engine "$c")
     e+=("$own") w+=("$wall")
+    no+=("$(run_noop "$c")")
+    li+=("$(run_list "$c")")
     cp_+=("$(run_native "$c" cp -a)")
     rs+=("$(run_native "$c" rsync -a)")
     f+=("$(run_floor "$c")")
@@ -114,10 +134,14 @@ for c in $cases; do
   T[$c.rsync]=$(printf '%s\n' "${rs[@]}" | median)
   T[$c.floor]=$(printf '%s\n' "${f[@]}" | median)
   T[$c.plan]=$(printf '%s\n' "${pl[@]}" | median)
+  T[$c.noop]=$(printf '%s\n' "${no[@]}" | median)
+  T[$c.list]=$(printf '%s\n' "${li[@]}" | median)
   printf 'case (%s), median of %d runs, seconds: engine %s (process under Wine %s), cp -a %s, rsync -a %s,\n' \
     "$c" "$reps" "${T[$c.engine]}" "${T[$c.wall]}" "${T[$c.cp]}" "${T[$c.rsync]}"
   printf '  least Win32 copy under Wine %s, the engine'"'"'s file operations done natively %s\n' \
     "${T[$c.floor]}" "${T[$c.plan]}"
+  printf '  nothing to copy: engine %s, least Win32 listing of both trees %s\n' \
+    "${T[$c.noop]}" "${T[$c.list]}"
   rm -rf "$work/$c" "$work/dst"
 done
 
@@ -132,9 +156,14 @@ fi
 if has b.engine; then
   echo "  (b) engine / rsync -a  = $(ratio "${T[b.engine]}" "${T[b.rsync]}")  [<= 2]"
   echo "      least Win32 copy under Wine / rsync -a = $(ratio "${T[b.floor]}" "${T[b.rsync]}")"
-  echo "      engine / least Win32 copy under Wine = $(ratio "${T[b.engine]}" "${T[b.floor]}")"
+  echo "      engine / least Win32 copy under Wine = $(ratio "${T[b.engine]}" "${T[b.floor]}")  [<= 1.1]"
   echo "      engine's operations natively / rsync -a = $(ratio "${T[b.plan]}" "${T[b.rsync]}")"
 fi
+for c in $cases; do
+  has $c.noop || continue
+  echo "  ($c) nothing to copy: engine / least Win32 listing = $(ratio "${T[$c.noop]}" "${T[$c.list]}")  [<= 1.1]"
+  [ "$c" = b ] || echo "      engine / least Win32 copy under Wine = $(ratio "${T[$c.engine]}" "${T[$c.floor]}")"
+done
 if has b.engine && has c.engine; then
   echo "  (c) engine (c) / (b)   = $(ratio "${T[c.engine]}" "${T[b.engine]}")  [<= 6]"
   echo "      rsync -a (c) / (b) = $(ratio "${T[c.rsync]}" "${T[b.rsync]}")"

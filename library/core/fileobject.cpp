@@ -1,5 +1,7 @@
 #include "quarnex/fileobject.h"
 
+#include <windows.h>
+
 #include <algorithm>
 
 namespace {
@@ -12,8 +14,13 @@ std::string_view Part(std::string_view data, std::optional<size_t> count) {
 
 FileObject::FileObject(std::string path) : rt::FileSpec(std::move(path)) {}
 
+// The run time's own code for a full disk; the system's codes for it are told as that one.
+constexpr unsigned long kDiskFull = 256;
+
 unsigned long FileObject::UpdateErr() {
   dwFileError = rt::FError();
+  if (dwFileError == ERROR_DISK_FULL || dwFileError == ERROR_HANDLE_DISK_FULL)
+    dwFileError = kDiskFull;
   lFileError = dwFileError != 0;
   return dwFileError;
 }
@@ -32,7 +39,7 @@ bool FileObject::Eof() const { return rt::FEof(hFile); }
 
 std::string FileObject::ErrString() const {
   switch (dwFileError) {
-    case 256:
+    case kDiskFull:
       return "Disk Full";
     case 257:
       return "EOF was already reached when a read was tried";

@@ -109,7 +109,7 @@ extern "C" QX_API bool Apendf(ProgressHost* window, const char* source, const ch
 
 extern "C" QX_API int CheckFilePath(const char* path, bool quiet) {
   const std::string p = path ? path : rt::WorkDir();
-  const UINT type = GetDriveTypeW(rt::ToWide(qx::detail::DriveRoot(p)).c_str());
+  const UINT type = qx::detail::DriveTypeOf(p);
 
   // Found: a folder that could be made the current folder (opened for traversal, as making it
   // current does), or an existing file.
@@ -192,7 +192,8 @@ extern "C" QX_API bool ErrorWrite(const char* line, const char* logName, int lin
   if (IsBlank(text)) return true;
   const std::string dir = rt::WorkDir();
   const std::string log = dir + (logName && *logName ? logName : "ERRAPP.LOG");
-  const std::string tmp = dir + "ERRAPP.tmp";
+  // The trimming file belongs to its log: a leftover of one log is never taken for another.
+  const std::string tmp = log + ".tmp";
 
   // A temporary file left by an earlier trim: when the log is gone it holds the log, else it
   // is stale and removed, so that the rename below can succeed.

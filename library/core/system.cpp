@@ -88,7 +88,7 @@ extern "C" QX_API void SSetInsert(bool on) {
 }
 
 extern "C" QX_API int WhereAmI(const std::string& path, const rt::Value&) {
-  return static_cast<int>(GetDriveTypeW(rt::ToWide(qx::detail::DriveRoot(path)).c_str()));
+  return static_cast<int>(qx::detail::DriveTypeOf(path));
 }
 
 extern "C" QX_API std::string KiLL1310(const std::string& text) {

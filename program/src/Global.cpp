@@ -8,4 +8,5 @@ void SyncSide::Clear() {
   leftOut.clear();
   folders.clear();
   files.clear();
+  leftovers.clear();
 }

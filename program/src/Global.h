@@ -22,6 +22,14 @@ struct SyncSide {
   std::wstring leftOut;  // folder below the root that the scan left out ("" for none)
   std::vector<SyncEntry> folders;
   std::vector<SyncEntry> files;
+  // The engine's own temporary files found below the root (never listed as files): relative
+  // path and the process that made each.
+  struct Leftover {
+    std::wstring rel;
+    uint32_t process = 0;
+    uint32_t attributes = 0;
+  };
+  std::vector<Leftover> leftovers;
   void Clear();
 };
 

@@ -33,6 +33,18 @@ class TreeOf : public mirvalt::FolderTree {
   gui::TreeView& tree_;
 };
 
+class Busy {
+ public:
+  explicit Busy(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+  ~Busy() { flag_ = was_; }
+  Busy(const Busy&) = delete;
+  Busy& operator=(const Busy&) = delete;
+
+ private:
+  bool& flag_;
+  bool was_;
+};
+
 std::string KeyOf(const std::shared_ptr<gui::TreeViewItem>& item) {
   return item ? item->Key().Name() : std::string();
 }
@@ -173,28 +185,40 @@ void WMIRVALT::ButtonClick(gui::ControlEvent& e) {
   }
 }
 
-void WMIRVALT::PUSHDALV() { logic_.Synchronize(Minutes()); }
+// While a scan or a run works, only messages that other threads send get through (the system
+// asking whether the program is alive); none of them starts, stops or closes anything.
+void WMIRVALT::PUSHDALV() {
+  if (busy_) return;
+  logic_.Synchronize(Minutes());
+}
 
 void WMIRVALT::PUSHSTART() {
+  if (busy_) return;
   logic_.Start(Minutes());
   ShowView();
 }
 
 void WMIRVALT::PUSHSTOP() {
+  if (busy_) return;
   logic_.Stop();
   ShowView();
 }
 
-void WMIRVALT::Timer() { logic_.Tick(); }
+void WMIRVALT::Timer() {
+  if (!busy_) logic_.Tick();
+}
 
 bool WMIRVALT::QueryClose(gui::Event& e) {
+  if (busy_) return false;
   const bool answer = DialogWindow::QueryClose(e);
   logic_.Close();
   return answer;
 }
 
 WMIRVALT& WMIRVALT::MIRVALT() {
+  Busy busy(busy_);
   DualProgress progress(this);
+  mirvalt::AliveScope alive([&progress] { progress.KeepAlive(); });
   mirvalt::RunSync(*oGlobalState, progress);
   return *this;
 }
@@ -204,6 +228,8 @@ void WMIRVALT::Message(const std::string& text) {
 }
 
 void WMIRVALT::Rescan(const std::string& source, const std::string& target) {
+  Busy busy(busy_);
+  mirvalt::AliveScope alive(LetSystemSeeAlive);
   mirvalt::RescanRoots(*oGlobalState, source, target);
 }
 

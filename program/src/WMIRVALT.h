@@ -67,4 +67,5 @@ class WMIRVALT : public gui::DialogWindow, private mirvalt::SyncDialogActions {
   void SetMinutes(long long n);
 
   mirvalt::SyncDialogLogic logic_;
+  bool busy_ = false;  // a scan or a run is working
 };

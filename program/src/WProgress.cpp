@@ -193,6 +193,19 @@ void DualProgress::Due() {
   lastFlush_ = GetTickCount();
 }
 
+void LetSystemSeeAlive() {
+  MSG m;
+  PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
+}
+
+void DualProgress::KeepAlive() {
+  LetSystemSeeAlive();
+  if (!dialog_) return;
+  Flush();
+  RedrawWindow(dialog_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  lastFlush_ = GetTickCount();
+}
+
 void DualProgress::Flush() {
   if (!dialog_) return;
   if (text1Changed_) dialog_->SetODCTEXT1(text1_);

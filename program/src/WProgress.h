@@ -59,6 +59,10 @@ class WProgressDual : public gui::DialogWindow {
   Scale scale_[2];
 };
 
+// Lets the system see the calling thread alive without taking anything off its queue: messages
+// that other threads send are answered, input stays where it is.
+void LetSystemSeeAlive();
+
 // What a synchronization run shows: its progress dialog, owned by the window that runs it,
 // made when the run opens it and ended when the run closes it.
 //
@@ -86,6 +90,8 @@ class DualProgress : public mirvalt::SyncProgress {
   std::shared_ptr<WProgressDual> Dialog() const { return dialog_; }
   // Brings the dialog's bars and texts up to what the run last reported.
   void Flush();
+  // Lets the system see the thread alive, and paints the dialog; takes no input.
+  void KeepAlive();
 
  private:
   // What a bar and the percentage text under it show.

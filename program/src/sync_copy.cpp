@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 
 #include "sync_fs.h"
 
@@ -74,6 +76,10 @@ class Handle {
   Handle(const Handle&) = delete;
   Handle& operator=(const Handle&) = delete;
   HANDLE get() const { return h_; }
+  void Reset(HANDLE h) {
+    Close();
+    h_ = h;
+  }
   bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
   void Close() {
     if (valid()) CloseHandle(h_);
@@ -84,16 +90,6 @@ class Handle {
   HANDLE h_;
 };
 
-std::wstring Hex(unsigned long v) {
-  static const wchar_t digits[] = L"0123456789abcdef";
-  std::wstring s;
-  do {
-    s.insert(s.begin(), digits[v & 15]);
-    v >>= 4;
-  } while (v);
-  return s;
-}
-
 // The temporary file of one copy. Unless it was put in place, it is removed at the end,
 // whichever way the copy ended.
 class TempFile {
@@ -103,12 +99,11 @@ class TempFile {
   unsigned long Create(const std::wstring& dir) {
     static std::atomic<unsigned long> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-      std::wstring p =
-          JoinPath(dir, L"~mv" + Hex(GetCurrentProcessId()) + L"-" + Hex(++counter) + L".tmp");
+      std::wstring p = JoinPath(dir, TempName(GetCurrentProcessId(), ++counter));
       // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
       unsigned long e = Fault(FileOp::Create, p);
       HANDLE h = e ? INVALID_HANDLE_VALUE
-                   : CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                   : CreateFileW(p.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
       if (h != INVALID_HANDLE_VALUE) {
         h_ = h;
@@ -125,6 +120,22 @@ class TempFile {
   const std::wstring& path() const { return path_; }
   void MarkReadOnly() { readOnly_ = true; }
   void MarkPlaced() { placed_ = true; }
+
+  // Gives the open file its final name, where nothing may be yet: one request, where a rename
+  // by name opens the file again. From then on, discarding the file removes it there.
+  unsigned long RenameTo(const std::wstring& to) {
+    const size_t bytes = to.size() * sizeof(wchar_t);
+    std::vector<char> buf(offsetof(FILE_RENAME_INFO, FileName) + bytes + sizeof(wchar_t));
+    auto* r = reinterpret_cast<FILE_RENAME_INFO*>(buf.data());
+    r->ReplaceIfExists = FALSE;
+    r->RootDirectory = nullptr;
+    r->FileNameLength = static_cast<DWORD>(bytes);
+    std::memcpy(r->FileName, to.c_str(), bytes + sizeof(wchar_t));
+    if (!SetFileInformationByHandle(h_, FileRenameInfo, r, static_cast<DWORD>(buf.size())))
+      return GetLastError();
+    path_ = to;
+    return 0;
+  }
 
   unsigned long Close() {
     unsigned long e = Fault(FileOp::Close, path_);
@@ -152,21 +163,117 @@ class TempFile {
 
 CopyResult Result(FileOutcome o, unsigned long e = 0) { return CopyResult{o, e}; }
 
+// The older copy that a copy is to replace, kept open from the comparison that allows the
+// replace until just before the replace: it shares reading only, so nobody else writes to it
+// meanwhile. Windows will not replace a file that is still open, so it is let go at the last
+// moment; a read-only bit cleared for the replace is put back when the replace fails.
+class HeldTarget {
+ public:
+  enum class State { Held, Missing, Folder, Failed };
+  explicit HeldTarget(const std::wstring& path) : path_(path) {}
+  ~HeldTarget() { h_.Close(); }
+
+  State Open() {
+    unsigned long e = Fault(FileOp::Open, path_);
+    if (!e) {
+      HANDLE h = CreateFileW(path_.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
+                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        h_.Reset(h);
+        if (!Query(h_.get(), info_)) return Fail(GetLastError());
+        if (info_.attributes & FILE_ATTRIBUTE_DIRECTORY) return State::Folder;
+        return State::Held;
+      }
+      e = GetLastError();
+    }
+    // Why it cannot be held: gone, a folder, or in use or refused.
+    PathState now = Look(path_);
+    if (!now.exists && Missing(now.error)) return State::Missing;
+    if (now.exists && now.folder) return State::Folder;
+    return Fail(e);
+  }
+
+  int64_t lastWrite() const { return info_.lastWrite; }
+  unsigned long error() const { return error_; }
+
+  // Whether it is as it was when it was opened; *now gets its last-write time.
+  bool Unchanged(int64_t* now) {
+    OpenInfo n;
+    if (!Query(h_.get(), n)) {
+      *now = INT64_MAX;
+      return false;
+    }
+    *now = n.lastWrite;
+    return n.lastWrite == info_.lastWrite && n.size == info_.size;
+  }
+
+  // Lets it go, read-only bit cleared, for the replace that follows at once.
+  unsigned long Release() {
+    if (info_.attributes & FILE_ATTRIBUTE_READONLY) {
+      FILE_BASIC_INFO b{};
+      b.FileAttributes = info_.attributes & ~FILE_ATTRIBUTE_READONLY;
+      if (!b.FileAttributes) b.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+      unsigned long e = Fault(FileOp::SetAttributes, path_);
+      if (e || !SetFileInformationByHandle(h_.get(), FileBasicInfo, &b, sizeof b))
+        return e ? e : GetLastError();
+      cleared_ = true;
+    }
+    h_.Close();
+    return 0;
+  }
+
+  // After a failed replace: the file keeps its read-only bit.
+  void Restore() {
+    if (cleared_ && !Fault(FileOp::SetAttributes, path_))
+      SetFileAttributesW(path_.c_str(), info_.attributes & ~FILE_ATTRIBUTE_DIRECTORY);
+    cleared_ = false;
+  }
+
+ private:
+  State Fail(unsigned long e) {
+    error_ = e;
+    return State::Failed;
+  }
+  const std::wstring& path_;
+  Handle h_{INVALID_HANDLE_VALUE};
+  OpenInfo info_;
+  unsigned long error_ = 0;
+  bool cleared_ = false;
+};
+
+// Replaces what target holds by the complete copy in temp.
+unsigned long ReplaceBy(TempFile& temp, HeldTarget& target, const std::wstring& path) {
+  unsigned long e = target.Release();
+  if (e) return e;
+  e = Fault(FileOp::Replace, path);
+  if (!e && MoveFileExW(temp.path().c_str(), path.c_str(),
+                        MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING)) {
+    temp.MarkPlaced();
+    return 0;
+  }
+  if (!e) e = GetLastError();
+  target.Restore();
+  return e;
+}
+
 }  // namespace
 
 CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& listener) {
   bool replace = job.replace;
-  PathState before;
+  // Nothing is replaced without comparing it as it is now, and keeping it so until then.
+  HeldTarget held(job.target);
   if (replace) {
-    // Nothing is replaced without comparing it as it is now.
-    before = Look(job.target);
-    if (!before.exists) {
-      if (!Missing(before.error)) return Result(FileOutcome::Failed, before.error);
-      replace = false;  // gone since the scan: a new copy
-    } else if (before.folder) {
-      return Result(FileOutcome::Skipped);
-    } else if (!Older(before.lastWrite, job.sourceWrite)) {
-      return Result(FileOutcome::UpToDate);
+    switch (held.Open()) {
+      case HeldTarget::State::Held:
+        if (!Older(held.lastWrite(), job.sourceWrite)) return Result(FileOutcome::UpToDate);
+        break;
+      case HeldTarget::State::Missing:
+        replace = false;  // gone since the scan: a new copy
+        break;
+      case HeldTarget::State::Folder:
+        return Result(FileOutcome::Skipped);
+      case HeldTarget::State::Failed:
+        return Result(FileOutcome::Failed, held.error());
     }
   }
 
@@ -179,7 +286,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   OpenInfo at;
   if (!Query(source.get(), at)) return Result(FileOutcome::NotOpened, GetLastError());
   if (at.attributes & FILE_ATTRIBUTE_DIRECTORY) return Result(FileOutcome::Skipped);
-  if (replace && !Older(before.lastWrite, at.lastWrite)) return Result(FileOutcome::UpToDate);
+  if (replace && !Older(held.lastWrite(), at.lastWrite)) return Result(FileOutcome::UpToDate);
 
   TempFile temp;
   if (unsigned long e = temp.Create(job.targetDir)) return Result(FileOutcome::Failed, e);
@@ -210,6 +317,12 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   if (!Query(source.get(), after)) return Result(FileOutcome::Failed, GetLastError());
   if (after.lastWrite != at.lastWrite || after.size != at.size)
     return Result(FileOutcome::Failed, ERROR_SHARING_VIOLATION);
+  // The older copy is compared once more: a change that sharing could not keep out wins.
+  int64_t nowWrite = 0;
+  if (replace && !held.Unchanged(&nowWrite)) {
+    if (!Older(nowWrite, at.lastWrite)) return Result(FileOutcome::UpToDate);
+    return Result(FileOutcome::Failed, ERROR_SHARING_VIOLATION);
+  }
 
   // The copy carries its source's last-write time and attribute bits.
   FILE_BASIC_INFO basic{};
@@ -220,32 +333,41 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   if (e || !SetFileInformationByHandle(temp.handle(), FileBasicInfo, &basic, sizeof basic))
     return Result(FileOutcome::Failed, e ? e : GetLastError());
   if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) temp.MarkReadOnly();
-  if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
+
   source.Close();
 
   // Into place in one step: the destination is either the old copy or the complete new one.
-  DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  e = Fault(replace ? FileOp::Replace : FileOp::Rename, job.target);
-  if (!e && MoveFileExW(temp.path().c_str(), job.target.c_str(), flags)) {
+  if (replace) {
+    if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
+    e = ReplaceBy(temp, held, job.target);
+    return e ? Result(FileOutcome::Failed, e) : Result(FileOutcome::Replaced);
+  }
+  // A new copy is named while still open; it counts only when it also closes cleanly, and is
+  // removed again when it does not.
+  e = Fault(FileOp::Rename, job.target);
+  if (!e) e = temp.RenameTo(job.target);
+  if (!e) {
+    if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
     temp.MarkPlaced();
-    return Result(replace ? FileOutcome::Replaced : FileOutcome::Copied);
+    return Result(FileOutcome::Copied);
   }
-  if (!e) e = GetLastError();
-  if (!replace && (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS)) {
-    // A copy appeared there since the scan: it is compared like any other.
-    PathState now = Look(job.target);
-    if (!now.exists) return Result(FileOutcome::Failed, now.error ? now.error : e);
-    if (now.folder) return Result(FileOutcome::Skipped);
-    if (!Older(now.lastWrite, at.lastWrite)) return Result(FileOutcome::UpToDate);
-    e = Fault(FileOp::Replace, job.target);
-    if (!e && MoveFileExW(temp.path().c_str(), job.target.c_str(),
-                          MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING)) {
-      temp.MarkPlaced();
-      return Result(FileOutcome::Replaced);
-    }
-    if (!e) e = GetLastError();
+  if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) return Result(FileOutcome::Failed, e);
+  if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
+  // A copy appeared there since the scan: it is compared, and held, like any other.
+  HeldTarget appeared(job.target);
+  switch (appeared.Open()) {
+    case HeldTarget::State::Held:
+      break;
+    case HeldTarget::State::Folder:
+      return Result(FileOutcome::Skipped);
+    case HeldTarget::State::Missing:
+      return Result(FileOutcome::Failed, e);
+    case HeldTarget::State::Failed:
+      return Result(FileOutcome::Failed, appeared.error());
   }
-  return Result(FileOutcome::Failed, e);
+  if (!Older(appeared.lastWrite(), at.lastWrite)) return Result(FileOutcome::UpToDate);
+  e = ReplaceBy(temp, appeared, job.target);
+  return e ? Result(FileOutcome::Failed, e) : Result(FileOutcome::Replaced);
 }
 
 }  // namespace mirvalt

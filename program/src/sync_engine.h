@@ -2,6 +2,7 @@
 // Folder scans and the two-way synchronization run. No window code: a run reports to a
 // SyncProgress, which the progress dialog implements.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,26 @@ void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leave
 void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut = "");
 
 namespace mirvalt {
+
+void Alive();
+
+// A scan or a run takes no input, but calls the hook of the innermost AliveScope a few times
+// a second on the thread that started it, so that a window program can let the system see it
+// alive. Copying threads never call it.
+class AliveScope {
+ public:
+  explicit AliveScope(std::function<void()> hook);
+  ~AliveScope();
+  AliveScope(const AliveScope&) = delete;
+  AliveScope& operator=(const AliveScope&) = delete;
+
+ private:
+  friend void Alive();
+  std::function<void()> hook_;
+  AliveScope* outer_;
+};
+// Calls the hook when it is due; otherwise costs a clock read.
+void Alive();
 
 // New lists of both roots: the source root into AFOLDER/AFILE, the target root into
 // AFOLDER2/AFILE2. When one root lies inside the other, the outer scan leaves it out.
@@ -47,6 +68,7 @@ struct RunReport {
   int notOpened = 0;
   int failed = 0;
   int skipped = 0;
+  int leftoversRemoved = 0;  // temporary files of processes that no longer run
   std::vector<RunProblem> problems;  // every entry that ended NotOpened, Failed or Skipped
 };
 

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "sync_engine.h"
+
 namespace mirvalt {
 
 void CopyTicket::Started(int64_t size) {
@@ -35,7 +37,13 @@ CopyResult CopyTicket::Replay(CopyListener& to) {
   int64_t doneSent = 0;
   for (;;) {
     m_.lock();
-    m_.Wait(cv_, [&] { return finished_ || (started_ && !startSent) || done_ > doneSent; });
+    // The run's thread waits here: it is let be seen alive meanwhile.
+    while (!m_.WaitFor(
+        cv_, [&] { return finished_ || (started_ && !startSent) || done_ > doneSent; }, 100)) {
+      m_.unlock();
+      Alive();
+      m_.lock();
+    }
     bool start = started_ && !startSent;
     int64_t size = size_, done = done_;
     bool finished = finished_;

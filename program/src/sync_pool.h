@@ -26,6 +26,12 @@ class SlimLock {
   void Wait(CONDITION_VARIABLE& cv, Pred pred) {
     while (!pred()) SleepConditionVariableSRW(&cv, &l_, INFINITE, 0);
   }
+  // The same, but gives up after ms milliseconds; answers pred().
+  template <class Pred>
+  bool WaitFor(CONDITION_VARIABLE& cv, Pred pred, DWORD ms) {
+    if (!pred()) SleepConditionVariableSRW(&cv, &l_, ms, 0);
+    return pred();
+  }
 
  private:
   SRWLOCK l_ = SRWLOCK_INIT;

@@ -62,6 +62,15 @@ class FolderSet {
   std::deque<std::wstring> made_;
 };
 
+// A process that cannot be asked about (another user's) counts as running.
+bool ProcessRunning(uint32_t pid) {
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
 NameIndex IndexOf(const std::vector<SyncEntry>& entries) {
   NameIndex idx;
   idx.Reserve(entries.size());
@@ -153,6 +162,7 @@ class FileProgress : public CopyListener {
     p_.Text1(text_);
   }
   void Copied(int64_t done) override {
+    Alive();
     for (int64_t at = NextChange(); at <= done && shown_ < done; at = NextChange()) Report(at);
     // Bar 1 ends exactly at the file's size.
     if (done >= size_ && shown_ < done) Report(done);
@@ -202,6 +212,8 @@ class Runner {
   }
 
   RunReport Run() {
+    RemoveLeftovers(src_);
+    RemoveLeftovers(dst_);
     if (!src_.base.empty() && !dst_.base.empty()) {
       MakeFolders(src_, dst_, dstFolders_, report_);
       MakeFolders(dst_, src_, srcFolders_, report_);
@@ -221,6 +233,17 @@ class Runner {
   }
 
  private:
+  // Temporary files that copies of processes that no longer run left behind.
+  void RemoveLeftovers(const SyncSide& side) {
+    for (const SyncSide::Leftover& l : side.leftovers) {
+      if (ProcessRunning(l.process)) continue;
+      std::wstring path = JoinPath(side.base, l.rel);
+      if ((l.attributes & FILE_ATTRIBUTE_READONLY) && !Fault(FileOp::SetAttributes, path))
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (!Fault(FileOp::Delete, path) && DeleteFileW(path.c_str())) ++report_.leftoversRemoved;
+    }
+  }
+
   struct Plan {
     FileOutcome outcome = FileOutcome::Skipped;  // when no copy is needed
     bool copy = false;
@@ -313,6 +336,7 @@ class Runner {
       }
       ++done_;
       lastAll_ = progress_.DOPROGRESS2(done_, total_, lastAll_);
+      Alive();
     }
   }
 

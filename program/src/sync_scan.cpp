@@ -50,17 +50,30 @@ std::wstring InnerPath(const std::wstring& root, const std::wstring& other) {
   return other.substr(from);
 }
 
+std::wstring Hex(unsigned long v) {
+  static const wchar_t digits[] = L"0123456789abcdef";
+  std::wstring s;
+  do {
+    s.insert(s.begin(), digits[v & 15]);
+    v >>= 4;
+  } while (v);
+  return s;
+}
+
 struct Listed {
   std::wstring name;
   uint32_t attributes;
   uint64_t size;
   int64_t lastWrite;
+  uint32_t tempOf = 0;  // the process whose temporary file this is, 0 for any other entry
 };
 
 // One folder's entries in the order of the listing, without ".", ".." and hidden or system
-// entries. A folder that cannot be listed gives nothing.
+// entries, and the engine's temporary files (whatever their attributes: a file system may not
+// keep the hidden bit). A folder that cannot be listed gives nothing.
 std::vector<Listed> ListFolder(const std::wstring& dir) {
   std::vector<Listed> out;
+  Alive();
   if (unsigned long e = Fault(rt::seams::FileOp::List, dir)) {
     SetLastError(e);
     return out;
@@ -72,8 +85,12 @@ std::vector<Listed> ListFolder(const std::wstring& dir) {
   do {
     const wchar_t* n = fd.cFileName;
     if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
-    if (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) continue;
+    uint32_t process = 0;
+    bool temp = n[0] == L'~' && IsTempName(n, &process) &&
+                !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    if (!temp && (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
     Listed l;
+    l.tempOf = temp ? process : 0;
     l.name = n;
     l.attributes = fd.dwFileAttributes;
     l.size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
@@ -118,6 +135,10 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
       continue;
     }
     Listed& item = top.items[top.next++];
+    if (item.tempOf) {
+      side.leftovers.push_back({top.dir + item.name, item.tempOf, item.attributes});
+      continue;
+    }
     SyncEntry e;
     e.rel = top.dir + item.name;
     e.attributes = item.attributes;
@@ -138,6 +159,59 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
 }
 
 }  // namespace
+
+std::wstring TempName(uint32_t process, unsigned long n) {
+  return L"~mv" + Hex(process) + L"-" + Hex(n) + L".tmp";
+}
+
+bool IsTempName(std::wstring_view name, uint32_t* process) {
+  constexpr std::wstring_view head = L"~mv", tail = L".tmp";
+  if (name.size() < head.size() + tail.size() + 3) return false;
+  if (!SameName(name.substr(0, head.size()), head)) return false;
+  if (!SameName(name.substr(name.size() - tail.size()), tail)) return false;
+  std::wstring_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
+  size_t dash = mid.find(L'-');
+  if (dash == 0 || dash == std::wstring_view::npos || dash > 8 || dash + 1 == mid.size() ||
+      mid.size() - dash - 1 > 8)
+    return false;
+  uint32_t pid = 0;
+  for (size_t i = 0; i < mid.size(); ++i) {
+    if (i == dash) continue;
+    wchar_t c = mid[i];
+    uint32_t d;
+    if (c >= L'0' && c <= L'9')
+      d = c - L'0';
+    else if (c >= L'a' && c <= L'f')
+      d = c - L'a' + 10;
+    else if (c >= L'A' && c <= L'F')
+      d = c - L'A' + 10;
+    else
+      return false;
+    if (i < dash) pid = pid * 16 + d;
+  }
+  if (pid == 0) return false;
+  if (process) *process = pid;
+  return true;
+}
+
+namespace {
+AliveScope* gAlive = nullptr;
+ULONGLONG gAliveAt = 0;
+constexpr ULONGLONG kAliveMs = 100;
+}  // namespace
+
+AliveScope::AliveScope(std::function<void()> hook) : hook_(std::move(hook)), outer_(gAlive) {
+  gAlive = this;
+}
+AliveScope::~AliveScope() { gAlive = outer_; }
+
+void Alive() {
+  if (!gAlive || !gAlive->hook_) return;
+  ULONGLONG now = GetTickCount64();
+  if (now - gAliveAt < kAliveMs) return;
+  gAliveAt = now;
+  gAlive->hook_();
+}
 
 std::wstring Win32Base(const std::string& root) { return WithLongPrefix(FullPath(root)); }
 

@@ -204,12 +204,14 @@ TEST(FileObject, FullDiskKeepsTheFileAsItWas) {
     FaultScope fault([](const rt::seams::FileOpCall& c) -> unsigned long {
       return c.op == rt::seams::FileOp::Write ? ERROR_DISK_FULL : 0;
     });
+    // The system's full disk is the run time's "Disk Full", code and text.
     EXPECT_EQ(f.Puts("lost"), 0u);
     EXPECT_TRUE(f.Error());
-    EXPECT_EQ(f.ErrorCode(), unsigned(ERROR_DISK_FULL));
-    EXPECT_EQ(f.ErrString(), rt::DosErrString(ERROR_DISK_FULL));
+    EXPECT_EQ(f.ErrorCode(), 256u);
+    EXPECT_EQ(f.ErrString(), "Disk Full");
     EXPECT_EQ(f.WriteStr("lost"), 0u);
-    EXPECT_EQ(f.ErrorCode(), unsigned(ERROR_DISK_FULL));
+    EXPECT_EQ(f.ErrorCode(), 256u);
+    EXPECT_EQ(f.ErrString(), "Disk Full");
   }
   EXPECT_EQ(f.Puts("next"), 6u);
   EXPECT_FALSE(f.Error());

@@ -252,12 +252,60 @@ TEST(CheckFilePath, ReasonsAndMessages) {
   EXPECT_STREQ(before, after) << "the current folder is never changed";
 }
 
-TEST(CheckFilePath, NetworkPathsGoByTheirShareRoot) {
+std::string UpperAscii(std::string s) {
+  for (char& c : s) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// Every drive type of the system, answered by the seam for the root of real paths.
+TEST(CheckFilePath, EveryDriveType) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "file.txt", "x"));
+  const std::string up = UpperAscii(dir.Path());
+  const std::string drive = up.substr(0, 2);
+  struct Case {
+    unsigned type;
+    std::string path;
+    int code;
+    std::string message;
+  } cases[] = {
+      {DRIVE_UNKNOWN, dir / "file.txt", 1, "Не определено устройство:" + drive},
+      {DRIVE_NO_ROOT_DIR, dir / "file.txt", 4,
+       "Не верно задано или не подключено устройство:" + drive},
+      {DRIVE_REMOVABLE, dir / "file.txt", 0, ""},
+      {DRIVE_REMOVABLE, dir / "missing.txt", 9, "Нет доступа по маршруту:" + up + "\\MISSING.TXT"},
+      {DRIVE_FIXED, dir.Path(), 0, ""},
+      {DRIVE_FIXED, dir / "missing.txt", 7, "Не найден файл:" + up + "\\MISSING.TXT"},
+      {DRIVE_FIXED, dir / "nofolder\\", 8, "Не верно задан путь:" + up + "\\NOFOLDER\\"},
+      {DRIVE_REMOTE, dir / "file.txt", 0, ""},
+      {DRIVE_REMOTE, dir / "missing.txt", 5, "Не найден сетевой файл:" + up + "\\MISSING.TXT"},
+      {DRIVE_REMOTE, dir / "nofolder\\", 6, "Не верно задан сетевой  путь:" + up + "\\NOFOLDER\\"},
+      {DRIVE_CDROM, dir.Path() + "\\", 0, ""},
+      {DRIVE_CDROM, dir / "missing.txt", 9, "Нет доступа по маршруту:" + up + "\\MISSING.TXT"},
+      {DRIVE_RAMDISK, dir / "nofolder\\", 9, "Нет доступа по маршруту:" + up + "\\NOFOLDER\\"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " type " + std::to_string(c.type));
+    std::vector<std::string> asked;
+    auto old = rt::seams::SetDriveType([&](const std::string& root) {
+      asked.push_back(root);
+      return c.type;
+    });
+    Boxes boxes;
+    EXPECT_EQ(CheckFilePath(c.path.c_str()), c.code);
+    EXPECT_EQ(boxes.Texts(),
+              c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
+    EXPECT_EQ(asked, std::vector<std::string>{c.path.substr(0, 3)});
+    rt::seams::SetDriveType(std::move(old));
+  }
+}
+
+// A UNC path is on a network drive, whatever the system says of the folder behind it.
+TEST(CheckFilePath, NetworkPathsAreOnANetworkDrive) {
   const char* env = std::getenv("QX_FIXTURE_SHARE");
   ASSERT_NE(env, nullptr) << "no fixture share";
   const std::string share = env;  // the fixture drive's folder as a UNC share
-  std::string upperShare = share;
-  for (char& c : upperShare) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
+  const std::string upperShare = UpperAscii(share);
   struct Case {
     std::string path;
     int code;
@@ -265,9 +313,14 @@ TEST(CheckFilePath, NetworkPathsGoByTheirShareRoot) {
   } cases[] = {
       {share, 0, ""},
       {share + "\\", 0, ""},
-      {share + "\\missing.txt", 7, "Не найден файл:" + upperShare + "\\MISSING.TXT"},
-      {"\\\\qx-no-server\\no-share\\x", 2, "Не правильно назначено устройство :\\\\"},
+      {share + "\\missing.txt", 5, "Не найден сетевой файл:" + upperShare + "\\MISSING.TXT"},
+      {share + "\\nofolder\\", 6, "Не верно задан сетевой  путь:" + upperShare + "\\NOFOLDER\\"},
+      {"\\\\qx-no-server\\no-share\\x", 5, "Не найден сетевой файл:\\\\QX-NO-SERVER\\NO-SHARE\\X"},
   };
+  auto old = rt::seams::SetDriveType([](const std::string& root) -> unsigned {
+    ADD_FAILURE() << "the system was asked about " << root;
+    return DRIVE_FIXED;
+  });
   for (const auto& c : cases) {
     Boxes boxes;
     EXPECT_EQ(CheckFilePath(c.path.c_str()), c.code) << c.path;
@@ -275,6 +328,7 @@ TEST(CheckFilePath, NetworkPathsGoByTheirShareRoot) {
               c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << c.path;
   }
+  rt::seams::SetDriveType(std::move(old));
 }
 
 TEST(CheckFilePath, DefaultsToTheWorkDirectory) {
@@ -294,7 +348,7 @@ TEST(CheckFilePath, DefaultsToTheWorkDirectory) {
 class ErrorLog : public ::testing::Test {
  protected:
   std::string Log() const { return dir / "ERRAPP.LOG"; }
-  std::string Tmp() const { return dir / "ERRAPP.tmp"; }
+  std::string Tmp() const { return dir / "ERRAPP.LOG.tmp"; }
   qxtest::TempDir dir;
   WorkDirScope work{dir.Path()};
   Boxes boxes;
@@ -336,18 +390,38 @@ TEST_F(ErrorLog, TrimsToTheNewerHalf) {
   EXPECT_TRUE(boxes.calls.empty());
 }
 
-TEST_F(ErrorLog, OtherLogsTrimThroughTheSameTemporaryFile) {
+TEST_F(ErrorLog, EachLogTrimsThroughATemporaryFileOfItsOwn) {
   ASSERT_TRUE(qxtest::WriteFile(dir / "my.log", NumberedLog(5)));
   std::vector<std::string> opened;
-  FaultScope watch([&](const rt::seams::FileOpCall& c) -> unsigned long {
-    if (c.op == Op::Open) opened.push_back(c.path);
-    return 0;
-  });
-  EXPECT_TRUE(ErrorWrite("x", "my.log", 4));
+  {
+    FaultScope watch([&](const rt::seams::FileOpCall& c) -> unsigned long {
+      if (c.op == Op::Open) opened.push_back(c.path);
+      return 0;
+    });
+    EXPECT_TRUE(ErrorWrite("x", "my.log", 4));
+  }
   EXPECT_EQ(Lines(qxtest::ReadFile(dir / "my.log")),
             (std::vector<std::string>{"line 3", "line 4", "line 5", "x"}));
-  EXPECT_NE(std::find(opened.begin(), opened.end(), Tmp()), opened.end());
-  EXPECT_FALSE(qxtest::Exists(Tmp()));
+  EXPECT_NE(std::find(opened.begin(), opened.end(), dir / "my.log.tmp"), opened.end());
+  EXPECT_FALSE(qxtest::Exists(dir / "my.log.tmp"));
+
+  // What an unfinished trim of one log left is neither erased nor taken for another log.
+  for (bool otherLogThere : {true, false}) {
+    SCOPED_TRACE(otherLogThere ? "the default log exists" : "no default log yet");
+    ASSERT_TRUE(rt::FErase(dir / "my.log"));
+    ASSERT_TRUE(qxtest::WriteFile(dir / "my.log.tmp", "b1\r\nb2\r\n"));
+    if (otherLogThere)
+      ASSERT_TRUE(qxtest::WriteFile(Log(), "a1\r\n"));
+    else
+      rt::FErase(Log());
+    EXPECT_TRUE(ErrorWrite("a2"));
+    EXPECT_EQ(qxtest::ReadFile(Log()), otherLogThere ? "a1\r\na2\r\n" : "a2\r\n");
+    EXPECT_EQ(qxtest::ReadFile(dir / "my.log.tmp"), "b1\r\nb2\r\n");
+    EXPECT_TRUE(ErrorWrite("b3", "my.log"));
+    EXPECT_EQ(qxtest::ReadFile(dir / "my.log"), "b1\r\nb2\r\nb3\r\n");
+    EXPECT_FALSE(qxtest::Exists(dir / "my.log.tmp"));
+  }
+  EXPECT_TRUE(boxes.calls.empty());
 }
 
 TEST_F(ErrorLog, StaleTemporaryFile) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "qx_test.h"
+#include "rt/seams.h"
 
 namespace {
 
@@ -87,12 +88,25 @@ TEST(WhereAmI, DriveTypeOfThePathsRoot) {
       {q + "\\no\\such\\folder", DRIVE_FIXED},
       {free + ":\\", DRIVE_NO_ROOT_DIR},
       {free + ":\\folder\\file.txt", DRIVE_NO_ROOT_DIR},
-      // A UNC path is asked about its share root, not about its first three characters.
-      {std::string(share) + "\\folder\\file.txt", DRIVE_FIXED},
-      {std::string(share), DRIVE_FIXED},
-      {"\\\\qx-no-server\\no-share\\folder", DRIVE_NO_ROOT_DIR},
+      // A UNC path is on a network drive, whatever the system says of the folder behind it.
+      {std::string(share) + "\\folder\\file.txt", DRIVE_REMOTE},
+      {std::string(share), DRIVE_REMOTE},
+      {"\\\\qx-no-server\\no-share\\folder", DRIVE_REMOTE},
   };
   for (const auto& c : cases) EXPECT_EQ(WhereAmI(c.path), c.type) << c.path;
+
+  // Every other type is the system's answer for the first three characters.
+  for (unsigned type : {DRIVE_UNKNOWN, DRIVE_NO_ROOT_DIR, DRIVE_REMOVABLE, DRIVE_FIXED,
+                        DRIVE_REMOTE, DRIVE_CDROM, DRIVE_RAMDISK}) {
+    std::string asked;
+    auto old = rt::seams::SetDriveType([&](const std::string& root) {
+      asked = root;
+      return type;
+    });
+    EXPECT_EQ(WhereAmI("E:\\data\\x.txt"), int(type));
+    EXPECT_EQ(asked, "E:\\");
+    rt::seams::SetDriveType(std::move(old));
+  }
   // The second argument changes nothing.
   EXPECT_EQ(WhereAmI("C:\\", rt::Value("A:\\")), DRIVE_FIXED);
   EXPECT_EQ(WhereAmI(free + ":\\", rt::Value(3)), DRIVE_NO_ROOT_DIR);

@@ -4,10 +4,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "BasicShell.h"
 #include "Global.h"
 #include "Start.h"
 #include "WMIRVALT.h"
@@ -242,17 +245,107 @@ TEST(SyncDialog, TimerRunsOnceAtStartEachTickAndEndsWithTheDialog) {
   if (d->IsValid()) d->Destroy();
 }
 
+// The id the class library gives a window's timer.
+constexpr UINT_PTR kLibraryTimerId = 0x5154;
+
+// Picks Src on the left and Dst on the right, as the user does.
+void PickFolders(WMIRVALT& d, const Folders& f) {
+  const std::string q = DriveKey(qxtest::FixtureDrive()[0]);
+  const std::string base = ChildKey(q, f.name);
+  for (gui::TreeView* tree : {d.oDCTREEVIEW_1.get(), d.oDCTREEVIEW_2.get()}) {
+    Toggle(*tree, q, true);
+    Toggle(*tree, base, true);
+  }
+  Press(*d.oDCTREEVIEW_1, ChildKey(base, "Src"));
+  Press(*d.oDCTREEVIEW_2, ChildKey(base, "Dst"));
+}
+
+void TypeMinutes(WMIRVALT& d, WPARAM digit) {
+  const HWND minutes = GetDlgItem(d.Handle(), 109);
+  SetFocus(minutes);
+  Pump();
+  PostMessageW(minutes, WM_CHAR, digit, 0x60001);
+  Pump();
+}
+
 TEST(SyncDialog, StopEndsTheTimerInTimerMode) {
   Env env;
+  Folders f;
   auto d = Open();
   ASSERT_TRUE(d);
+  PickFolders(*d, f);
   d->oDCRADIOBUTTON2->Click();
-  d->oDCPUSHSTOP->Enable();
-  d->oDCPUSHSTOP->Click();  // no timer: nothing to end
+  TypeMinutes(*d, '5');
+  d->oDCPUSHSTART->Click();
+  ASSERT_EQ(d->TimerInterval(), 300u);
+  EXPECT_EQ(qxtest::ReadFile(f.base + "\\Dst\\one.txt"), "1");
+
+  d->oDCPUSHSTOP->Click();
   EXPECT_TRUE(d->oDCPUSHSTART->IsEnabled());
   EXPECT_FALSE(d->oDCPUSHSTOP->IsEnabled());
+  EXPECT_EQ(d->TimerInterval(), 0u);
+  EXPECT_FALSE(d->Logic().TimerRunning());
+  EXPECT_FALSE(KillTimer(d->Handle(), kLibraryTimerId)) << "the system's timer still runs";
+  // A tick already queued synchronizes nothing any more.
+  qxtest::WriteFile(f.base + "\\Src\\two.txt", "2");
+  PostMessageW(d->Handle(), WM_TIMER, kLibraryTimerId, 0);
+  Pump();
+  EXPECT_FALSE(qxtest::Exists(f.base + "\\Dst\\two.txt"));
   EXPECT_EQ(env.boxes.calls.size(), 0u);
   d->Destroy();
+}
+
+// A long run takes no input, but the system sees the program alive: a message that another
+// thread sends to the main window is answered during the run, and a click waits for its end.
+TEST(SyncDialog, ALongRunAnswersTheSystemAndTakesNoInput) {
+  Env env;
+  Folders f;
+  qxtest::WriteFile(f.base + "\\Src\\big.bin", std::string(6 << 20, 'b'));
+  auto main = std::make_shared<BASICSHELLWINDOW>();
+  ASSERT_TRUE(main->Init());
+  main->Show();
+  auto d = std::make_shared<WMIRVALT>();
+  ASSERT_TRUE(d->Init(main.get(), {}, false));
+  d->Show();
+  PickFolders(*d, f);
+  Pump();
+
+  // Every block read of the large file takes a while; the first one lets the other thread go.
+  constexpr int kBlocks = 6;
+  std::atomic<int> reads{0};
+  HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  qxtest::FaultScope slow([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    if (c.op == rt::seams::FileOp::Read && c.path.find("big.bin") != std::string::npos) {
+      if (++reads == 1) SetEvent(started);
+      Sleep(250);
+    }
+    return 0;
+  });
+  const HWND mainWindow = main->Handle(), button = d->oDCPUSHDALV->Handle();
+  std::atomic<int> readsWhenAnswered{-1};
+  std::thread other([&] {
+    if (WaitForSingleObject(started, 30000) != WAIT_OBJECT_0) return;
+    PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(mainWindow, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 10000, &result))
+      readsWhenAnswered = reads.load();
+  });
+  d->oDCPUSHDALV->Click();
+  const int readsInRun = reads;
+  other.join();
+  CloseHandle(started);
+  EXPECT_EQ(readsInRun, kBlocks);
+  EXPECT_GE(readsWhenAnswered, 1);
+  EXPECT_LT(readsWhenAnswered, kBlocks) << "answered only when the run had ended";
+  EXPECT_EQ(qxtest::ReadFile(f.base + "\\Dst\\big.bin").size(), size_t(6 << 20));
+
+  // The click is still waiting in the queue: the run did not take it.
+  MSG m;
+  EXPECT_TRUE(PeekMessageW(&m, button, WM_LBUTTONDOWN, WM_LBUTTONDOWN, PM_REMOVE));
+  EXPECT_TRUE(PeekMessageW(&m, button, WM_LBUTTONUP, WM_LBUTTONUP, PM_REMOVE));
+  d->Destroy();
+  main->Destroy();
 }
 
 }  // namespace

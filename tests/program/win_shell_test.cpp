@@ -8,6 +8,7 @@
 #include "BasicShell.h"
 #include "gui/gui.h"
 #include "qx_test.h"
+#include "rt/codepage.h"
 
 namespace {
 
@@ -28,10 +29,19 @@ TEST(MainWindow, CaptionMenuIconPlaceAndExit) {
   ASSERT_EQ(GetMenuItemCount(bar), 2);
   EXPECT_EQ(GetMenuItemID(bar, 0), 9356u);
   EXPECT_EQ(GetMenuItemID(bar, 1), 9357u);
+  auto text = [bar](UINT id) {
+    wchar_t buf[64] = {};
+    GetMenuStringW(bar, id, buf, 64, MF_BYCOMMAND);
+    return rt::FromWide(buf);
+  };
+  EXPECT_EQ(text(9356), "Синхронизация");
+  EXPECT_EQ(text(9357), "Выход");
   const gui::HyperLabel* sync = w->GetMenu()->Item(9356);
   const gui::HyperLabel* exit = w->GetMenu()->Item(9357);
   ASSERT_TRUE(sync && exit);
   EXPECT_EQ(sync->name, rt::Symbol("MIRVALT"));
+  EXPECT_EQ(sync->caption, "Синхронизация");
+  EXPECT_EQ(sync->description, "");
   EXPECT_EQ(sync->helpContext, "File");
   EXPECT_EQ(exit->name, rt::Symbol("FILEEXIT"));
   EXPECT_EQ(exit->caption, "Выход");

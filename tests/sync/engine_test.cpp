@@ -315,21 +315,25 @@ TEST(SyncRun, NestedRootsNeverCopyATreeIntoItself) {
   }
 }
 
-// A run works on the roots of its own scan, whatever the caller's texts say now.
+// A run works on the lists and roots of its own scan, whichever scan was made last.
 TEST(SyncRun, RunUsesTheRootsOfItsOwnScan) {
   qxtest::TempDir tmp;
   Put(tmp / "a\\f.txt", "from a", Stamp(2024, 1, 1));
   MakeDirs(tmp / "b");
   Put(tmp / "c\\g.txt", "from c", Stamp(2024, 1, 1));
-  GSTRU state;
-  mirvalt::RescanRoots(state, tmp / "a", tmp / "b");
-  GSTRU other;
-  mirvalt::RescanRoots(other, tmp / "c", tmp / "b");
+  MakeDirs(tmp / "d");
+  GSTRU first, second;
+  mirvalt::RescanRoots(first, tmp / "a", tmp / "b");
+  mirvalt::RescanRoots(second, tmp / "c", tmp / "d");
   mirvalt::QuietProgress quiet;
-  mirvalt::RunSync(state, quiet);
+  // The earlier scan after the later one, then the later one.
+  for (const GSTRU* scan : {&first, &second}) mirvalt::RunSync(*scan, quiet);
+  EXPECT_EQ(Names(Snapshot(tmp / "b")), std::vector<std::string>{"f.txt"});
+  EXPECT_EQ(Names(Snapshot(tmp / "d")), std::vector<std::string>{"g.txt"});
+  EXPECT_EQ(Names(Snapshot(tmp / "a")), std::vector<std::string>{"f.txt"});
+  EXPECT_EQ(Names(Snapshot(tmp / "c")), std::vector<std::string>{"g.txt"});
   EXPECT_EQ(qxtest::ReadFile(tmp / "b\\f.txt"), "from a");
-  EXPECT_FALSE(qxtest::Exists(tmp / "b\\g.txt"));
-  EXPECT_FALSE(qxtest::Exists(tmp / "a\\g.txt"));
+  EXPECT_EQ(qxtest::ReadFile(tmp / "d\\g.txt"), "from c");
 }
 
 TEST(SyncProgressCalls, ASixHundredByteFileAndAnEmptyOneInTheOrderOfTheRun) {

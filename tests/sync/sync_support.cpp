@@ -143,4 +143,29 @@ bool EndsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+unsigned long WindowsReplaceAnswer(const rt::seams::FileOpCall& call) {
+  if (call.op != rt::seams::FileOp::Replace) return 0;
+  std::wstring w = rt::ToWide(call.path);
+  DWORD a = GetFileAttributesW(w.c_str());
+  if (a == INVALID_FILE_ATTRIBUTES) return 0;
+  if (a & FILE_ATTRIBUTE_READONLY) return ERROR_ACCESS_DENIED;
+  HANDLE h = CreateFileW(w.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                         nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_SHARING_VIOLATION ? ERROR_ACCESS_DENIED : 0;
+  CloseHandle(h);
+  return 0;
+}
+
+WindowsFileRules::WindowsFileRules(rt::seams::FileFaultHook more) {
+  old_ = rt::seams::SetFileFault([this, more](const rt::seams::FileOpCall& c) -> unsigned long {
+    if (more)
+      if (unsigned long e = more(c)) return e;
+    unsigned long e = WindowsReplaceAnswer(c);
+    if (e) ++refused;
+    return e;
+  });
+}
+
+WindowsFileRules::~WindowsFileRules() { rt::seams::SetFileFault(std::move(old_)); }
+
 }  // namespace synctest

@@ -1,6 +1,7 @@
 #pragma once
 // Helpers of the synchronization tests: file trees with chosen times, snapshots of trees and
 // a progress recorder.
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -77,5 +78,24 @@ class Recorder : public mirvalt::SyncProgress {
 };
 
 bool EndsWith(const std::string& s, const std::string& tail);
+
+// What Windows answers where Wine lets a replace through: a file still open without shared
+// deletion (as the engine holds an older copy) or a read-only file is not replaced. 0 lets the
+// replace go on.
+unsigned long WindowsReplaceAnswer(const rt::seams::FileOpCall& call);
+
+// For the length of a scope, file operations fail as Windows fails them (above), after the
+// test's own hook (when given) has let them go on.
+class WindowsFileRules {
+ public:
+  explicit WindowsFileRules(rt::seams::FileFaultHook more = {});
+  ~WindowsFileRules();
+  WindowsFileRules(const WindowsFileRules&) = delete;
+  WindowsFileRules& operator=(const WindowsFileRules&) = delete;
+  std::atomic<int> refused{0};  // replaces refused so far
+
+ private:
+  rt::seams::FileFaultHook old_;
+};
 
 }  // namespace synctest

@@ -30,7 +30,7 @@ QX_API bool Apendf(ProgressHost* window, const char* source, const char* target,
 QX_API int CheckFilePath(const char* path = nullptr, bool quiet = false);
 
 // Appends the line to the log in the work directory ("ERRAPP.LOG" when null). Above
-// lineLimit lines the log first loses its older half, through "ERRAPP.tmp". Always TRUE;
+// lineLimit lines the log first loses its older half, through "<log name>.tmp". Always TRUE;
 // the line is never lost to a failed trim.
 QX_API bool ErrorWrite(const char* line, const char* logName = nullptr, int lineLimit = 2000);
 }

@@ -36,6 +36,7 @@ MessageBoxHook gMessageBox;
 ClockHook gClock;
 FirstDayHook gFirstDay;
 KeyStateHook gKeyState;
+DriveTypeHook gDriveType;
 FileFaultHook gFileFault;
 std::atomic<bool> gFileFaultSet{false};
 
@@ -70,6 +71,12 @@ std::string FirstDayOfWeek() {
   wchar_t buf[8] = {};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buf, 8) <= 0) return "0";
   return FromWide(buf);
+}
+
+DriveTypeHook SetDriveType(DriveTypeHook h) { return Swap(gDriveType, std::move(h)); }
+unsigned DriveType(const std::string& root) {
+  if (auto h = Get(gDriveType)) return h(root);
+  return GetDriveTypeW(ToWide(root).c_str());
 }
 
 KeyStateHook SetKeyState(KeyStateHook h) { return Swap(gKeyState, std::move(h)); }

@@ -54,6 +54,11 @@ using KeyStateHook = std::function<short(int vk)>;
 RT_API KeyStateHook SetKeyState(KeyStateHook h);
 RT_API short KeyState(int vk);
 
+// Drive types as GetDriveTypeW answers them, asked about a root ("C:\\").
+using DriveTypeHook = std::function<unsigned(const std::string& root)>;
+RT_API DriveTypeHook SetDriveType(DriveTypeHook h);
+RT_API unsigned DriveType(const std::string& root);
+
 // File-system faults. File code asks before each operation; a non-zero answer is a Win32
 // error code that the operation then fails with (without touching the file system).
 enum class FileOp { Open, Create, Read, Write, Flush, Close, Rename, Replace, Delete, MakeDir,

@@ -1,0 +1,258 @@
+#!/usr/bin/env bash
+# Every name that QUARNEX.dll exports for its built parts, checked in both builds (x64 and
+# x86) from one table: C functions by their own names, classes by their vtable, type info and
+# members (arguments are left out: their mangling differs between the two builds).
+# The x86 build tree is the sibling of this one (build/mingw-x86); it must have been built.
+set -euo pipefail
+x86=${QX_BUILD%/*}/mingw-x86/bin/QUARNEX.dll
+table=$(cat <<'END'
+system        AppAlreadyRun
+system        ChangeMyDialog
+system        IsMaxiMize
+system        IsMiniMize
+system        KiLL1310
+system        SSetInsert
+system        SetModal
+system        WhereAmI
+system        YieldMessageLoop
+fileobject    FileObject::Gets
+fileobject    FileObject::Open
+fileobject    FileObject::Puts
+fileobject    FileObject::Read
+fileobject    FileObject::Seek
+fileobject    FileObject::Close
+fileobject    FileObject::GoTop
+fileobject    FileObject::Write
+fileobject    FileObject::Commit
+fileobject    FileObject::Create
+fileobject    FileObject::Rewind
+fileobject    FileObject::ReadStr
+fileobject    FileObject::GoBottom
+fileobject    FileObject::ReadText
+fileobject    FileObject::WriteStr
+fileobject    FileObject::LineCount
+fileobject    FileObject::UpdateErr
+fileobject    FileObject::WriteLine
+fileobject    FileObject::WriteText
+fileobject    FileObject::FileObject
+fileobject    FileObject::Eof
+fileobject    FileObject::Tell
+fileobject    FileObject::ErrString
+fileobject    typeinfo for FileObject
+fileobject    vtable for FileObject
+files         Apendf
+files         CheckFilePath
+files         ErrorWrite
+plixtask      DUMMY
+plixtask      LASTPROCERRORASTEXT
+plixtask      MAKELANGID
+plixtask      PlixTask::Returncode
+plixtask      PlixTask::CommandLine
+plixtask      PlixTask::Start
+plixtask      PlixTask::Title
+plixtask      PlixTask::IsTask
+plixtask      PlixTask::Launch
+plixtask      PlixTask::Launch1
+plixtask      PlixTask::TaskName
+plixtask      PlixTask::PlixTask
+plixtask      PlixTask::~PlixTask
+plixtask      PlixTask::StillRunning
+yesno         BlinkYield
+yesno         SetBlinkOFF
+yesno         SetBlinkOn
+yesno         BlinkDialogWindow::Init
+yesno         BlinkDialogWindow::BlinkDialogWindow
+yesno         BlinkDialogWindow::~BlinkDialogWindow
+yesno         BlinkingFixedText::Init
+yesno         BlinkingFixedText::Destroy
+yesno         BlinkingFixedText::Blinking
+yesno         BlinkingFixedText::Dispatch
+yesno         BlinkingFixedText::BlinkingFixedText
+yesno         BlinkingFixedText::~BlinkingFixedText
+yesno         YesNo::Init
+yesno         YesNo::MsgNo
+yesno         YesNo::MsgYes
+yesno         YesNo::PushNo
+yesno         YesNo::MsgText
+yesno         YesNo::PushYes
+yesno         YesNo::Dispatch
+yesno         YesNo::CurButton
+yesno         YesNo::YesNo
+yesno         YesNo::~YesNo
+yesno         YesNo::Methods
+yesno         typeinfo for BlinkDialogWindow
+yesno         typeinfo for BlinkingFixedText
+yesno         typeinfo for YesNo
+yesno         vtable for BlinkDialogWindow
+yesno         vtable for BlinkingFixedText
+yesno         vtable for YesNo
+bitwise       FT_BitClr
+bitwise       FT_BitSet
+bitwise       FT_ByteAND
+bitwise       FT_ByteNEG
+bitwise       FT_ByteNOT
+bitwise       FT_ByteOR
+bitwise       FT_ByteXOR
+bitwise       FT_IsBit
+convert       SumPr
+convert       SumPr_1
+dbase         ADSDBUNLOCK
+dbase         AddRec
+dbase         AddRecSer
+dbase         App_Zap
+dbase         CloseArea
+dbase         DbSelectAreaNoError
+dbase         FilLock
+dbase         FilLockSer
+dbase         FindKey
+dbase         FindKeySer
+dbase         NetInd
+dbase         NetUse
+dbase         NewID
+dbase         OpenDbf
+dbase         RecLock
+dbase         RecLockSer
+inifile       IniFile::DeleteEntry
+inifile       IniFile::DeleteSection
+inifile       IniFile::Write
+inifile       IniFile::Create
+inifile       IniFile::SetInt
+inifile       IniFile::SetLogic
+inifile       IniFile::SetString
+inifile       IniFile::IniFile
+inifile       IniFile::GetSection
+inifile       IniFile::GetStringUpper
+inifile       IniFile::GetInt
+inifile       IniFile::GetLogic
+inifile       IniFile::GetString
+window_layout ResetEnvironment
+window_layout RestoreBrowserDefaultFont
+window_layout RestoreEnvironment
+window_layout RestoreForm
+window_layout SaveBrowseDefaultFont
+window_layout SaveEnvironment
+window_layout SaveForm
+browse        BrowseColumn::~BrowseColumn
+browse        BrowseControl::~BrowseControl
+browse        ListViewBrowse::HeaderProc
+browse        ListViewBrowse::HookHeader
+browse        ListViewBrowse::SetCaptionHeight
+browse        ListViewBrowse::Bound
+browse        ListViewBrowse::SetFont
+browse        ListViewBrowse::Relayout
+browse        ListViewBrowse::AddColumn
+browse        ListViewBrowse::ListViewBrowse
+browse        ListViewBrowse::~ListViewBrowse
+browse        ListViewBrowse::CaptionHeight
+browse        ListViewBrowse::ColumnOpenList
+browse        ListViewBrowse::ColumnOpenCount
+browse        ListViewBrowse::Header
+browse        typeinfo for BrowseColumn
+browse        typeinfo for BrowseControl
+browse        typeinfo for ListViewBrowse
+browse        vtable for BrowseColumn
+browse        vtable for BrowseControl
+browse        vtable for ListViewBrowse
+dates         AddMonth
+dates         BOM
+dates         BOQ
+dates         DenMesGod
+dates         EOM
+dates         EOQ
+dates         RusCDoW
+dates         RusCmonth
+dates         RusNToCMonth
+special       Scan_Mas
+special       SkanDat
+special       SkanNum
+special       Skans
+special       StrMas
+strings       AddBackSlash
+strings       Center
+strings       DelSpace
+strings       FistUper
+strings       InsStr
+strings       NewMemoTran
+strings       Rasost
+strings       RazStr
+strings       Razs1
+strings       Razs2
+strings       Token
+strings       TokenNext
+arrays        AdelElem
+arrays        CharToHex
+arrays        HexOrd
+arrays        HexToChar
+arrays        IsHex
+arrays        ListAsArray
+arrays        MasStr
+arrays        Sort_Mas
+fontaccess    FontPitchAndFamily
+fontaccess    lfWidth
+fontaccess    FaseName
+fontaccess    lfheight
+fontaccess    PointSize
+fontaccess    __FontPitchAndFamily
+rightsle      rightSle::CalKeyDown
+rightsle      rightSle::ProcessNum
+rightsle      rightSle::FocusChange
+rightsle      rightSle::IsEnterExit
+rightsle      rightSle::SetReadOnly
+rightsle      rightSle::ShowCalendar
+rightsle      rightSle::processEnter
+rightsle      rightSle::DoubleAsToday
+rightsle      rightSle::InvalidAction
+rightsle      rightSle::OwnerAlignment
+rightsle      rightSle::ProcessEnterKey
+rightsle      rightSle::Hide
+rightsle      rightSle::Init
+rightsle      rightSle::Show
+rightsle      rightSle::Setup
+rightsle      rightSle::Value
+rightsle      rightSle::Enable
+rightsle      rightSle::showpb
+rightsle      rightSle::Destroy
+rightsle      rightSle::Disable
+rightsle      rightSle::ZeroPad
+rightsle      rightSle::Dispatch
+rightsle      rightSle::SetField
+rightsle      rightSle::ShowCalc
+rightsle      rightSle::ObeyFocus
+rightsle      rightSle::SetOrigin
+rightsle      rightSle::rslePaste
+rightsle      rightSle::rightSle
+rightsle      rightSle::~rightSle
+rightsle      rightSle::IsDateField
+rightsle      rightSle::IsNumericField
+rightsle      rightSle::Methods
+rightsle      typeinfo for rightSle
+rightsle      vtable for rightSle
+END
+)
+# The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.
+names() {
+  "$1" -p "$2" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | awk 'NR > 1 && NF {print $NF}' |
+    sed -E 's/@[0-9]+$//' | c++filt | sed -E 's/\[abi:cxx11\]//g' | grep -v '^non-virtual thunk' |
+    python3 -c '
+import sys
+for line in sys.stdin:
+    depth, out = 0, ""
+    for ch in line.rstrip("\n"):
+        depth += (ch == "<") - (ch == ">")
+        if ch == "(" and depth == 0:
+            break
+        out += ch
+    print(out)' | sort -u
+}
+fail=0
+for build in "x86_64-w64-mingw32-objdump $QX_BIN/QUARNEX.dll" "i686-w64-mingw32-objdump $x86"; do
+  set -- $build
+  if [ ! -f "$2" ]; then echo "missing: $2 (build the mingw-x86 preset)"; fail=1; continue; fi
+  missing=$(comm -23 <(cut -c15- <<<"$table" | sort -u) <(names "$1" "$2"))
+  if [ -n "$missing" ]; then
+    echo "$2 does not export:"
+    awk 'NR == FNR {m[$0]; next} substr($0, 15) in m' <(echo "$missing") <(echo "$table")
+    fail=1
+  fi
+done
+exit $fail

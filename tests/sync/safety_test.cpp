@@ -1,0 +1,233 @@
+// What a run must never do, tried under the answers Windows gives: lose an edit made to the
+// older copy while it is being replaced, leave a read-only older copy behind for good, or
+// synchronize (or keep) the temporary files of a copy killed half way.
+#include <windows.h>
+
+#include <atomic>
+
+#include "qx_test.h"
+#include "rt/codepage.h"
+#include "sync_fs.h"
+#include "sync_support.h"
+
+using namespace synctest;
+using mirvalt::FileOutcome;
+using mirvalt::RunReport;
+using rt::seams::FileOp;
+
+namespace {
+
+constexpr size_t kMiB = 1 << 20;
+const size_t kBigSize = 2 * kMiB + 300;
+
+bool IsTempPath(const std::string& path) {
+  size_t slash = path.find_last_of('\\');
+  return mirvalt::IsTempName(rt::ToWide(path.substr(slash + 1)));
+}
+
+void SetWriteTime(HANDLE h, int64_t t) {
+  FILETIME ft{static_cast<DWORD>(t), static_cast<DWORD>(t >> 32)};
+  SetFileTime(h, nullptr, nullptr, &ft);
+}
+
+TEST(SyncSafety, TheWindowsAnswerRefusesAReplaceOntoAHeldOrReadOnlyFile) {
+  qxtest::TempDir tmp;
+  const std::string f = tmp / "f.txt";
+  Put(f, "x", Stamp(2024, 1, 1));
+  rt::seams::FileOpCall replace{FileOp::Replace, f};
+  EXPECT_EQ(WindowsReplaceAnswer(replace), 0u);
+  HANDLE h = CreateFileW(rt::ToWide(f).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(WindowsReplaceAnswer(replace), unsigned(ERROR_ACCESS_DENIED));
+  CloseHandle(h);
+  EXPECT_EQ(WindowsReplaceAnswer(replace), 0u);
+  SetFileAttributesW(rt::ToWide(f).c_str(), FILE_ATTRIBUTE_READONLY);
+  EXPECT_EQ(WindowsReplaceAnswer(replace), unsigned(ERROR_ACCESS_DENIED));
+  SetFileAttributesW(rt::ToWide(f).c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// Half way through the copy that is to replace the older target, someone changes the target.
+TEST(SyncSafety, AnEditOfTheOlderCopyDuringTheCopyIsNeverLost) {
+  const int64_t late = Stamp(2024, 6, 9);
+  enum class Edit { Save, Touch };
+  for (Edit edit : {Edit::Save, Edit::Touch}) {
+    SCOPED_TRACE(edit == Edit::Save ? "saved by an editor" : "its time set (sharing cannot stop it)");
+    qxtest::TempDir tmp;
+    const std::string src = tmp / "src", dst = tmp / "dst", target = dst + "\\big.bin";
+    Put(src + "\\big.bin", Bytes(kBigSize, 1), Stamp(2024, 6, 2));
+    Put(target, Bytes(1000, 2), Stamp(2024, 6, 1));
+    std::atomic<bool> tried{false};
+    std::atomic<unsigned long> refusal{0};
+    RunReport rep;
+    {
+      WindowsFileRules windows([&](const rt::seams::FileOpCall& c) -> unsigned long {
+        if (c.op != FileOp::Write || c.offset < kMiB || !IsTempPath(c.path) || tried) return 0;
+        tried = true;
+        DWORD access = edit == Edit::Save ? GENERIC_WRITE : FILE_WRITE_ATTRIBUTES;
+        HANDLE h = CreateFileW(rt::ToWide(target).c_str(), access,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                               nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+          refusal = GetLastError();
+          return 0;
+        }
+        if (edit == Edit::Save) {
+          DWORD put = 0;
+          ::WriteFile(h, "saved", 5, &put, nullptr);
+          SetEndOfFile(h);
+        }
+        SetWriteTime(h, late);
+        CloseHandle(h);
+        return 0;
+      });
+      rep = Sync(src, dst);
+      EXPECT_EQ(windows.refused, 0);
+    }
+    ASSERT_TRUE(tried);
+    if (edit == Edit::Save) {
+      // The editor is refused while the copy holds the file, and is told so.
+      EXPECT_EQ(refusal, unsigned(ERROR_SHARING_VIOLATION));
+      EXPECT_EQ(rep.replaced, 1);
+      EXPECT_TRUE(qxtest::ReadFile(target) == Bytes(kBigSize, 1));
+      Put(target, "saved", late);  // saved again after the run
+    } else {
+      EXPECT_EQ(refusal, 0u);
+      EXPECT_EQ(rep.replaced + rep.failed, 0);
+      EXPECT_TRUE(qxtest::ReadFile(target) == Bytes(1000, 2));
+    }
+    EXPECT_EQ(LastWrite(target), late);
+    Tree dstBefore = Snapshot(dst);
+
+    // The next run copies the newer target the other way, byte for byte.
+    RunReport next = Sync(src, dst);
+    EXPECT_EQ(next.replaced, 1);
+    EXPECT_TRUE(Snapshot(dst) == dstBefore);
+    EXPECT_TRUE(Snapshot(src)["big.bin"] == dstBefore["big.bin"]);
+  }
+}
+
+// A read-only older copy, on either side, with the newer copy still read-only or no longer.
+TEST(SyncSafety, ReadOnlyOlderCopiesAreBroughtUpToDate) {
+  const int64_t older = Stamp(2024, 3, 1), newer = Stamp(2024, 3, 2);
+  for (bool olderInTarget : {true, false}) {
+    for (bool newerReadOnly : {true, false}) {
+      SCOPED_TRACE(std::string(olderInTarget ? "older copy in the target" : "older copy in the source") +
+                   (newerReadOnly ? ", newer copy read-only" : ", newer copy no longer read-only"));
+      qxtest::TempDir tmp;
+      const std::string src = tmp / "src", dst = tmp / "dst";
+      const std::string newSide = olderInTarget ? src : dst, oldSide = olderInTarget ? dst : src;
+      Put(newSide + "\\a.txt", "new text", newer,
+          newerReadOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_ARCHIVE);
+      Put(oldSide + "\\a.txt", "old", older, FILE_ATTRIBUTE_READONLY);
+      const FileState want = Snapshot(newSide)["a.txt"];
+
+      // A replace that fails leaves the older copy as it was, read-only bit included.
+      {
+        WindowsFileRules windows([](const rt::seams::FileOpCall& c) -> unsigned long {
+          return c.op == FileOp::Replace ? ERROR_LOCK_VIOLATION : 0;
+        });
+        RunReport rep = Sync(src, dst);
+        EXPECT_EQ(rep.failed, 1);
+      }
+      EXPECT_EQ(qxtest::ReadFile(oldSide + "\\a.txt"), "old");
+      EXPECT_EQ(Attributes(oldSide + "\\a.txt") & FILE_ATTRIBUTE_READONLY,
+                unsigned(FILE_ATTRIBUTE_READONLY));
+
+      {
+        WindowsFileRules windows;
+        RunReport rep = Sync(src, dst);
+        EXPECT_EQ(rep.replaced, 1);
+        EXPECT_EQ(rep.failed, 0);
+        EXPECT_EQ(windows.refused, 0);
+      }
+      EXPECT_EQ(Snapshot(oldSide)["a.txt"], want);
+      EXPECT_EQ(Snapshot(newSide)["a.txt"], want);
+      for (const std::string& side : {src, dst})
+        SetFileAttributesW(rt::ToWide(side + "\\a.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+  }
+}
+
+// idle <event>: runs until the event is set.
+QX_CHILD(idle) {
+  if (argc < 3) return 2;
+  HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, argv[2]);
+  if (!go) return 3;
+  WaitForSingleObject(go, 60000);
+  return 0;
+}
+
+class Process {
+ public:
+  // A child that has already ended (its id is not given to another process while the handle
+  // is open), or one that runs until the object goes.
+  explicit Process(bool running) {
+    std::string ev = "qxsyncidle" + std::to_string(GetCurrentProcessId()) + (running ? "r" : "d");
+    go_ = CreateEventA(nullptr, TRUE, !running, ev.c_str());
+    std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine("idle", ev));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi_)) {
+      CloseHandle(pi_.hThread);
+      if (!running) WaitForSingleObject(pi_.hProcess, 30000);
+    }
+  }
+  ~Process() {
+    SetEvent(go_);
+    if (pi_.hProcess) {
+      WaitForSingleObject(pi_.hProcess, 30000);
+      CloseHandle(pi_.hProcess);
+    }
+    CloseHandle(go_);
+  }
+  uint32_t id() const { return pi_.dwProcessId; }
+
+ private:
+  HANDLE go_;
+  PROCESS_INFORMATION pi_{};
+};
+
+TEST(SyncSafety, TemporaryFilesOfACopyKilledHalfWay) {
+  Process dead(false), alive(true);
+  ASSERT_NE(dead.id(), 0u);
+  ASSERT_NE(alive.id(), 0u);
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  auto name = [](uint32_t pid, unsigned n) { return rt::FromWide(mirvalt::TempName(pid, n)); };
+  const std::string deadHidden = name(dead.id(), 1), deadPlain = name(dead.id(), 2),
+                    deadReadOnly = name(dead.id(), 3), running = name(alive.id(), 1);
+  Put(src + "\\" + deadHidden, "partial", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
+  // A file system that keeps no hidden bit, and a leftover already given its source's bits.
+  Put(src + "\\sub\\" + deadPlain, "partial", Stamp(2024, 1, 1));
+  Put(dst + "\\" + deadReadOnly, "partial", Stamp(2024, 1, 1),
+      FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+  Put(dst + "\\" + running, "in progress", Stamp(2024, 1, 1));
+  Put(src + "\\keep.txt", "keep", Stamp(2024, 1, 1));
+
+  GSTRU state;
+  mirvalt::RescanRoots(state, src, dst);
+  EXPECT_EQ(state.AFILE, std::vector<std::string>{src + "\\keep.txt"});
+  EXPECT_TRUE(state.AFILE2.empty());
+  mirvalt::QuietProgress quiet;
+  RunReport rep = mirvalt::RunSync(state, quiet);
+  EXPECT_EQ(rep.leftoversRemoved, 3);
+  EXPECT_EQ(rep.copied, 1);
+  EXPECT_EQ(Names(Snapshot(src)), (std::vector<std::string>{"keep.txt", "sub"}));
+  EXPECT_EQ(Names(Snapshot(dst)), (std::vector<std::string>{"keep.txt", "sub", running}));
+  EXPECT_EQ(qxtest::ReadFile(dst + "\\" + running), "in progress");
+}
+
+TEST(SyncSafety, TemporaryFileNames) {
+  uint32_t pid = 0;
+  EXPECT_EQ(mirvalt::TempName(0x1a2b, 0x3c), L"~mv1a2b-3c.tmp");
+  EXPECT_TRUE(mirvalt::IsTempName(L"~mv1a2b-3c.tmp", &pid));
+  EXPECT_EQ(pid, 0x1a2bu);
+  EXPECT_TRUE(mirvalt::IsTempName(L"~MV1A2B-3C.TMP", &pid));
+  for (const wchar_t* other : {L"~mv1a2b.tmp", L"~mv-3c.tmp", L"~mv1a2b-.tmp", L"~mv1g-3.tmp",
+                               L"~mv1-3.txt", L"x~mv1-3.tmp", L"~mv0-3.tmp", L"~mv123456789-1.tmp"})
+    EXPECT_FALSE(mirvalt::IsTempName(other)) << rt::FromWide(other);
+}
+
+}  // namespace
