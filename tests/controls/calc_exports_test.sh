@@ -3,14 +3,16 @@
 # classes, with every method that clients and subclasses call.
 set -euo pipefail
 dump=x86_64-w64-mingw32-objdump
-exports=$("$dump" -p "$QX_BIN/QUARNEX.dll")
+exports=$(mktemp)
+trap 'rm -f "$exports"' EXIT
+"$dump" -p "$QX_BIN/QUARNEX.dll" | grep -o '_Z[A-Za-z0-9_]*' >"$exports"
 fail=0
 check() {
   local class=$1
   shift
-  grep -q "_ZTV${class}" <<<"$exports" || { echo "no exported vtable of $class"; fail=1; }
+  grep -q "_ZTV${class}" "$exports" || { echo "no exported vtable of $class"; fail=1; }
   for member in "$@"; do
-    if ! grep -q "_ZN${class}${member}" <<<"$exports"; then
+    if ! grep -q "_ZN${class}${member}" "$exports"; then
       echo "QUARNEX.dll does not export $class member $member"
       fail=1
     fi

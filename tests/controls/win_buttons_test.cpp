@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "quarnex/popupcalc.h"
 #include "quarnex/rightsle.h"
 #include "quarnex/slebutton.h"
 #include "quarnex/wmbitmapbutton.h"
@@ -194,6 +195,53 @@ TEST_F(Buttons, ThePickerButtonSitsAtTheEditsRightEnd) {
   r->SetReadOnly(true);
   ASSERT_TRUE(r->AddPickerButton(rightSle::PickerButton::Calc));
   EXPECT_FALSE(IsWindowEnabled(r->pb()->Handle()));
+}
+
+TEST(LibraryPictures, TheEightButtonBitmapsAndTheCalculatorIcon) {
+  HMODULE lib = GetModuleHandleW(L"QUARNEX.dll");
+  ASSERT_TRUE(lib);
+  struct Case {
+    const wchar_t* name;
+    int width, height;
+  } cases[] = {
+      {L"CALCUP", 30, 20},       {L"CALCDN", 30, 20},       {L"IBM_MAGNIFUP", 22, 21},
+      {L"IBM_MAGNIFDN", 22, 21}, {L"IBM_CALUP", 26, 21},    {L"IBM_CALDN", 26, 21},
+      {L"IBM_FOLDUP", 22, 21},   {L"IBM_FOLDDN", 22, 21},
+  };
+  for (const Case& c : cases) {
+    auto b = static_cast<HBITMAP>(LoadImageW(lib, c.name, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    ASSERT_TRUE(b) << c.width;
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObjectW(b, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmWidth, c.width);
+    EXPECT_EQ(ds.dsBm.bmHeight, c.height);
+    EXPECT_EQ(ds.dsBm.bmBitsPixel, 4) << "16 colours";
+    DeleteObject(b);
+  }
+  POPUPCALCICO icon;
+  ASSERT_TRUE(icon.IsValid());
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(icon.Handle(), &info));
+  BITMAP bm{};
+  GetObjectW(info.hbmColor, sizeof bm, &bm);
+  EXPECT_EQ(bm.bmWidth, 32);
+  EXPECT_EQ(bm.bmHeight, 32);
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+}
+
+TEST_F(Buttons, APickerButtonCarriesItsLibraryBitmaps) {
+  auto e = make_shared<PickerSle>();
+  ASSERT_TRUE(e->Init(d.get(), 500, gui::Point{10, 100}, gui::Dimension{100, 20}));
+  ASSERT_TRUE(e->AddPickerButton(rightSle::PickerButton::Calc));
+  auto b = std::dynamic_pointer_cast<SLEButton>(e->pb());
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(b->HBITMAPUP);
+  EXPECT_TRUE(b->HBITMAPDOWN);
+  // The released look's frame: white at the top-left, black at the bottom-right.
+  UpdateWindow(b->Handle());
+  EXPECT_EQ(PixelAt(b->Handle(), 0, 0), RGB(255, 255, 255));
+  EXPECT_EQ(PixelAt(b->Handle(), 29, 19), RGB(0, 0, 0));
 }
 
 }  // namespace
