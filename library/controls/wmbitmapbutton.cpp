@@ -1,42 +1,10 @@
 #include "quarnex/wmbitmapbutton.h"
 
+#include <algorithm>
+
 #include "controls/buttons/latch.h"
 
 namespace {
-
-// A device context and a bitmap selected into it, both given back at the end of the scope.
-class MemoryDC {
- public:
-  MemoryDC(HDC compatible, HBITMAP bitmap) : dc_(CreateCompatibleDC(compatible)) {
-    if (dc_ && bitmap) old_ = SelectObject(dc_, bitmap);
-  }
-  ~MemoryDC() {
-    if (old_) SelectObject(dc_, old_);
-    if (dc_) DeleteDC(dc_);
-  }
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-  HDC Handle() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_ = nullptr;
-};
-
-class WindowDC {
- public:
-  explicit WindowDC(HWND h) : h_(h), dc_(GetDC(h)) {}
-  ~WindowDC() {
-    if (dc_) ReleaseDC(h_, dc_);
-  }
-  WindowDC(const WindowDC&) = delete;
-  WindowDC& operator=(const WindowDC&) = delete;
-  HDC Handle() const { return dc_; }
-
- private:
-  HWND h_;
-  HDC dc_;
-};
 
 void SetOwnerDrawn(HWND h) {
   LONG_PTR style = GetWindowLongPtrW(h, GWL_STYLE);
@@ -67,7 +35,7 @@ bool wmBitmapButton::init(gui::Window* owner, int id, gui::Point origin, gui::Di
   return Init(owner, id, origin, size, style, exStyle);
 }
 
-void wmBitmapButton::expose(gui::Event& e) { Expose(e); }
+void wmBitmapButton::expose(gui::ExposeEvent& e) { Expose(e); }
 
 void wmBitmapButton::destroy() { Destroy(); }
 
@@ -90,28 +58,26 @@ long wmBitmapButton::Dispatch(gui::Event& e) {
   return PushButton::Dispatch(e);
 }
 
-void wmBitmapButton::Expose(gui::Event& e) {
-  HWND h = Handle();
-  if (!h) return;
-  {
-    WindowDC dc(h);
-    RECT r;
-    GetClientRect(h, &r);
-    HBITMAP bitmap = LDOWN ? HBITMAPDOWN : HBITMAPUP;
-    // Where the bitmap does not reach (or there is none) the button shows its face colour.
-    BITMAP info{};
-    if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth < r.right ||
-        info.bmHeight < r.bottom)
-      FillRect(dc.Handle(), &r, GetSysColorBrush(COLOR_BTNFACE));
-    if (bitmap) {
-      MemoryDC mem(dc.Handle(), bitmap);
-      int w = info.bmWidth < r.right ? info.bmWidth : r.right;
-      int hgt = info.bmHeight < r.bottom ? info.bmHeight : r.bottom;
-      BitBlt(dc.Handle(), r.left, r.top, w, hgt, mem.Handle(), 0, 0, SRCCOPY);
-    }
-  }
-  ValidateRect(h, nullptr);
+void wmBitmapButton::Expose(gui::ExposeEvent& e) {
+  if (!Handle()) return;
+  RECT r;
+  GetClientRect(Handle(), &r);
+  Paint(e.GetCanvas(), r);
   e.SetHandled(0);
+}
+
+void wmBitmapButton::Paint(gui::Canvas& c, const RECT& r) const {
+  HBITMAP bitmap = LDOWN ? HBITMAPDOWN : HBITMAPUP;
+  // Where the bitmap does not reach (or there is none) the button shows its face colour.
+  BITMAP info{};
+  if (!bitmap || !GetObjectW(bitmap, sizeof info, &info) || info.bmWidth < r.right ||
+      info.bmHeight < r.bottom)
+    c.FillRect(r, GetSysColorBrush(COLOR_BTNFACE));
+  if (!bitmap) return;
+  gui::MemoryCanvas source(&c, gui::Dimension{1, 1});
+  gui::SelectedObject selected(source, bitmap);
+  c.BitBlt(r.left, r.top, std::min<int>(info.bmWidth, r.right), std::min<int>(info.bmHeight, r.bottom),
+           source, 0, 0, SRCCOPY);
 }
 
 void wmBitmapButton::ReleaseBitmaps() {

@@ -20,7 +20,7 @@ check() {
 }
 check 14wmBitmapButton C1Ev D1Ev "4InitEPN3gui6WindowEi" \
   "4InitEPN3gui6WindowEiNS0_5PointENS0_9DimensionEmm" "4initEPN3gui6WindowEiNS0_5PointENS0_9DimensionEmm" \
-  "8DispatchERN3gui5EventE" "6ExposeERN3gui5EventE" "6exposeERN3gui5EventE" 7DestroyEv 7destroyEv
+  "8DispatchERN3gui5EventE" "6ExposeERN3gui11ExposeEventE" "6exposeERN3gui11ExposeEventE" 7DestroyEv 7destroyEv
 check 9SLEButton C1Ev D1Ev "4InitEPN3gui6WindowEiNS0_5PointENS0_9DimensionERKSt10shared_ptrI8rightSleE" \
   "8DispatchERN3gui5EventE"
 check 18CALCSINGLELINEEDIT C1Ev D1Ev "8DispatchERN3gui5EventE"

@@ -4,6 +4,7 @@
 // they are deleted with the button, however its window goes.
 #include <windows.h>
 
+#include "gui/canvas.h"
 #include "gui/controls.h"
 #include "quarnex/api.h"
 
@@ -23,8 +24,8 @@ class QX_API wmBitmapButton : public gui::PushButton {
 
   long Dispatch(gui::Event& e) override;
   // Draws the current bitmap, unscaled, from the top-left corner.
-  void Expose(gui::Event& e) override;
-  void expose(gui::Event& e);
+  void Expose(gui::ExposeEvent& e) override;
+  void expose(gui::ExposeEvent& e);
   // Deletes both bitmaps, then destroys the button.
   void Destroy() override;
   void destroy();
@@ -42,4 +43,5 @@ class QX_API wmBitmapButton : public gui::PushButton {
 
  private:
   void ReleaseBitmaps();
+  void Paint(gui::Canvas& c, const RECT& client) const;
 };
