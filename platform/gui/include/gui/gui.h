@@ -18,4 +18,5 @@
 #include "gui/window.h"
 #include "gui/edit.h"
 #include "gui/picture.h"
+#include "gui/printer.h"
 #include "gui/recorder.h"
