@@ -1,7 +1,9 @@
 #pragma once
 // The GUI class library over Win32.
 #include "gui/application.h"
+#include "gui/combobox.h"
 #include "gui/controls.h"
+#include "gui/datawindow.h"
 #include "gui/dialog.h"
 #include "gui/event.h"
 #include "gui/geometry.h"
@@ -13,6 +15,9 @@
 #include "gui/module.h"
 #include "gui/msgbox.h"
 #include "gui/shell.h"
+#include "gui/spinner.h"
+#include "gui/stddialogs.h"
+#include "gui/toolbar.h"
 #include "gui/treeview.h"
 #include "gui/window.h"
 #include "gui/edit.h"
