@@ -2,7 +2,8 @@
 
 # qx_add_tests(<dir> LABEL <layer> LIBS <targets...>)
 # Every <dir>/*_test.cpp becomes one test executable (one process under Wine).
-# Other .cpp and .rc files of <dir> are linked into each of them. A test whose file name
+# Other .cpp and .rc files of <dir> are linked into each of them, and the pictures of
+# <dir>/pictures are made for their resource scripts (see qx_pictures). A test whose file name
 # starts with "win_" opens windows and gets the "window" label.
 function(qx_add_tests dir)
   cmake_parse_arguments(QT "" "LABEL" "LIBS" ${ARGN})
@@ -21,6 +22,7 @@ function(qx_add_tests dir)
     add_executable(${target} ${src} ${support} ${resources})
     target_link_libraries(${target} PRIVATE ${QT_LIBS} qx_testsupport GTest::gtest)
     target_include_directories(${target} PRIVATE ${dir})
+    qx_pictures(${target} ${dir}/pictures)
     set(labels ${QT_LABEL})
     if(name MATCHES "^win_")
       list(APPEND labels window)
@@ -49,5 +51,47 @@ function(qx_add_tests dir)
     endif()
     set_tests_properties(${target} PROPERTIES LABELS "${labels}" TIMEOUT 600
       ENVIRONMENT "QX_BUILD=${CMAKE_BINARY_DIR};QX_BIN=${CMAKE_BINARY_DIR}/bin;QX_WINERUN=${CMAKE_SOURCE_DIR}/tools/winerun ${CMAKE_BINARY_DIR}")
+  endforeach()
+endfunction()
+
+# qx_pictures(<target> <dir>)
+# Makes the pictures of <dir> at build time with tools/qxpic.py: "name.bmp.pic" or "name.ico.pic"
+# (drawn as text) or "name.bmp.py" / "name.ico.py" (a script that writes the file named by its
+# argument) becomes "name.bmp" / "name.ico" in a folder on <target>'s resource include path, so
+# that its resource scripts name the picture by its bare file name.
+find_program(QX_PYTHON3 python3 REQUIRED)
+function(qx_pictures target dir)
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.pic ${dir}/*.py)
+  if(NOT sources)
+    return()
+  endif()
+  set(tool ${CMAKE_SOURCE_DIR}/tools/qxpic.py)
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_pictures)
+  set(made)
+  foreach(src ${sources})
+    get_filename_component(file ${src} NAME)
+    string(REGEX REPLACE "\\.(pic|py)$" "" picture ${file})
+    if(src MATCHES "\\.pic$")
+      set(cmd ${QX_PYTHON3} ${tool} ${src} ${out}/${picture})
+    else()
+      set(cmd ${CMAKE_COMMAND} -E env PYTHONPATH=${CMAKE_SOURCE_DIR}/tools
+              ${QX_PYTHON3} ${src} ${out}/${picture})
+    endif()
+    add_custom_command(OUTPUT ${out}/${picture}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
+      COMMAND ${cmd}
+      DEPENDS ${src} ${tool}
+      COMMENT "Picture ${picture}")
+    list(APPEND made ${out}/${picture})
+  endforeach()
+  add_custom_target(${target}_pictures DEPENDS ${made})
+  add_dependencies(${target} ${target}_pictures)
+  target_include_directories(${target} PRIVATE ${out})
+  # A changed picture compiles the resource scripts again.
+  get_target_property(target_sources ${target} SOURCES)
+  foreach(s ${target_sources})
+    if(s MATCHES "\\.rc$")
+      set_property(SOURCE ${s} APPEND PROPERTY OBJECT_DEPENDS ${made})
+    endif()
   endforeach()
 endfunction()

@@ -4,6 +4,7 @@
 
 #include "gui/application.h"
 #include "gui/graphics.h"
+#include "core_ids.h"
 #include "gui/module.h"
 #include "rt/value.h"
 
@@ -25,9 +26,9 @@ const gui::MethodTable* YesNo::Methods() const {
 bool YesNo::Init(gui::Window* owner, const rt::Value&) {
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "YesNo", true)) return false;
-  if (!oDCCaseName->Init(this, 100, gui::HyperLabel("CASENAME", "Fixed Text")) ||
-      !oDCPushYes->Init(this, 101, gui::HyperLabel("PUSHYES", "ДА")) ||
-      !oDCPushNo->Init(this, 102, gui::HyperLabel("PUSHNO", "НЕТ"))) {
+  if (!oDCCaseName->Init(this, IDC_YESNO_TEXT, gui::HyperLabel("CASENAME", "Fixed Text")) ||
+      !oDCPushYes->Init(this, IDC_YESNO_YES, gui::HyperLabel("PUSHYES", "ДА")) ||
+      !oDCPushNo->Init(this, IDC_YESNO_NO, gui::HyperLabel("PUSHNO", "НЕТ"))) {
     Destroy();
     return false;
   }

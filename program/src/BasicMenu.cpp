@@ -1,10 +1,11 @@
 #include "BasicMenu.h"
 
 #include "gui/module.h"
+#include "mirvalt_ids.h"
 
 bool BasicMenu::Init() {
   if (!gui::Menu::Init(gui::ThisModule(), "BasicMenu")) return false;
-  RegisterItem(9356, gui::HyperLabel("MIRVALT", "Синхронизация", "", "File"));
-  RegisterItem(9357, gui::HyperLabel("FILEEXIT", "Выход", "Выход из программы", "File_Exit"));
+  RegisterItem(IDM_SYNCHRONIZE, gui::HyperLabel("MIRVALT", "Синхронизация", "", "File"));
+  RegisterItem(IDM_EXIT, gui::HyperLabel("FILEEXIT", "Выход", "Выход из программы", "File_Exit"));
   return true;
 }

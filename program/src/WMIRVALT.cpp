@@ -4,6 +4,7 @@
 #include "Image.h"
 #include "Start.h"
 #include "WProgress.h"
+#include "mirvalt_ids.h"
 #include "gui/module.h"
 #include "rt/classes.h"
 #include "sync_engine.h"
@@ -56,22 +57,22 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
   oDCFIXEDTEXT4 = std::make_shared<gui::FixedText>();
   oDCPUSHSTOP = std::make_shared<gui::PushButton>();
   oDCPUSHSTART = std::make_shared<gui::PushButton>();
-  bool ok = oDCTREEVIEW_1->Init(this, 100, HyperLabel("TREEVIEW_1")) &&
-            oDCTREEVIEW_2->Init(this, 101, HyperLabel("TREEVIEW_2")) &&
-            oDCFIXEDTEXT1->Init(this, 102, HyperLabel("FIXEDTEXT1")) &&
-            oDCFIXEDTEXT2->Init(this, 103, HyperLabel("FIXEDTEXT2")) &&
-            oDCPUSHDALV->Init(this, 104, HyperLabel("PUSHDALV", "Синхронизация")) &&
-            oDCRADIOBUTTON1->Init(this, 105,
+  bool ok = oDCTREEVIEW_1->Init(this, IDC_SOURCE_TREE, HyperLabel("TREEVIEW_1")) &&
+            oDCTREEVIEW_2->Init(this, IDC_TARGET_TREE, HyperLabel("TREEVIEW_2")) &&
+            oDCFIXEDTEXT1->Init(this, IDC_SOURCE_PATH, HyperLabel("FIXEDTEXT1")) &&
+            oDCFIXEDTEXT2->Init(this, IDC_TARGET_PATH, HyperLabel("FIXEDTEXT2")) &&
+            oDCPUSHDALV->Init(this, IDC_SYNCHRONIZE, HyperLabel("PUSHDALV", "Синхронизация")) &&
+            oDCRADIOBUTTON1->Init(this, IDC_ONCE,
                                   HyperLabel("RADIOBUTTON1", "Однакратное синхронизация")) &&
-            oDCRADIOBUTTON2->Init(this, 106,
+            oDCRADIOBUTTON2->Init(this, IDC_BY_TIMER,
                                   HyperLabel("RADIOBUTTON2", "Синхронизация по таймеру")) &&
-            oDCRADIOBUTTONGROUP1->Init(this, 107,
+            oDCRADIOBUTTONGROUP1->Init(this, IDC_MODE_GROUP,
                                        HyperLabel("RADIOBUTTONGROUP1", "Вид синхронизации")) &&
-            oDCFIXEDTEXT3->Init(this, 108,
+            oDCFIXEDTEXT3->Init(this, IDC_EVERY_LABEL,
                                 HyperLabel("FIXEDTEXT3", "Синхронизировать каждые")) &&
-            oDCFIXEDTEXT4->Init(this, 110, HyperLabel("FIXEDTEXT4", "мин.")) &&
-            oDCPUSHSTOP->Init(this, 111, HyperLabel("PUSHSTOP", "Стоп")) &&
-            oDCPUSHSTART->Init(this, 112, HyperLabel("PUSHSTART", "Старт"));
+            oDCFIXEDTEXT4->Init(this, IDC_MINUTES_LABEL, HyperLabel("FIXEDTEXT4", "мин.")) &&
+            oDCPUSHSTOP->Init(this, IDC_STOP, HyperLabel("PUSHSTOP", "Стоп")) &&
+            oDCPUSHSTART->Init(this, IDC_START, HyperLabel("PUSHSTART", "Старт"));
   if (!ok) {
     Destroy();
     return false;
@@ -80,7 +81,7 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
   // digits.
   oDCMMIN = rt::CreateObject("rightSle");
   auto sle = MinutesEdit();
-  if (!sle || !sle->Init(this, 109)) {
+  if (!sle || !sle->Init(this, IDC_MINUTES)) {
     Destroy();
     return false;
   }

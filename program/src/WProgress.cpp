@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "mirvalt_ids.h"
+
 namespace {
 
 int Fit(int64_t v, int shift) { return static_cast<int>(v >> shift); }
@@ -14,13 +16,18 @@ bool WProgressDual::Init(gui::Window* owner, const rt::Value&) {
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "WProgressDual", false)) return false;
   // Bound without captions, so that the template's texts stay; the hyperlabels carry theirs.
-  const std::pair<gui::Control*, const char*> bound[] = {
-      {oDCProgressBar1.get(), "PROGRESSBAR1"}, {oDCFixedText1.get(), "FIXEDTEXT1"},
-      {oDCProgressBar2.get(), "PROGRESSBAR2"}, {oDCFixedText2.get(), "FIXEDTEXT2"},
-      {oDCFixedText3.get(), "FIXEDTEXT3"},     {oDCFixedText4.get(), "FIXEDTEXT4"}};
-  int id = 100;
-  for (const auto& [control, name] : bound) {
-    if (!control->Init(this, id++, gui::HyperLabel(name))) return false;
+  const struct {
+    gui::Control* control;
+    int id;
+    const char* name;
+  } bound[] = {{oDCProgressBar1.get(), IDC_PROGRESS_BAR1, "PROGRESSBAR1"},
+               {oDCFixedText1.get(), IDC_PROGRESS_TEXT1, "FIXEDTEXT1"},
+               {oDCProgressBar2.get(), IDC_PROGRESS_BAR2, "PROGRESSBAR2"},
+               {oDCFixedText2.get(), IDC_PROGRESS_TEXT2, "FIXEDTEXT2"},
+               {oDCFixedText3.get(), IDC_PROGRESS_TEXT3, "FIXEDTEXT3"},
+               {oDCFixedText4.get(), IDC_PROGRESS_TEXT4, "FIXEDTEXT4"}};
+  for (const auto& [control, id, name] : bound) {
+    if (!control->Init(this, id, gui::HyperLabel(name))) return false;
     bool text = dynamic_cast<gui::FixedText*>(control) != nullptr;
     control->SetHyperLabel(gui::HyperLabel(name, text ? "ОТБОР" : ""));
   }
