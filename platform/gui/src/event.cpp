@@ -8,6 +8,20 @@ namespace gui {
 
 Event::~Event() = default;
 
+ExposeEvent::~ExposeEvent() = default;
+
+Canvas& ExposeEvent::GetCanvas() {
+  if (!canvas_) canvas_ = std::make_unique<PaintCanvas>(hWnd);
+  return *canvas_;
+}
+
+RECT ExposeEvent::ExposedArea() const {
+  if (canvas_) return canvas_->PaintArea();
+  RECT r{};
+  GetUpdateRect(hWnd, &r, FALSE);
+  return r;
+}
+
 MouseEvent::MouseEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     : Event(hwnd, message, wParam, lParam) {
   int x = static_cast<short>(LOWORD(lParam));

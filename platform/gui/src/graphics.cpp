@@ -22,6 +22,19 @@ Color Color::FromRGB(int r, int g, int b) {
   return c;
 }
 
+Color Color::FromValue(COLORREF rgb) {
+  Color c;
+  c.rgb_ = rgb & 0xFFFFFF;
+  return c;
+}
+
+Color Color::FromSystem(int index) { return FromValue(GetSysColor(index)); }
+
+Pen::Pen(Color c, int width, int style) : color_(c), h_(CreatePen(style, width, c.Value())) {}
+Pen::~Pen() {
+  if (h_) DeleteObject(h_);
+}
+
 Brush::Brush(Color c) : color_(c), h_(CreateSolidBrush(c.Value())) {}
 Brush::~Brush() {
   if (h_) DeleteObject(h_);
@@ -121,6 +134,12 @@ Bitmap::Bitmap(HINSTANCE module, int resourceId, UINT flags)
     : h_(static_cast<HBITMAP>(
           LoadImageW(module, MAKEINTRESOURCEW(resourceId), IMAGE_BITMAP, 0, 0, flags))),
       shared_((flags & LR_SHARED) != 0) {}
+
+Bitmap::Bitmap(Dimension size, HDC like) {
+  HDC dc = like ? like : GetDC(nullptr);
+  if (dc) h_ = CreateCompatibleBitmap(dc, std::max(size.width, 1), std::max(size.height, 1));
+  if (!like && dc) ReleaseDC(nullptr, dc);
+}
 
 Bitmap::~Bitmap() {
   if (h_ && !shared_) DeleteObject(h_);

@@ -543,13 +543,14 @@ long Window::Dispatch(Event& e) {
       Resize(re);
       return Finish(*this, re);
     }
-    case WM_PAINT:
-      Expose(e);
-      if (e.handled) {
-        eventReturnValue_ = e.result;
-        return 1;
-      }
-      return 0;
+    case WM_PAINT: {
+      ExposeEvent xe(e.hWnd, e.message, e.wParam, e.lParam);
+      Expose(xe);
+      // A painting that began has validated the window: the default painting would find
+      // nothing left to do.
+      if (xe.Painted() && !xe.handled) xe.SetHandled(0);
+      return Finish(*this, xe);
+    }
     case WM_COMMAND:
       return RouteCommand(e);
     case WM_NOTIFY:

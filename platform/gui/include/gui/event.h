@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "gui/canvas.h"
 #include "gui/geometry.h"
 #include "rt/api.h"
 #include "rt/value.h"
@@ -34,6 +35,21 @@ class RT_API Event {
   }
   bool handled = false;
   LRESULT result = 0;
+};
+
+// WM_PAINT. The window's painting begins when its canvas is first asked for and ends with the
+// event; a handler that never asks leaves the message to the window's default painting.
+class RT_API ExposeEvent : public Event {
+ public:
+  using Event::Event;
+  ~ExposeEvent() override;
+  Canvas& GetCanvas();
+  // The area to be painted, in client coordinates (top-down).
+  RECT ExposedArea() const;
+  bool Painted() const { return canvas_ != nullptr; }
+
+ private:
+  std::unique_ptr<PaintCanvas> canvas_;
 };
 
 class RT_API KeyEvent : public Event {

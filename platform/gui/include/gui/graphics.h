@@ -1,6 +1,6 @@
 #pragma once
-// Colours, brushes, fonts, icons and bitmaps. Each object owns its GDI or USER handle and
-// releases it when it goes.
+// Colours, pens, brushes, fonts, icons and bitmaps. Each object owns its GDI or USER handle and
+// releases it when it goes. Drawing with them goes through a canvas (gui/canvas.h).
 #include <windows.h>
 
 #include <string>
@@ -21,11 +21,30 @@ class RT_API Color {
   // A predefined colour; a number that names none gives black.
   explicit Color(int predefined);
   static Color FromRGB(int r, int g, int b);
+  static Color FromValue(COLORREF rgb);
+  // A system colour (COLOR_BTNFACE, COLOR_WINDOWTEXT, ...) as it is now.
+  static Color FromSystem(int index);
   COLORREF Value() const { return rgb_; }
   friend bool operator==(const Color&, const Color&) = default;
 
  private:
   COLORREF rgb_ = RGB(0, 0, 0);
+};
+
+class RT_API Pen : public rt::Object {
+ public:
+  // style: PS_SOLID, PS_DOT, ...; width in logical units.
+  explicit Pen(Color c, int width = 1, int style = PS_SOLID);
+  ~Pen() override;
+  Pen(const Pen&) = delete;
+  Pen& operator=(const Pen&) = delete;
+  const char* ClassName() const override { return "PEN"; }
+  HPEN Handle() const { return h_; }
+  Color GetColor() const { return color_; }
+
+ private:
+  Color color_;
+  HPEN h_ = nullptr;
 };
 
 class RT_API Brush : public rt::Object {
@@ -105,6 +124,9 @@ class RT_API Bitmap : public rt::Object {
  public:
   Bitmap(HINSTANCE module, const std::string& resourceName, UINT flags = 0);
   Bitmap(HINSTANCE module, int resourceId, UINT flags = 0);
+  // A blank bitmap in the format of a device context (null: the screen's), for drawing off
+  // screen (see MemoryCanvas).
+  explicit Bitmap(Dimension size, HDC like = nullptr);
   ~Bitmap() override;
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;

@@ -1,6 +1,7 @@
 #pragma once
 // The GUI class library over Win32.
 #include "gui/application.h"
+#include "gui/canvas.h"
 #include "gui/combobox.h"
 #include "gui/controls.h"
 #include "gui/datawindow.h"
@@ -22,3 +23,4 @@
 #include "gui/window.h"
 #include "gui/edit.h"
 #include "gui/picture.h"
+#include "gui/recorder.h"

@@ -158,7 +158,8 @@ class RT_API Window : public rt::Object,
   virtual bool QueryClose(Event& e) { return true; }
   virtual void Close(Event& e) {}
   virtual void Resize(ResizeEvent& e) {}
-  virtual void Expose(Event& e) {}
+  // Painting: draw on e.GetCanvas().
+  virtual void Expose(ExposeEvent& e) {}
   virtual void HorizontalScroll(ScrollEvent& e) {}
   virtual void VerticalScroll(ScrollEvent& e) {}
   virtual void EditChange(ControlEvent& e) {}
