@@ -21,13 +21,9 @@ using std::make_shared;
 class Page : public gui::DataWindow {
  public:
   std::vector<std::string> seen;
-  void Expose(gui::Event& e) override {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(e.hWnd, &ps);
-    RECT r{0, 0, 40, 30};  // at the surface's top-left corner
-    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-    EndPaint(e.hWnd, &ps);
-    e.SetHandled();
+  void Expose(gui::ExposeEvent& e) override {
+    // At the surface's top-left corner.
+    e.GetCanvas().FillRect(RECT{0, 0, 40, 30}, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
   }
   void MouseButtonDown(gui::MouseEvent& e) override { seen.push_back("mouse"); }
   void KeyUp(gui::KeyEvent& e) override { seen.push_back("key " + std::to_string(e.KeyCode())); }

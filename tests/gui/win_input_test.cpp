@@ -62,8 +62,7 @@ class BlackButton : public gui::PushButton {
   std::vector<UINT> states;
   void DrawItem(gui::DrawItemEvent& e) override {
     states.push_back(e.ItemState());
-    RECT r = e.ItemRect();
-    FillRect(e.DC(), &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    e.GetCanvas().FillRect(e.ItemRect(), static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     e.SetHandled(TRUE);
   }
 };
@@ -87,8 +86,7 @@ class Inputs : public gui::DialogWindow {
   }
   void DrawItem(gui::DrawItemEvent& e) override {
     ownerDrawn.push_back(e.ControlId());
-    RECT r = e.ItemRect();
-    FillRect(e.DC(), &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    e.GetCanvas().FillRect(e.ItemRect(), static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     e.SetHandled(TRUE);
   }
 };

@@ -52,6 +52,13 @@ POINT ContextMenuEvent::ScreenPosition() const {
   return {r.left, r.top};
 }
 
+DrawItemEvent::~DrawItemEvent() = default;
+
+Canvas& DrawItemEvent::GetCanvas() {
+  if (!canvas_) canvas_ = std::make_unique<DeviceCanvas>(DC());
+  return *canvas_;
+}
+
 ControlEvent::ControlEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                            std::shared_ptr<Control> control)
     : Event(hwnd, message, wParam, lParam), control_(std::move(control)) {}

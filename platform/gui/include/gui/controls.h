@@ -175,7 +175,7 @@ class RT_API CustomControl : public Control {
   // custom controls: double clicks reported, the background of system colour `sysColor`.
   // Answers FALSE when the class cannot be registered.
   static bool RegisterWindowClass(HINSTANCE module, const wchar_t* name,
-                            int sysColor = COLOR_BTNFACE);
+                                  int sysColor = COLOR_BTNFACE);
 
  protected:
   const wchar_t* WindowClass() const override { return RegisteredClass(); }

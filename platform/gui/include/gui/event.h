@@ -126,10 +126,12 @@ class RT_API ContextMenuEvent : public Event {
 };
 
 // WM_DRAWITEM for an owner-drawn control. The rectangle is top-down in the control's client
-// area; the DC is the window system's for this one paint.
+// area; the canvas draws on the window system's DC for this one drawing.
 class RT_API DrawItemEvent : public Event {
  public:
   using Event::Event;
+  ~DrawItemEvent() override;
+  Canvas& GetCanvas();
   const DRAWITEMSTRUCT& Item() const { return *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam); }
   HDC DC() const { return Item().hDC; }
   RECT ItemRect() const { return Item().rcItem; }
@@ -139,6 +141,9 @@ class RT_API DrawItemEvent : public Event {
   bool IsSelected() const { return (Item().itemState & ODS_SELECTED) != 0; }
   bool HasFocus() const { return (Item().itemState & ODS_FOCUS) != 0; }
   bool IsDisabled() const { return (Item().itemState & ODS_DISABLED) != 0; }
+
+ private:
+  std::unique_ptr<DeviceCanvas> canvas_;
 };
 
 // WM_MEASUREITEM for an owner-drawn control: set the item's height (and width) in Item().

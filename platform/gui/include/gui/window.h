@@ -146,7 +146,8 @@ class RT_API Window : public rt::Object,
   // WM_GETDLGCODE; answer with e.SetHandled(DLGC_...).
   virtual void DialogCode(DialogCodeEvent& e) {}
   virtual void ShowContextMenu(ContextMenuEvent& e) {}
-  // An owner-drawn control of this window whose own DrawItem left the item undrawn.
+  // WM_DRAWITEM / WM_MEASUREITEM: an owner-drawn control draws (measures) itself here first;
+  // its owner gets what the control left undone.
   virtual void DrawItem(DrawItemEvent& e) {}
   virtual void MeasureItem(MeasureItemEvent& e) {}
   // A click of a button whose name names no method of this window.
