@@ -63,10 +63,34 @@ qx__prefix() {
     "$QX_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1 9>&-
     touch "$WINEPREFIX/.qx-ready"
   fi
+  qx__printer
   if ! qx__alive "$QX_B/.explorer.pid"; then
     setsid "$QX_WINE" explorer.exe /desktop </dev/null >/dev/null 2>&1 9>&- &
     echo $! >"$QX_B/.explorer.pid"
   fi
+}
+
+# The test printers. LPT1: is the file printer/lpt1.out of the fixture folder. "QX PostScript"
+# (Wine's PostScript driver with ghostscript's PPD, no CUPS) is the default printer and prints
+# into printer/qxps.ps. Both are made whenever they are missing, so an older prefix gets them
+# too; the printer needs qx_addprinter.exe of the build tree and waits for it to be built.
+qx__printer() {
+  local dir="$QX_FIXTURE_DIR/printer" tool="$QX_B/bin/qx_addprinter.exe" ppd
+  mkdir -p "$dir"
+  [ -e "$dir/lpt1.out" ] || : >"$dir/lpt1.out"
+  [ "$(readlink "$WINEPREFIX/dosdevices/lpt1")" = "$dir/lpt1.out" ] ||
+    ln -sfn "$dir/lpt1.out" "$WINEPREFIX/dosdevices/lpt1"
+  [ -f "$WINEPREFIX/.qx-printer" ] && return 0
+  [ -f "$tool" ] || return 0
+  ppd=$(ls /usr/share/ghostscript/*/lib/ghostpdf.ppd 2>/dev/null | head -n 1)
+  [ -n "$ppd" ] || return 0
+  cp "$ppd" "$WINEPREFIX/drive_c/qx-ghostpdf.ppd"
+  # The driver looks for its data file in the driver folder, where adding it does not copy it.
+  for d in "$WINEPREFIX"/drive_c/windows/system32/spool/drivers/*/3; do
+    [ -d "$d" ] && cp "$ppd" "$d/qx-ghostpdf.ppd"
+  done
+  "$QX_WINE" "$tool" "QX PostScript" 'C:\qx-ghostpdf.ppd' "$dir/qxps.ps" \
+    </dev/null >/dev/null 2>&1 9>&- && touch "$WINEPREFIX/.qx-printer"
 }
 
 qx_wine_ready() {

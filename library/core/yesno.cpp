@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "core_ids.h"
 #include "gui/application.h"
 #include "gui/graphics.h"
-#include "core_ids.h"
 #include "gui/module.h"
 #include "rt/value.h"
 

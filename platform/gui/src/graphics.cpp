@@ -41,15 +41,16 @@ Brush::~Brush() {
 }
 
 namespace {
-int ScreenDpiY() {
+int ScreenDpi(int index) {
   HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+  int dpi = dc ? GetDeviceCaps(dc, index) : 96;
   if (dc) ReleaseDC(nullptr, dc);
   return dpi > 0 ? dpi : 96;
 }
+int ScreenDpiY() { return ScreenDpi(LOGPIXELSY); }
 }  // namespace
 
-Font::Font(int pointSize, const std::string& face) : pointSize_(pointSize) {
+Font::Font(int pointSize, const std::string& face) : pointSize_(pointSize), pointSized_(true) {
   lf_.lfHeight = -MulDiv(pointSize, ScreenDpiY(), 72);
   lf_.lfWeight = FW_NORMAL;
   lf_.lfCharSet = DEFAULT_CHARSET;
@@ -98,7 +99,19 @@ void Font::SetUnderline(bool on) {
   lf_.lfUnderline = on ? 1 : 0;
   Changed();
 }
+std::shared_ptr<Font> Font::MadeFor(int dpiX, int dpiY) const {
+  LOGFONTW lf = lf_;
+  if (pointSized_) {
+    if (dpiY > 0) lf.lfHeight = -MulDiv(pointSize_, dpiY, 72);
+    if (lf.lfWidth && dpiX > 0) lf.lfWidth = MulDiv(lf.lfWidth, dpiX, ScreenDpi(LOGPIXELSX));
+  }
+  auto f = std::make_shared<Font>(lf);
+  f->pointSize_ = pointSize_;
+  return f;
+}
+
 void Font::SetHeight(int h) {
+  pointSized_ = false;
   lf_.lfHeight = h;
   Changed();
 }

@@ -3,6 +3,7 @@
 // releases it when it goes. Drawing with them goes through a canvas (gui/canvas.h).
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -92,11 +93,18 @@ class RT_API Font : public rt::Object {
   int PitchAndFamily() const { return lf_.lfPitchAndFamily; }
   void SetPitchAndFamily(int v);
   const LOGFONTW& LogFont() const { return lf_; }
+  // Made from a point size (not from a height in device units).
+  bool PointSized() const { return pointSized_; }
+  // The same font for another device (a printer of dpiX x dpiY dots per inch): a font of a
+  // point size gets that device's height for its points, and its width, if any, is scaled
+  // alike; a font of a height in device units is copied as it is.
+  std::shared_ptr<Font> MadeFor(int dpiX, int dpiY) const;
 
  private:
   void Changed();
   LOGFONTW lf_{};
   int pointSize_ = 0;
+  bool pointSized_ = false;
   HFONT h_ = nullptr;
   std::vector<HFONT> retired_;
 };

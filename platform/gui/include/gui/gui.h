@@ -23,4 +23,5 @@
 #include "gui/window.h"
 #include "gui/edit.h"
 #include "gui/picture.h"
+#include "gui/printer.h"
 #include "gui/recorder.h"

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "rt/codepage.h"
 
 namespace rt::dbf {
@@ -14,6 +17,48 @@ OVERLAPPED At(uint64_t off) {
   ov.Offset = static_cast<DWORD>(off & 0xFFFFFFFFu);
   ov.OffsetHigh = static_cast<DWORD>(off >> 32);
   return ov;
+}
+
+// Locks are held per handle: a wait for a range that this process holds through another
+// handle would wait for itself. Every granted lock is noted here to tell that case.
+struct HeldLock {
+  const File* owner;
+  uint32_t volume;
+  uint64_t index;
+  uint64_t off, len;
+  bool exclusive;
+};
+
+struct Held {
+  SRWLOCK guard = SRWLOCK_INIT;
+  std::vector<HeldLock> locks;
+};
+
+Held& Locks() {
+  static Held h;
+  return h;
+}
+
+class Exclusive {
+ public:
+  explicit Exclusive(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
+  ~Exclusive() { ReleaseSRWLockExclusive(&l_); }
+  Exclusive(const Exclusive&) = delete;
+  Exclusive& operator=(const Exclusive&) = delete;
+
+ private:
+  SRWLOCK& l_;
+};
+
+void Identify(HANDLE h, uint32_t& volume, uint64_t& index) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(h, &info)) {
+    volume = info.dwVolumeSerialNumber;
+    index = (uint64_t(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  } else {
+    volume = 0;
+    index = 0;
+  }
 }
 }  // namespace
 
@@ -33,6 +78,7 @@ void File::Open(const std::string& path, bool shared, bool readOnly) {
   }
   h_ = h;
   path_ = path;
+  Identify(h, volume_, index_);
 }
 
 void File::Create(const std::string& path) {
@@ -47,11 +93,21 @@ void File::Create(const std::string& path) {
   }
   h_ = h;
   path_ = path;
+  Identify(h, volume_, index_);
 }
 
 void File::Close() {
-  if (h_) CloseHandle(H(h_));
+  if (h_) {
+    ForgetLocks();
+    CloseHandle(H(h_));
+  }
   h_ = nullptr;
+}
+
+bool File::SameFile(const File& other) const {
+  if (!h_ || !other.h_) return false;
+  if (index_ == 0 && other.index_ == 0) return false;  // the file system tells no identity
+  return volume_ == other.volume_ && index_ == other.index_;
 }
 
 // Positioned by SetFilePointerEx: under Wine a read or write with an OVERLAPPED position costs
@@ -96,16 +152,55 @@ uint64_t File::Size() const {
   return static_cast<uint64_t>(li.QuadPart);
 }
 
+bool File::SamePath(const std::string& a, const std::string& b) {
+  auto full = [](const std::string& p) {
+    std::wstring w = ToWide(p);
+    DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
+    if (n == 0) return w;
+    std::wstring out(n, L'\0');
+    n = GetFullPathNameW(w.c_str(), n, out.data(), nullptr);
+    out.resize(n);
+    return out;
+  };
+  std::wstring x = full(a), y = full(b);
+  return CompareStringOrdinal(x.c_str(), static_cast<int>(x.size()), y.c_str(),
+                              static_cast<int>(y.size()), TRUE) == CSTR_EQUAL;
+}
+
+void File::SetSize(uint64_t size) {
+  Seek(size);
+  if (!SetEndOfFile(H(h_))) Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
+}
+
 void File::Flush() {
   if (!FlushFileBuffers(H(h_))) Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
 }
 
+bool File::HeldHere(uint64_t off, uint64_t len, bool exclusive) const {
+  Held& held = Locks();
+  Exclusive g(held.guard);
+  for (const HeldLock& l : held.locks)
+    if (l.owner != this && l.volume == volume_ && l.index == index_ && index_ != 0 &&
+        l.off < off + len && off < l.off + l.len && (exclusive || l.exclusive))
+      return true;
+  return false;
+}
+
 bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
+  if (HeldHere(off, len, exclusive)) {
+    if (!wait) return false;
+    Throw(DbErrorCode::Lock, "Lock held by this program through another handle of the file",
+          path_);
+  }
   OVERLAPPED ov = At(off);
   DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
   if (LockFileEx(H(h_), flags, 0, static_cast<DWORD>(len & 0xFFFFFFFFu),
-                 static_cast<DWORD>(len >> 32), &ov))
+                 static_cast<DWORD>(len >> 32), &ov)) {
+    Held& held = Locks();
+    Exclusive g(held.guard);
+    held.locks.push_back(HeldLock{this, volume_, index_, off, len, exclusive});
     return true;
+  }
   DWORD e = GetLastError();
   if (e == ERROR_LOCK_VIOLATION || e == ERROR_IO_PENDING) return false;
   Throw(DbErrorCode::Lock, "Lock error", path_, e);
@@ -114,6 +209,20 @@ bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
 void File::Unlock(uint64_t off, uint64_t len) {
   OVERLAPPED ov = At(off);
   UnlockFileEx(H(h_), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32), &ov);
+  Held& held = Locks();
+  Exclusive g(held.guard);
+  auto it = std::find_if(held.locks.begin(), held.locks.end(), [&](const HeldLock& l) {
+    return l.owner == this && l.off == off && l.len == len;
+  });
+  if (it != held.locks.end()) held.locks.erase(it);
+}
+
+void File::ForgetLocks() {
+  Held& held = Locks();
+  Exclusive g(held.guard);
+  held.locks.erase(std::remove_if(held.locks.begin(), held.locks.end(),
+                                  [&](const HeldLock& l) { return l.owner == this; }),
+                   held.locks.end());
 }
 
 }  // namespace rt::dbf

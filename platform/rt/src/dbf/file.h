@@ -23,22 +23,35 @@ class File {
   void Close();
   bool IsOpen() const { return h_ != nullptr; }
   const std::string& Path() const { return path_; }
+  // TRUE when both handles are on one file, however its path was spelled.
+  bool SameFile(const File& other) const;
+  // TRUE when two paths name one file (full paths compared without letter case).
+  static bool SamePath(const std::string& a, const std::string& b);
 
   // Reads exactly n bytes at off; a short read is damage and throws.
   void Read(uint64_t off, void* buf, size_t n) const;
   void Write(uint64_t off, const void* buf, size_t n);
   uint64_t Size() const;
+  void SetSize(uint64_t size);
   void Flush();
 
   // Byte-range locks. wait: block until granted; otherwise answer FALSE at once when
-  // another handle holds an overlapping lock.
+  // another handle holds an overlapping lock. A wait for a lock that this process holds
+  // through another handle of the file would never end: it throws Lock instead.
   bool Lock(uint64_t off, uint64_t len, bool exclusive, bool wait);
   void Unlock(uint64_t off, uint64_t len);
+  // TRUE when this process holds a lock through another handle of the file that a lock of
+  // this range would conflict with.
+  bool HeldHere(uint64_t off, uint64_t len, bool exclusive) const;
 
  private:
   void Seek(uint64_t off) const;
+  void ForgetLocks();
   void* h_ = nullptr;
   std::string path_;
+  // Volume and file index: the file's identity while it is open.
+  uint32_t volume_ = 0;
+  uint64_t index_ = 0;
 };
 
 }  // namespace rt::dbf

@@ -54,7 +54,7 @@ struct Index::Miss {};
 class Index::ReadScope {
  public:
   ReadScope(Index& x, bool optimistic) : x_(x) {
-    if (!x_.shared_ || x_.inGroup_) return;
+    if (!x_.shared_ || x_.inGroup_ || x_.steady_) return;
     if (optimistic && x_.Unchanged()) {
       x_.optimistic_ = true;
       return;
@@ -87,6 +87,16 @@ std::optional<Index::Entry> Index::Read(F&& walk) {
   }
   ReadScope rs(*this, false);
   return walk();
+}
+
+void Index::Steady(const std::function<void()>& fn) {
+  ReadScope rs(*this, false);
+  struct Depth {
+    int& n;
+    explicit Depth(int& d) : n(d) { ++n; }
+    ~Depth() { --n; }
+  } depth(steady_);
+  fn();
 }
 
 bool Index::Unchanged() {
@@ -141,6 +151,7 @@ Index::Index(const std::string& path, const Fields& fields, bool shared, bool re
       Throw(DbErrorCode::Unsupported, "Key expression does not give the stored key size: " + text,
             path);
     Get(root_);
+    Height();
   } catch (Fail& f) {
     if (shared_) f_.Unlock(kLockByte, 1);
     if (f.filename.empty()) f.filename = path;
@@ -191,6 +202,8 @@ void Index::Refresh() {
   uint32_t r = U32(h + 4), fr = U32(h + 8);
   if (v != version_ || r != root_ || fr != free_) {
     cache_.clear();
+    height_ = 0;
+    Changed();
     version_ = v;
     root_ = r;
     free_ = fr;
@@ -314,47 +327,178 @@ size_t Index::NotBelow(const Page& p, const std::string& key, uint32_t rec) cons
   return static_cast<size_t>(it - p.items.begin());
 }
 
-// Goes down from the root through the child that at(page) names; on every page the item next
-// to that child (the one at it, or with below the one before it) is the best answer so far.
-template <class At>
-std::optional<Index::Entry> Index::Nearest(At at, bool below) {
-  return Read([&] {
-    std::optional<Entry> best;
-    uint32_t off = root_;
-    for (size_t d = 0; off; ++d) {
-      if (d > kMaxDepth) Corrupt("pages form a loop");
-      const Page& p = Get(off);
-      size_t i = at(p);
-      if (below ? i > 0 : i < p.items.size()) {
-        const Item& x = p.items[below ? i - 1 : i];
-        best = Entry{x.key, x.rec};
-      }
-      off = Child(p, i);
+// The pages from the root to every leaf are equally many: a child on another level, an ancestor
+// or a loop of pages is damage.
+uint32_t Index::Height() {
+  if (height_) return height_;
+  uint32_t h = 0;
+  for (uint32_t off = root_;;) {
+    if (++h > kMaxDepth) Corrupt("pages form a loop");
+    const Page& p = Get(off);
+    if (p.Leaf()) break;
+    off = Child(p, 0);
+  }
+  if (h == 1) CheckLeafRoot();
+  height_ = h;
+  return h;
+}
+
+// A root that is a leaf leaves no page of the file but itself and the free ones: a root
+// pointer moved onto a leaf of a larger tree would otherwise show part of it.
+void Index::CheckLeafRoot() {
+  if (optimistic_) throw Miss{};
+  if (shared_ && !inGroup_) end_ = f_.Size();
+  uint64_t pages = end_ / kPage;
+  uint64_t n = 0;
+  for (uint32_t off = free_; off;) {
+    if (off % kPage || off + uint64_t(kPage) > end_ || ++n + 2 > pages) Corrupt("bad free list");
+    auto it = cache_.find(off);
+    if (it != cache_.end()) {
+      if (!it->second.free) Corrupt("free list runs into a used page");
+      off = it->second.right;
+    } else {
+      unsigned char b[4];
+      f_.Read(off, b, 4);
+      off = U32(b);
     }
-    return best;
+  }
+  if (pages > 2 + n) Corrupt("the root is a leaf, yet the file holds further pages");
+}
+
+const Index::Page& Index::Level(uint32_t off, size_t depth) {
+  uint32_t h = Height();
+  const Page& p = Get(off);
+  if (depth >= h || p.Leaf() != (depth + 1 == h)) Corrupt("page on the wrong level of the tree");
+  return p;
+}
+
+// Goes down from page off (one level below the cursor's last page) along the first or the last
+// child, to a leaf; the leaf's slot is before its first item or after its last.
+void Index::Down(Cursor& w, uint32_t off, bool right) {
+  for (;;) {
+    if (w.path.size() > kMaxDepth) Corrupt("pages form a loop");
+    const Page& p = Level(off, w.path.size());
+    size_t i = right ? p.items.size() : 0;
+    w.path.emplace_back(off, i);
+    if (p.Leaf()) return;
+    off = Child(p, i);
+  }
+}
+
+// From a gap at the cursor's last slot: forward to the item at it, or back to the item before
+// it, climbing while a page has none. FALSE at either end of the index.
+bool Index::Settle(Cursor& w, bool back) {
+  while (!w.path.empty()) {
+    auto& [off, i] = w.path.back();
+    const Page& p = Get(off);
+    if (back ? i > 0 : i < p.items.size()) {
+      if (back) --i;
+      if (i >= p.items.size()) Corrupt("page changed under a walk");
+      w.entry = Entry{p.items[i].key, p.items[i].rec};
+      return true;
+    }
+    w.path.pop_back();
+  }
+  return false;
+}
+
+// mode 0: the entry (key, rec) itself; 1: the first above it; -1: the last below it.
+std::optional<Index::Entry> Index::Seek(Cursor& c, const std::string& key, uint32_t rec,
+                                        int mode) {
+  Cursor w;
+  w.stamp = stamp_;
+  uint32_t off = root_;
+  for (;;) {
+    if (w.path.size() > kMaxDepth) Corrupt("pages form a loop");
+    const Page& p = Level(off, w.path.size());
+    size_t i = mode > 0 ? Above(p, key, rec) : NotBelow(p, key, rec);
+    w.path.emplace_back(off, i);
+    if (mode == 0 && i < p.items.size() && Compare(p.items[i], key, rec) == 0) {
+      w.entry = Entry{p.items[i].key, p.items[i].rec};
+      c = std::move(w);
+      return c.entry;
+    }
+    if (p.Leaf()) break;
+    off = Child(p, i);
+  }
+  if (mode == 0 || !Settle(w, mode < 0)) return std::nullopt;
+  c = std::move(w);
+  return c.entry;
+}
+
+std::optional<Index::Entry> Index::First(Cursor& c) {
+  return Read([&]() -> std::optional<Entry> {
+    Cursor w;
+    w.stamp = stamp_;
+    Down(w, root_, false);
+    if (!Settle(w, false)) return std::nullopt;
+    c = std::move(w);
+    return c.entry;
   });
 }
 
-std::optional<Index::Entry> Index::First() {
-  return Nearest([](const Page&) { return size_t{0}; }, false);
+std::optional<Index::Entry> Index::Last(Cursor& c) {
+  return Read([&]() -> std::optional<Entry> {
+    Cursor w;
+    w.stamp = stamp_;
+    Down(w, root_, true);
+    if (!Settle(w, true)) return std::nullopt;
+    c = std::move(w);
+    return c.entry;
+  });
 }
 
-std::optional<Index::Entry> Index::Last() {
-  return Nearest([](const Page& p) { return p.items.size(); }, true);
+std::optional<Index::Entry> Index::Find(Cursor& c, const std::string& key, uint32_t rec) {
+  return Read([&] { return Seek(c, key, rec, 0); });
 }
 
-std::optional<Index::Entry> Index::After(const std::string& key, uint32_t rec) {
-  return Nearest([&](const Page& p) { return Above(p, key, rec); }, false);
+std::optional<Index::Entry> Index::After(Cursor& c, const std::string& key, uint32_t rec) {
+  return Read([&] { return Seek(c, key, rec, 1); });
 }
 
-std::optional<Index::Entry> Index::Before(const std::string& key, uint32_t rec) {
-  return Nearest([&](const Page& p) { return NotBelow(p, key, rec); }, true);
+std::optional<Index::Entry> Index::Before(Cursor& c, const std::string& key, uint32_t rec) {
+  return Read([&] { return Seek(c, key, rec, -1); });
+}
+
+// Walks by page and slot, never by searching again: keys that are out of order (a damaged
+// key, pages linked twice) are met in the walk and are damage, not a reason to loop or skip.
+std::optional<Index::Entry> Index::Step(Cursor& c, int dir, bool& lost) {
+  lost = false;
+  return Read([&]() -> std::optional<Entry> {
+    Cursor w = c;
+    if (w.stamp != stamp_ || w.path.empty()) {
+      if (!Seek(w, c.entry.key, c.entry.rec, 0)) {
+        lost = true;
+        return std::nullopt;
+      }
+    }
+    auto [off, i] = w.path.back();
+    const Page& p = Level(off, w.path.size() - 1);
+    if (i >= p.items.size()) Corrupt("page changed under a walk");
+    if (dir > 0) {
+      w.path.back().second = i + 1;
+      if (!p.Leaf()) Down(w, Child(p, i + 1), false);
+    } else if (!p.Leaf()) {
+      Down(w, Child(p, i), true);
+    }
+    if (!Settle(w, dir < 0)) return std::nullopt;
+    int order = Compare(Item{0, w.entry.rec, w.entry.key}, c.entry.key, c.entry.rec);
+    if (dir > 0 ? order <= 0 : order >= 0) Corrupt("keys out of order");
+    c = std::move(w);
+    return c.entry;
+  });
 }
 
 bool Index::Begin(bool wait) {
   if (readOnly_) Throw(DbErrorCode::ReadOnly, "Index opened read-only", f_.Path());
   if (shared_) {
-    if (!f_.Lock(kLockByte, 1, true, wait)) return false;
+    if (!f_.Lock(kLockByte, 1, true, wait)) {
+      // Held through another handle of this process: trying again would never succeed.
+      if (f_.HeldHere(kLockByte, 1, true))
+        Throw(DbErrorCode::Lock, "Lock held by this program through another handle of the file",
+              f_.Path());
+      return false;
+    }
     try {
       Refresh();
       sizeKnown_ = false;
@@ -368,21 +512,24 @@ bool Index::Begin(bool wait) {
   rootBefore_ = root_;
   freeBefore_ = free_;
   endBefore_ = end_;
+  heightBefore_ = height_;
   headerDirtyBefore_ = headerDirty_;
   return true;
 }
 
 void Index::Insert(const std::string& key, uint32_t rec) {
   if (unique_) {
-    std::optional<Entry> e = After(key, 0);
+    Cursor c;
+    std::optional<Entry> e = After(c, key, 0);
     if (e && e->key == key) return;  // a unique index keeps the first record of a key only
   }
   std::vector<std::pair<uint32_t, size_t>> path;
   uint32_t off = root_;
   for (;;) {
     if (path.size() > kMaxDepth) Corrupt("pages form a loop");
-    const Page& p = Get(off);
+    const Page& p = Level(off, path.size());
     size_t i = Above(p, key, rec);
+    if (i > 0 && Compare(p.items[i - 1], key, rec) == 0) Corrupt("a record is in it twice");
     path.emplace_back(off, i);
     if (p.Leaf()) break;
     off = Child(p, i);
@@ -414,6 +561,7 @@ void Index::Split(std::vector<std::pair<uint32_t, size_t>>& path, size_t depth) 
     n.items.push_back(median);
     n.right = roff;
     root_ = noff;
+    if (height_) ++height_;
     headerDirty_ = true;
   } else {
     auto [poff, pi] = path[depth - 1];
@@ -429,7 +577,7 @@ void Index::Remove(const std::string& key, uint32_t rec) {
   size_t at = 0;
   for (;;) {
     if (path.size() > kMaxDepth) Corrupt("pages form a loop");
-    const Page& p = Get(off);
+    const Page& p = Level(off, path.size());
     size_t i = NotBelow(p, key, rec);
     path.emplace_back(off, i);
     if (i < p.items.size() && Compare(p.items[i], key, rec) == 0) {
@@ -448,7 +596,7 @@ void Index::Remove(const std::string& key, uint32_t rec) {
     uint32_t c = Get(path[at].first).items[i].child;
     for (;;) {
       if (path.size() > kMaxDepth) Corrupt("pages form a loop");
-      const Page& p = Get(c);
+      const Page& p = Level(c, path.size());
       path.emplace_back(c, p.items.size());
       if (p.Leaf()) break;
       c = p.right;
@@ -471,6 +619,7 @@ void Index::Rebalance(std::vector<std::pair<uint32_t, size_t>>& path, size_t dep
       const Page& r = Get(off);
       if (r.items.empty() && r.right) {
         root_ = r.right;
+        if (height_) --height_;
         headerDirty_ = true;
         Free(off);
       }
@@ -537,11 +686,13 @@ void Index::Commit() {
   if (!inGroup_) return;
   inGroup_ = false;
   before_.clear();
+  Changed();
   if (shared_) {
     try {
       WriteDirty();
     } catch (...) {
       cache_.clear();
+      height_ = 0;
       f_.Unlock(kLockByte, 1);
       throw;
     }
@@ -565,8 +716,10 @@ void Index::Abort() {
   root_ = rootBefore_;
   free_ = freeBefore_;
   end_ = endBefore_;
+  height_ = heightBefore_;
   headerDirty_ = headerDirtyBefore_;
   inGroup_ = false;
+  Changed();
   if (shared_) f_.Unlock(kLockByte, 1);
 }
 

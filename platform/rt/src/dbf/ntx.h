@@ -3,6 +3,7 @@
 // expression, root and free-page list); every key page holds a count, a table of item offsets
 // and items of (left page, record number, key). Equal keys are kept in record-number order.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,14 @@ class Index {
     std::string key;
     uint32_t rec = 0;
   };
+  // A place in the index: the pages from the root down and the slot on each (on the last page
+  // the entry stood on; above it the child gone down through). It holds while the index is
+  // unchanged; after a change the entry is sought again by its own key.
+  struct Cursor {
+    std::vector<std::pair<uint32_t, size_t>> path;
+    Entry entry;
+    uint64_t stamp = 0;
+  };
 
   // Opens and checks an index of a table with these fields (the key expression must be one
   // this layer evaluates and must give the stored key size).
@@ -31,13 +40,22 @@ class Index {
                      bool unique);
 
   const std::string& Name() const { return name_; }
+  const std::string& Path() const { return f_.Path(); }
+  bool Unique() const { return unique_; }
+  bool SameFile(const Index& other) const { return f_.SameFile(other.f_); }
   std::string KeyOf(const char* rec) const { return expr_->Eval(rec); }
 
-  // Navigation: nullopt when there is no such entry.
-  std::optional<Entry> First();
-  std::optional<Entry> Last();
-  std::optional<Entry> After(const std::string& key, uint32_t rec);   // first entry above
-  std::optional<Entry> Before(const std::string& key, uint32_t rec);  // last entry below
+  // Navigation; each places the cursor on the entry it answers (nullopt: no such entry).
+  std::optional<Entry> First(Cursor& c);
+  std::optional<Entry> Last(Cursor& c);
+  std::optional<Entry> Find(Cursor& c, const std::string& key, uint32_t rec);    // that entry
+  std::optional<Entry> After(Cursor& c, const std::string& key, uint32_t rec);   // first above
+  std::optional<Entry> Before(Cursor& c, const std::string& key, uint32_t rec);  // last below
+  // The entry next to the cursor's (dir 1 or -1). lost: the index changed and no longer holds
+  // the cursor's entry; the cursor is then left as it was.
+  std::optional<Entry> Step(Cursor& c, int dir, bool& lost);
+  // Runs fn while a shared index is held against writers (fn may navigate).
+  void Steady(const std::function<void()>& fn);
 
   // Changes come in a group: Begin (which locks a shared index), Insert/Remove, then Commit or
   // Abort (which puts everything back as it was before Begin). Without wait, Begin answers
@@ -73,9 +91,13 @@ class Index {
   // Positions on a page: of the first item above (key, rec), and of the first not below it.
   size_t Above(const Page& p, const std::string& key, uint32_t rec) const;
   size_t NotBelow(const Page& p, const std::string& key, uint32_t rec) const;
-  template <class At>
-  std::optional<Entry> Nearest(At at, bool below);
-  void ReadHeader(bool full);
+  std::optional<Entry> Seek(Cursor& c, const std::string& key, uint32_t rec, int mode);
+  const Page& Level(uint32_t off, size_t depth);
+  uint32_t Height();
+  void CheckLeafRoot();
+  void Down(Cursor& w, uint32_t off, bool right);
+  bool Settle(Cursor& w, bool back);
+  void Changed() { ++stamp_; }
   void Refresh();
   bool Inside(uint64_t off);
   Page& Get(uint32_t off);
@@ -114,6 +136,9 @@ class Index {
   bool sizeKnown_ = true;  // end_ read from the file within the group of changes
   bool headerDirty_ = false;
   bool optimistic_ = false;  // reading without the lock from pages in memory
+  int steady_ = 0;           // Steady() holds the shared lock
+  uint32_t height_ = 0;      // pages from the root to a leaf; 0 when not known yet
+  uint64_t stamp_ = 1;       // changes whenever the pages may have changed
   std::unordered_map<uint32_t, Page> cache_;
 
   // The group of changes under way.
@@ -121,6 +146,7 @@ class Index {
   std::unordered_map<uint32_t, std::optional<Page>> before_;
   uint32_t rootBefore_ = 0, freeBefore_ = 0;
   uint64_t endBefore_ = 0;
+  uint32_t heightBefore_ = 0;
   bool headerDirtyBefore_ = false;
 };
 

@@ -79,7 +79,14 @@ Table::Table(const std::string& path, bool shared, bool readOnly)
   int offset = 1;
   for (;; pos += 32) {
     if (pos >= hlen_) corrupt("field list not terminated");
-    if (hdr[pos] == 0x0D) break;
+    if (hdr[pos] == 0x0D) {
+      // Writers pad the header after the list with zero, CR or end-of-file bytes; a record's
+      // deleted flag there means a header length that would read every record late.
+      for (uint32_t k = pos + 1; k < hlen_; ++k)
+        if (hdr[k] != 0 && hdr[k] != 0x0D && hdr[k] != kEofMark)
+          corrupt("header length does not agree with the field list");
+      break;
+    }
     if (pos + 32 > hlen_) corrupt("field list not terminated");
     const unsigned char* d = hdr.data() + pos;
     FieldDesc f;
@@ -304,6 +311,7 @@ uint32_t Table::LastRec() {
 bool Table::Visible() const { return !(GetDeleted() && rec_[0] == '*'); }
 
 void Table::SetEof() {
+  placed_ = false;
   rec_ = old_ = blank_;
   recno_ = count_ + 1;
   eof_ = true;
@@ -311,6 +319,7 @@ void Table::SetEof() {
 }
 
 bool Table::LoadFrom(uint32_t start, int dir) {
+  placed_ = false;
   for (uint32_t r = start; r >= 1 && r <= count_; r += static_cast<uint32_t>(dir)) {
     ReadRecord(r);
     if (Visible()) return true;
@@ -318,24 +327,81 @@ bool Table::LoadFrom(uint32_t start, int dir) {
   return false;
 }
 
-bool Table::LoadEntry(std::optional<Index::Entry> e, bool forward) {
-  Index* x = Controlling();
+// Lands on the entry e that cursor_ stands on, and walks on in direction dir past hidden
+// records.
+bool Table::LoadEntry(std::optional<Index::Entry> e, int dir) {
+  Index& x = *Controlling();
+  placed_ = false;
   while (e) {
     if (e->rec > count_) RefreshCount();
     if (e->rec > count_)
       Throw(DbErrorCode::Corrupt, "Index damaged: it names a record past the end of the table",
-            path_);
+            x.Path());
     ReadRecord(e->rec);
+    CheckEntry(x, *e);
+    placed_ = true;
     if (Visible()) return true;
-    e = forward ? x->After(e->key, e->rec) : x->Before(e->key, e->rec);
+    e = StepIndex(x, dir);
   }
+  placed_ = false;
   return false;
+}
+
+// A record whose key is not the entry's: the table was changed without its index (or the
+// entry is damaged). Another process may just have changed both: under the index lock the
+// two are seen as that writer left them.
+void Table::CheckEntry(Index& x, const Index::Entry& e) {
+  if (x.KeyOf(rec_.data()) == e.key) return;
+  bool stale = true;
+  if (shared_) {
+    x.Steady([&] {
+      ReadRecord(e.rec);
+      Index::Cursor c;
+      stale = x.KeyOf(rec_.data()) != e.key && x.Find(c, e.key, e.rec).has_value();
+    });
+  }
+  if (stale)
+    Throw(DbErrorCode::Corrupt,
+          "Index damaged: out of step with its table at record " + std::to_string(e.rec),
+          x.Path());
+}
+
+// The entry next to the current record's. A record reached through the index steps from
+// its place there; any other (or one whose entry has gone since) is placed by its own key.
+std::optional<Index::Entry> Table::StepIndex(Index& x, int dir) {
+  if (placed_) {
+    bool lost = false;
+    std::optional<Index::Entry> e = x.Step(cursor_, dir, lost);
+    if (!lost) return e;
+  }
+  std::optional<Index::Entry> next;
+  auto place = [&] {
+    if (shared_) ReadRecord(recno_);  // another process may have changed it
+    std::string key = x.KeyOf(rec_.data());
+    if (x.Find(cursor_, key, recno_)) {
+      bool lost = false;
+      next = x.Step(cursor_, dir, lost);
+      return;
+    }
+    // A unique index holds only the first record of each key.
+    if (!x.Unique())
+      Throw(DbErrorCode::Corrupt,
+            "Index damaged: out of step with its table, record " + std::to_string(recno_) +
+                " is not in it",
+            x.Path());
+    next = dir > 0 ? x.After(cursor_, key, recno_) : x.Before(cursor_, key, recno_);
+  };
+  if (shared_)
+    x.Steady(place);
+  else
+    place();
+  return next;
 }
 
 void Table::GoTop() {
   Flush();
   RefreshCount();
-  bool found = Controlling() ? LoadEntry(Controlling()->First(), true) : LoadFrom(1, 1);
+  bool found = Controlling() ? LoadEntry(Controlling()->First(cursor_), 1) : LoadFrom(1, 1);
   if (!found) {
     SetEof();
     bof_ = true;
@@ -345,7 +411,8 @@ void Table::GoTop() {
 void Table::GoBottom() {
   Flush();
   RefreshCount();
-  bool found = Controlling() ? LoadEntry(Controlling()->Last(), false) : LoadFrom(count_, -1);
+  bool found =
+      Controlling() ? LoadEntry(Controlling()->Last(cursor_), -1) : LoadFrom(count_, -1);
   if (!found) {
     SetEof();
     bof_ = true;
@@ -356,8 +423,7 @@ void Table::Step(int dir) {
   Index* x = Controlling();
   if (dir > 0) {
     if (eof_) return;
-    bool found =
-        x ? LoadEntry(x->After(x->KeyOf(rec_.data()), recno_), true) : LoadFrom(recno_ + 1, 1);
+    bool found = x ? LoadEntry(StepIndex(*x, 1), 1) : LoadFrom(recno_ + 1, 1);
     if (!found && !x && shared_) {
       RefreshCount();  // another process may have added records
       found = LoadFrom(recno_ + 1, 1);
@@ -370,8 +436,7 @@ void Table::Step(int dir) {
     bof_ = eof_;
     return;
   }
-  bool found =
-      x ? LoadEntry(x->Before(x->KeyOf(rec_.data()), recno_), false) : LoadFrom(recno_ - 1, -1);
+  bool found = x ? LoadEntry(StepIndex(*x, -1), -1) : LoadFrom(recno_ - 1, -1);
   if (!found) {
     GoTop();
     bof_ = true;
@@ -393,6 +458,7 @@ void Table::Skip(long long n) {
 
 void Table::GoTo(uint32_t n) {
   Flush();
+  placed_ = false;
   if (n > count_) RefreshCount();
   if (n >= 1 && n <= count_)
     ReadRecord(n);
@@ -402,11 +468,33 @@ void Table::GoTo(uint32_t n) {
 
 void Table::AddIndex(const std::string& path) {
   Flush();
+  auto twice = [&] {
+    Throw(DbErrorCode::Argument, "Index already open in this work area", path);
+  };
+  for (auto& o : indexes_)
+    if (File::SamePath(o->Path(), path)) twice();
   auto x = std::make_unique<Index>(path, fields_, shared_, readOnly_);
+  for (auto& o : indexes_)
+    if (o->SameFile(*x)) twice();
   indexes_.push_back(std::move(x));
-  if (order_ == 0) {
-    order_ = 1;
+  if (order_ != 0) return;
+  uint32_t rec = recno_;
+  bool eof = eof_;
+  order_ = 1;
+  try {
     GoTop();
+  } catch (...) {
+    // An index that cannot be read is not kept: a retry would add it a second time.
+    indexes_.pop_back();
+    order_ = 0;
+    try {
+      if (eof)
+        SetEof();
+      else
+        GoTo(rec);
+    } catch (...) {
+    }
+    throw;
   }
 }
 
@@ -440,6 +528,7 @@ void Table::SetOrder(int order) {
     Throw(DbErrorCode::NoOrder, "No index of order " + std::to_string(order), path_);
   Flush();
   order_ = order;
+  placed_ = false;
 }
 
 int Table::OrderOf(const std::string& name) const {
@@ -458,25 +547,19 @@ void Table::Flush() {
   auto abortAll = [&] {
     for (auto& x : indexes_) x->Abort();
   };
-  for (size_t begun = 0; begun < indexes_.size();) {
-    bool got;
-    try {
-      got = indexes_[begun]->Begin(begun == 0);
-    } catch (...) {
-      abortAll();
-      throw;
-    }
-    if (got) {
-      ++begun;
-    } else {
-      abortAll();
-      begun = 0;
-      ::Sleep(1);
-    }
-  }
-  // Work out every index change first: a damaged index then stops the write before any byte
-  // of the table or of another index has changed.
+  size_t committed = 0;
   try {
+    for (size_t begun = 0; begun < indexes_.size();) {
+      if (indexes_[begun]->Begin(begun == 0)) {
+        ++begun;
+      } else {
+        abortAll();
+        begun = 0;
+        ::Sleep(1);
+      }
+    }
+    // Work out every index change first: a damaged index then stops the write before any
+    // byte of the table or of another index has changed.
     for (auto& xp : indexes_) {
       Index& x = *xp;
       std::string key = x.KeyOf(rec_.data());
@@ -504,15 +587,63 @@ void Table::Flush() {
         i = j;
       }
     }
+    for (auto& x : indexes_) {
+      x->Commit();
+      ++committed;
+    }
   } catch (...) {
     abortAll();
+    if (newRec_) {
+      if (committed)
+        Throw(DbErrorCode::Corrupt,
+              "Table and index out of step: record " + std::to_string(recno_) +
+                  " is in some of its indexes only",
+              path_);
+      UndoAppend();
+    }
     throw;
   }
-  for (auto& x : indexes_) x->Commit();
   old_ = rec_;
   std::fill(fieldDirty_.begin(), fieldDirty_.end(), 0);
   dirty_ = newRec_ = false;
   changed_ = true;
+}
+
+// A record appended whose keys could not be added: it is taken off the table again (the
+// count and the file's length as before), when no other record has been added after it.
+void Table::UndoAppend() {
+  uint32_t n = recno_;
+  newRec_ = dirty_ = false;
+  std::fill(fieldDirty_.begin(), fieldDirty_.end(), 0);
+  bool undone = false;
+  try {
+    AppendLock lock(f_, shared_, true);
+    unsigned char b[4];
+    f_.Read(4, b, 4);
+    if (n == count_ && (!shared_ || U32(b) == n)) {
+      const char mark = static_cast<char>(kEofMark);
+      f_.Write(RecordOffset(n), &mark, 1);
+      f_.SetSize(RecordOffset(n) + 1);
+      count_ = n - 1;
+      if (shared_)
+        WriteHeaderCount();
+      else
+        headerDirty_ = true;
+      undone = true;
+    }
+  } catch (...) {
+  }
+  auto it = std::find(recLocks_.begin(), recLocks_.end(), n);
+  if (it != recLocks_.end()) {
+    f_.Unlock(kLockBase + n, 1);
+    recLocks_.erase(it);
+  }
+  SetEof();
+  if (!undone)
+    Throw(DbErrorCode::Corrupt,
+          "Table and index out of step: record " + std::to_string(n) +
+              " was added to the table but not to its indexes",
+          path_);
 }
 
 void Table::WriteHeaderCount() {
@@ -556,6 +687,7 @@ bool Table::Append(bool releaseLocks) {
   }
   rec_ = old_ = blank_;
   recno_ = n;
+  placed_ = false;
   eof_ = bof_ = false;
   newRec_ = true;
   changed_ = true;

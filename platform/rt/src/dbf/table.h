@@ -58,11 +58,14 @@ class Table {
   void CheckSize(uint32_t count, bool exact) const;
   bool Visible() const;
   void SetEof();
-  bool LoadFrom(uint32_t start, int dir);                       // natural order
-  bool LoadEntry(std::optional<Index::Entry> e, bool forward);  // index order
+  bool LoadFrom(uint32_t start, int dir);             // natural order
+  bool LoadEntry(std::optional<Index::Entry> e, int dir);  // index order, from cursor_
+  void CheckEntry(Index& x, const Index::Entry& e);
+  std::optional<Index::Entry> StepIndex(Index& x, int dir);
   Index* Controlling() { return order_ ? indexes_[size_t(order_ - 1)].get() : nullptr; }
   void Step(int dir);
   void Flush();
+  void UndoAppend();
   void WriteHeaderCount();
   void ReleaseRecordLocks(std::optional<uint32_t> keep);
   void NeedWritable() const;
@@ -85,6 +88,9 @@ class Table {
   bool dirty_ = false;
   bool newRec_ = false;  // appended; its keys are not in the indexes yet
   uint32_t recno_ = 1;
+  // The current record's place in the controlling index, when it was reached through it.
+  Index::Cursor cursor_;
+  bool placed_ = false;
   bool eof_ = true;
   bool bof_ = true;
 

@@ -1,0 +1,97 @@
+// Times the line index of one document: bench_viewer <document> prints the seconds the index
+// took, its lines and record size, the cost of one screen of rows at the end of the report,
+// and the process's peak memory before and after; bench_viewer <document> read only reads it.
+#include <windows.h>
+// after windows.h
+#include <psapi.h>
+
+#include <cstdio>
+#include <string>
+
+#include "rt/codepage.h"
+#include "viewer/docview/line_index.h"
+
+namespace {
+
+double Seconds() {
+  static LARGE_INTEGER freq = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
+}
+
+// Processor time of the process so far (user and kernel), seconds.
+double CpuSeconds(bool userOnly = false) {
+  FILETIME created, ended, kernel, user;
+  GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user);
+  auto s = [](FILETIME f) {
+    return static_cast<double>((static_cast<uint64_t>(f.dwHighDateTime) << 32) | f.dwLowDateTime) /
+           1e7;
+  };
+  return userOnly ? s(user) : s(kernel) + s(user);
+}
+
+double PeakMiB() {
+  PROCESS_MEMORY_COUNTERS c{};
+  c.cb = sizeof c;
+  GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+  return static_cast<double>(c.PeakWorkingSetSize) / (1 << 20);
+}
+
+}  // namespace
+
+// The least a Win32 program does to see every byte under Wine: read the file in 4 MiB blocks.
+int ReadOnly(const std::string& path) {
+  HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                         OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return 1;
+  std::string block(4u << 20, '\0');
+  const double t0 = Seconds();
+  uint64_t total = 0;
+  DWORD got = 0;
+  while (ReadFile(h, block.data(), static_cast<DWORD>(block.size()), &got, nullptr) && got > 0)
+    total += got;
+  std::printf("read=%.3f bytes=%llu\n", Seconds() - t0, static_cast<unsigned long long>(total));
+  CloseHandle(h);
+  return 0;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: bench_viewer <document> [read]\n");
+    return 2;
+  }
+  const std::string path = argv[1];
+  const size_t slash = path.find_last_of("\\/");
+  const std::string dir = path.substr(0, slash + 1), name = path.substr(slash + 1);
+  const double before = PeakMiB();
+  qx::viewer::DocumentLines doc;
+  const double c0 = CpuSeconds(), u0 = CpuSeconds(true);
+  const double t0 = Seconds();
+  if (!doc.PodMas(name, dir)) {
+    std::fprintf(stderr, "cannot index %s\n", path.c_str());
+    return 1;
+  }
+  const double t1 = Seconds();
+  const double c1 = CpuSeconds(), u1 = CpuSeconds(true);
+  // A repaint after PgDn at the end: 50 rows.
+  const uint64_t indexReads = doc.Index().IndexReads(), docReads = doc.DocumentReads();
+  const int64_t last = doc.LenFile();
+  size_t bytes = 0;
+  for (int64_t l = last - 49; l <= last; ++l) bytes += doc.ReadStr(l).size();
+  const double t2 = Seconds();
+  std::printf(
+      "build=%.3f cpu=%.3f user=%.3f lines=%lld longest=%u record=%d screen_ms=%.3f "
+      "screen_index_reads=%llu "
+      "screen_document_reads=%llu screen_bytes=%zu peak_before_mib=%.1f peak_mib=%.1f\n",
+      t1 - t0, c1 - c0, u1 - u0, static_cast<long long>(last), doc.Longest(),
+      doc.Index().Layout().Size(), (t2 - t1) * 1000,
+      static_cast<unsigned long long>(doc.Index().IndexReads() - indexReads),
+      static_cast<unsigned long long>(doc.DocumentReads() - docReads), bytes, before, PeakMiB());
+  return 0;
+}

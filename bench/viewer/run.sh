@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Line-index benchmark. Makes a report of about 1 GiB (some 10 million lines of mixed lengths,
+# Russian text in 1251, CR LF) on the fixture drive, then, with a warm cache, times building its
+# line index (bench_viewer.exe under Wine; the time inside the process, Wine's start apart)
+# beside `wc -l` on the same file, and prints the process's peak memory. Targets: within
+# 1.5 x wc -l, peak memory below 64 MiB.
+# Usage: bench/viewer/run.sh [repetitions, default 3] [bytes, default 1073741824]
+# Pinned to two cores: taskset -c 0,1 bench/viewer/run.sh
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tools/deps
+reps=${1:-3}
+size=${2:-1073741824}
+B=build/mingw-x64
+[ -f "$B/build.ninja" ] || cmake --preset mingw-x64 >/dev/null
+cmake --build --preset mingw-x64 --target bench_viewer >/dev/null
+B=$(cd "$B" && pwd)
+. tools/wine-env.sh "$B"
+qx_wine_ready
+gen=$B/bench/make_report
+mkdir -p "$(dirname "$gen")"
+cc -O2 -o "$gen" bench/viewer/make_report.c
+name=bench-viewer.$$
+work=$QX_FIXTURE_DIR/$name
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"
+"$gen" "$size" >"$work/REPORT.TXT"
+win="Q:\\$name\\REPORT.TXT"
+
+now() { date +%s.%N; }
+# Wine wants a Russian locale; numbers here are printed and sorted the C way.
+median() { LC_ALL=C sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+
+cat "$work/REPORT.TXT" >/dev/null  # warm the cache
+wc_lines=$(wc -l <"$work/REPORT.TXT")
+wc_times=() wc_cpus=() ours=() our_cpus=() totals=() out=""
+TIMEFORMAT='%3U %3S'
+for ((i = 0; i < reps; i++)); do
+  t0=$(now); cpu=$( { time wc -l "$work/REPORT.TXT" >/dev/null; } 2>&1 ); t1=$(now)
+  wc_times+=("$(echo "$t1 - $t0" | bc)")
+  wc_cpus+=("$(echo "${cpu% *} + ${cpu#* }" | tr , . | bc)")
+  t0=$(now); out=$("$QX_WINE" "$B/bin/bench_viewer.exe" "$win" | tr -d '\r'); t1=$(now)
+  ours+=("$(field "$out" build)")
+  our_cpus+=("$(field "$out" cpu)")
+  totals+=("$(echo "$t1 - $t0" | bc)")
+done
+wc_s=$(LC_ALL=C printf '%s\n' "${wc_times[@]}" | median)
+ours_s=$(LC_ALL=C printf '%s\n' "${ours[@]}" | median)
+total_s=$(LC_ALL=C printf '%s\n' "${totals[@]}" | median)
+echo "report: $(stat -c %s "$work/REPORT.TXT") bytes, wc -l: $wc_lines lines, index: $(field "$out" lines) lines of $(field "$out" record)-byte records"
+LC_ALL=C printf 'wc -l                 %8.3f s\n' "$wc_s"
+LC_ALL=C printf 'index build           %8.3f s   (whole process under Wine %.3f s)\n' "$ours_s" "$total_s"
+LC_ALL=C printf 'ratio index / wc -l   %8.2f     (target 1.5)\n' "$(echo "$ours_s / $wc_s" | bc -l)"
+LC_ALL=C printf 'processor time (user and kernel, all threads): index build %.3f s, wc -l %.3f s\n' \
+  "$(LC_ALL=C printf '%s\n' "${our_cpus[@]}" | median)" "$(LC_ALL=C printf '%s\n' "${wc_cpus[@]}" | median)"
+echo "peak memory: $(field "$out" peak_mib) MiB (before indexing $(field "$out" peak_before_mib) MiB; target 64)"
+echo "screen of 50 rows at the end: $(field "$out" screen_ms) ms, $(field "$out" screen_index_reads) index reads, $(field "$out" screen_document_reads) document reads"
