@@ -8,6 +8,11 @@
 #include "rt/settings.h"
 #include "rt/strings.h"
 
+#include "controls/buttons/placement.h"
+#include "controls/numeric/numkeys.h"
+#include "gui/module.h"
+#include "quarnex/slebutton.h"
+
 namespace {
 
 rt::ClassRegistration registration("rightSle", [] { return std::make_shared<rightSle>(); });
@@ -239,8 +244,12 @@ long rightSle::Dispatch(gui::Event& e) {
       case WM_KEYDOWN:
         if (key == VK_BACK || key == VK_END || key == VK_HOME || key == VK_LEFT ||
             key == VK_RIGHT || key == VK_DELETE) {
-          if (!(lClipKeys && shift && (key == VK_LEFT || key == VK_RIGHT))) ProcessNum(e);
+          const bool extend = lClipKeys && shift && (key == VK_LEFT || key == VK_RIGHT);
+          if (!extend) ProcessNum(e);
           if (key == VK_BACK || key == VK_DELETE) return 1;
+          // The engine has placed the caret: the edit must not move it a second time. A move
+          // that collapses a selection is the edit's own.
+          if (!extend && (key == VK_LEFT || key == VK_RIGHT) && !lastKeyHandedOver_) return 1;
         }
         return Platform(e);
       case WM_CHAR:
@@ -396,6 +405,25 @@ int rightSle::OwnerAlignment(int alignment) {
   return alignment;
 }
 
+bool rightSle::AddPickerButton(PickerButton kind) {
+  auto owner = Owner();
+  if (!owner || !Handle()) return false;
+  const gui::Dimension size = Size();
+  const qx::buttons::Placement at =
+      qx::buttons::Place(static_cast<qx::buttons::Picker>(kind), Origin(), size);
+  auto button = std::make_shared<SLEButton>();
+  auto self = std::static_pointer_cast<rightSle>(shared_from_this());
+  if (!button->Init(owner.get(), -1, at.buttonOrigin, at.buttonSize, self)) return false;
+  const qx::buttons::PickerRow& row = qx::buttons::RowOf(static_cast<qx::buttons::Picker>(kind));
+  button->HBITMAPUP = LoadBitmapW(gui::ThisModule(), rt::ToWide(row.bitmapUp).c_str());
+  button->HBITMAPDOWN = LoadBitmapW(gui::ThisModule(), rt::ToWide(row.bitmapDown).c_str());
+  oButton = button;
+  SetWindowPos(Handle(), nullptr, 0, 0, at.editWidth, size.height,
+               SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
+  showpb();
+  return true;
+}
+
 bool rightSle::rslePaste() {
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
   if (!OpenClipboard(nullptr)) return false;
@@ -429,14 +457,60 @@ bool rightSle::rslePaste() {
   return true;
 }
 
-void rightSle::ProcessNum(gui::Event& e) {
-  // Until the keystroke engine: the platform edit types the key.
-  if (e.message == WM_CHAR || (e.message == WM_KEYDOWN && e.wParam == VK_DELETE)) {
-    if (!Platform(e)) CallDefault(e.message, e.wParam, e.lParam);
-  }
+namespace {
+
+// Overwrite applies while the Insert key has not been toggled on.
+bool IsOverwriteModeEnabled() { return (rt::seams::KeyState(VK_INSERT) & 1) == 0; }
+
+}  // namespace
+
+qx::numkeys::Field rightSle::NumField() const {
+  qx::numkeys::Field f;
+  if (const auto& fs = GetFieldSpec()) f.spec = *fs;
+  f.width = Length();
+  f.dec = rt::GetDecimalSep();
+  f.thou = rt::GetThousandSep();
+  f.stripChars = cStripChars;
+  f.dollarExtra = lDollarExtra;
+  return f;
 }
 
-std::string rightSle::SetField(const std::string& text, long sign) { return text; }
+void rightSle::ProcessNum(gui::Event& e) {
+  lastKeyHandedOver_ = false;
+  if (!GetFieldSpec()) return;
+  qx::numkeys::Key k;
+  k.isChar = e.message == WM_CHAR;
+  k.code = static_cast<unsigned>(e.wParam);
+  if (k.isChar) {
+    std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(e.wParam)));
+    k.code = c.empty() ? 0 : static_cast<unsigned char>(c[0]);
+  }
+  qx::numkeys::State s;
+  s.text = TextValue();
+  gui::Selection sel = GetSelection();
+  s.start = sel.start;
+  s.finish = sel.finish;
+  s.minus = lMinus;
+  s.replaceAll = lReplaceAll;
+  s.overwrite = IsOverwriteModeEnabled() && (OverWrite() == 1 || OverWrite() == 2);
+
+  const qx::numkeys::Result r = qx::numkeys::Apply(NumField(), s, k);
+  lMinus = r.minus;
+  lReplaceAll = r.replaceAll;
+  lastKeyHandedOver_ = r.handedOver;
+  for (int i = 0; i < r.beeps; ++i) InvalidAction();
+  if (r.moveCaret) SetSelection({*r.moveCaret, *r.moveCaret});
+  if (r.eventReturn) SetEventReturnValue(1);
+  if (!r.text) return;
+  // Only the text changes; the value follows it when it is next read.
+  PutText(*r.text);
+  SetModified(true);
+  SetSelection({r.caret, r.caret});
+}
+
+std::string rightSle::SetField(const std::string& text, long sign) {
+  return qx::numkeys::SetField(NumField(), text, sign, lMinus);
+}
 
 void rightSle::InvalidAction() { MessageBeep(0xFFFFFFFF); }
 

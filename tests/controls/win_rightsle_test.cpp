@@ -10,6 +10,7 @@
 
 #include "gui/gui.h"
 #include "qx_test.h"
+#include "qx_window.h"
 #include "quarnex/rightsle.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
@@ -21,9 +22,10 @@ namespace {
 
 using std::make_shared;
 
-void Pump() {
-  for (int i = 0; i < 4; ++i) gui::Application::Current().RunPending();
-}
+using qxtest::Posted;
+using qxtest::PressEnter;
+using qxtest::Pump;
+using Keys = qxtest::HeldKeys;
 
 // A subclass as client programs write them: with a PostInit that Init calls by name.
 class ClientSle : public rightSle {
@@ -70,41 +72,6 @@ class SleDialog : public gui::DialogWindow {
   }
 };
 
-// Pressed modifier keys, for the router's key-state reads.
-class Keys {
- public:
-  explicit Keys(std::vector<int> down) : down_(std::move(down)) {
-    old_ = rt::seams::SetKeyState([this](int vk) -> short {
-      for (int d : down_)
-        if (d == vk) return static_cast<short>(0x8000);
-      return 0;
-    });
-  }
-  ~Keys() { rt::seams::SetKeyState(old_); }
-
- private:
-  std::vector<int> down_;
-  rt::seams::KeyStateHook old_;
-};
-
-// The messages posted to a window, taken off the queue (paint requests are no posts).
-std::vector<MSG> Posted(HWND h) {
-  std::vector<MSG> out;
-  MSG m;
-  while (PeekMessageW(&m, h, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE)) {
-    if (m.message == WM_PAINT) break;
-    out.push_back(m);
-  }
-  return out;
-}
-
-int Count(const std::vector<MSG>& ms, UINT message, WPARAM w) {
-  int n = 0;
-  for (const MSG& m : ms)
-    if (m.message == message && m.wParam == w) ++n;
-  return n;
-}
-
 // The dialog manager's query for an Enter key-down.
 LRESULT EnterQuery(gui::Window& w) {
   MSG m{};
@@ -113,13 +80,6 @@ LRESULT EnterQuery(gui::Window& w) {
   m.wParam = VK_RETURN;
   m.lParam = 0x1C0001;
   return w.Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&m));
-}
-
-// An Enter pressed in the focused window and run through the message loop.
-void PressEnter(HWND h) {
-  PostMessageW(h, WM_KEYDOWN, VK_RETURN, 0x1C0001);
-  PostMessageW(h, WM_KEYUP, VK_RETURN, 0xC01C0001);
-  Pump();
 }
 
 class RightSle : public ::testing::Test {
@@ -256,12 +216,12 @@ TEST_F(RightSle, CtrlEnterOpensThePickerWhenTheMethodExists) {
     Posted(e.Handle());
     EnterQuery(e);
     auto posted = Posted(e.Handle());
-    EXPECT_EQ(Count(posted, WM_LBUTTONDBLCLK, 0), 1);
+    EXPECT_EQ(qxtest::CountPosted(posted, WM_LBUTTONDBLCLK, 0), 1);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 109) << "the focus stays";
     // A name that names no method of the edit: Enter moves on as usual.
     e.SYMMETHOD = rt::Symbol("sleSearch");
     EnterQuery(e);
-    EXPECT_EQ(Count(Posted(e.Handle()), WM_LBUTTONDBLCLK, 0), 0);
+    EXPECT_EQ(qxtest::CountPosted(Posted(e.Handle()), WM_LBUTTONDBLCLK, 0), 0);
     EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
   }
 }
@@ -273,7 +233,7 @@ TEST_F(RightSle, EscAsksTheOwnerToCancelOnKeyDownAndKeyUp) {
     e.Send(WM_KEYDOWN, VK_ESCAPE, 0x10001);
     e.Send(WM_KEYUP, VK_ESCAPE, 0xC0010001);
     auto posted = Posted(d->Handle());
-    EXPECT_EQ(Count(posted, WM_COMMAND, IDCANCEL), 2) << "read-only " << readOnly;
+    EXPECT_EQ(qxtest::CountPosted(posted, WM_COMMAND, IDCANCEL), 2) << "read-only " << readOnly;
   }
 }
 
@@ -374,7 +334,7 @@ TEST_F(RightSle, NumericPasteTypesTheDigitsOneByOne) {
   EXPECT_TRUE(n->rslePaste());
   auto ms = Posted(n->Handle());
   EXPECT_EQ(typed(ms), "1234.50");
-  EXPECT_EQ(Count(ms, WM_KEYDOWN, VK_DELETE), 0);
+  EXPECT_EQ(qxtest::CountPosted(ms, WM_KEYDOWN, VK_DELETE), 0);
 
   // A selection is deleted first; a minus sign is kept.
   put("-7");
@@ -440,7 +400,7 @@ TEST_F(RightSle, TheAttachedButtonFollowsTheEdit) {
 TEST_F(RightSle, DateKeys) {
   rt::SetDateCountry(4);
   rt::SetEpoch(1930);
-  auto old = rt::seams::SetClock([] { return rt::seams::Clock{rt::JulianDay(2024, 5, 17), 0}; });
+  qxtest::ClockScope today({rt::JulianDay(2024, 5, 17), 0});
   e.SetFieldSpec(gui::FieldSpec('D'));
   e.SetValue(rt::Value(rt::Date{}));
   e.Send(WM_CHAR, '+', 1);
@@ -450,7 +410,6 @@ TEST_F(RightSle, DateKeys) {
   e.Send(WM_LBUTTONDBLCLK, 0, 0);
   e.Send(WM_COMMAND, 22581, 0);
   EXPECT_EQ(e.pickers, 2) << "the picker of SYMMETHOD, by double-click and by the menu";
-  rt::seams::SetClock(old);
 }
 
 }  // namespace

@@ -227,6 +227,90 @@ rightsle      rightSle::IsNumericField
 rightsle      rightSle::Methods
 rightsle      typeinfo for rightSle
 rightsle      vtable for rightSle
+calc          CALCSINGLELINEEDIT::CALCSINGLELINEEDIT
+calc          CALCSINGLELINEEDIT::Dispatch
+calc          CALCSINGLELINEEDIT::~CALCSINGLELINEEDIT
+calc          POPUPCALCICO::POPUPCALCICO
+calc          POPUPCALCICO::~POPUPCALCICO
+calc          PopUpCalc::AutoClear
+calc          PopUpCalc::B0
+calc          PopUpCalc::B1
+calc          PopUpCalc::B2
+calc          PopUpCalc::B3
+calc          PopUpCalc::B4
+calc          PopUpCalc::B5
+calc          PopUpCalc::B6
+calc          PopUpCalc::B7
+calc          PopUpCalc::B8
+calc          PopUpCalc::B9
+calc          PopUpCalc::BClear
+calc          PopUpCalc::BClearEntry
+calc          PopUpCalc::BDot
+calc          PopUpCalc::BEquals
+calc          PopUpCalc::BInvert
+calc          PopUpCalc::BMemClear
+calc          PopUpCalc::BMemMinus
+calc          PopUpCalc::BMemPlus
+calc          PopUpCalc::BMemRecall
+calc          PopUpCalc::BMemTimes
+calc          PopUpCalc::BMinus
+calc          PopUpCalc::BPercent
+calc          PopUpCalc::BPlus
+calc          PopUpCalc::BPlusMinus
+calc          PopUpCalc::BPower
+calc          PopUpCalc::BSquareRoot
+calc          PopUpCalc::BTimes
+calc          PopUpCalc::Bdivide
+calc          PopUpCalc::Close
+calc          PopUpCalc::Dispatch
+calc          PopUpCalc::DoOperation
+calc          PopUpCalc::EditChange
+calc          PopUpCalc::Ending
+calc          PopUpCalc::FloatToString
+calc          PopUpCalc::Init
+calc          PopUpCalc::Methods
+calc          PopUpCalc::MyDiv
+calc          PopUpCalc::PopUpCalc
+calc          PopUpCalc::PostInit
+calc          PopUpCalc::QuitButton
+calc          PopUpCalc::SaveExitButton
+calc          PopUpCalc::Show
+calc          PopUpCalc::StringToFloat
+calc          PopUpCalc::initcalc
+calc          PopUpCalc::~PopUpCalc
+buttons       SLEButton::Dispatch
+buttons       SLEButton::Init
+buttons       SLEButton::SLEButton
+buttons       SLEButton::~SLEButton
+calc          _PopUpCalc::Init
+calc          _PopUpCalc::_PopUpCalc
+calc          _PopUpCalc::~_PopUpCalc
+buttons       rightSle::AddPickerButton
+numkeys       rightSle::ProcessNum
+calc          typeinfo for CALCSINGLELINEEDIT
+calc          typeinfo for POPUPCALCICO
+calc          typeinfo for PopUpCalc
+buttons       typeinfo for SLEButton
+calc          typeinfo for _PopUpCalc
+buttons       typeinfo for wmBitmapButton
+calc          vtable for CALCSINGLELINEEDIT
+calc          vtable for POPUPCALCICO
+calc          vtable for PopUpCalc
+buttons       vtable for SLEButton
+calc          vtable for _PopUpCalc
+buttons       vtable for wmBitmapButton
+buttons       wmBitmapButton::Destroy
+buttons       wmBitmapButton::Detached
+buttons       wmBitmapButton::Dispatch
+buttons       wmBitmapButton::Expose
+buttons       wmBitmapButton::Init
+buttons       wmBitmapButton::Paint
+buttons       wmBitmapButton::ReleaseBitmaps
+buttons       wmBitmapButton::destroy
+buttons       wmBitmapButton::expose
+buttons       wmBitmapButton::init
+buttons       wmBitmapButton::wmBitmapButton
+buttons       wmBitmapButton::~wmBitmapButton
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.

@@ -10,24 +10,13 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_window.h"
 #include "rt/codepage.h"
 
 namespace {
 
 using gui::HyperLabel;
 using std::make_shared;
-
-// Runs pending messages until `done` holds or the time is up.
-template <class F>
-bool PumpUntil(F done, DWORD ms = 5000) {
-  DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > ms) return false;
-    gui::Application::Current().RunPending();
-    Sleep(10);
-  }
-  return true;
-}
 
 class AllControls : public gui::DialogWindow {
  public:
@@ -202,7 +191,7 @@ TEST(Dialog, TimerTicksReachTheTimerEvent) {
   ASSERT_TRUE(d);
   ASSERT_TRUE(d->RegisterTimer(1));
   EXPECT_EQ(d->TimerInterval(), 1u);
-  EXPECT_TRUE(PumpUntil([&] { return d->timers >= 1; }));
+  EXPECT_TRUE(qxtest::PumpUntil([&] { return d->timers >= 1; }));
   d->UnregisterTimer();
   EXPECT_EQ(d->TimerInterval(), 0u);
   d->Destroy();

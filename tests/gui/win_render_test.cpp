@@ -18,22 +18,9 @@ using qxtest::Picture;
 
 Picture Capture(HWND h) { return qxtest::Capture(h, qxtest::CaptureFrom::WindowDC); }
 
-bool IsDark(uint32_t c) {
-  int r = (c >> 16) & 0xFF, g = (c >> 8) & 0xFF, b = c & 0xFF;
-  return r + g + b < 200;
-}
-
 // The dark pixels of a control's area within the dialog's picture.
-std::vector<std::pair<int, int>> DarkPixels(const Picture& p, HWND dlg, HWND control) {
-  RECT w{}, c{};
-  GetWindowRect(dlg, &w);
-  GetWindowRect(control, &c);
-  std::vector<std::pair<int, int>> out;
-  for (int y = c.top - w.top; y < c.bottom - w.top; ++y)
-    for (int x = c.left - w.left; x < c.right - w.left; ++x)
-      if (x >= 0 && y >= 0 && x < p.width && y < p.height && IsDark(p.At(x, y)))
-        out.push_back({x - (c.left - w.left), y - (c.top - w.top)});
-  return out;
+std::vector<std::pair<int, int>> Marks(const Picture& p, HWND dlg, HWND control) {
+  return qxtest::DarkPixels(p, dlg, control, 0, 200);
 }
 
 void Paint(HWND h) {
@@ -62,7 +49,7 @@ TEST(Render, ADialogWithCyrillicTextsIsNotBlank) {
     for (int x = 0; x < p.width; x += 2) colours.insert(p.At(x, y));
   EXPECT_GE(colours.size(), 3u) << "a blank picture has one or two colours";
 
-  auto cyr = DarkPixels(p, d->Handle(), t1->Handle());
+  auto cyr = Marks(p, d->Handle(), t1->Handle());
   EXPECT_GT(cyr.size(), 40u) << "the text is drawn";
   // Red pixels where the red text is.
   RECT w{}, c{};
@@ -79,11 +66,11 @@ TEST(Render, ADialogWithCyrillicTextsIsNotBlank) {
   // The same text as question marks, which is what a lost code page gives, draws otherwise.
   t1->SetCaption("?????");
   Paint(d->Handle());
-  auto marks = DarkPixels(Capture(d->Handle()), d->Handle(), t1->Handle());
+  auto marks = Marks(Capture(d->Handle()), d->Handle(), t1->Handle());
   EXPECT_NE(cyr, marks);
   t1->SetCaption("ОТБОР");
   Paint(d->Handle());
-  EXPECT_EQ(DarkPixels(Capture(d->Handle()), d->Handle(), t1->Handle()), cyr);
+  EXPECT_EQ(Marks(Capture(d->Handle()), d->Handle(), t1->Handle()), cyr);
   d->Destroy();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_window.h"
 #include "rt/codepage.h"
 #include "rt/seams.h"
 
@@ -233,11 +234,8 @@ TEST(MsgBox, GoesThroughTheReplaceableBox) {
 }
 
 TEST(Help, TheHelpFileIsAddressedByItsFullPath) {
-  std::vector<gui::HelpCall> calls;
-  auto old = gui::SetHelpHook([&](const gui::HelpCall& c) {
-    calls.push_back(c);
-    return true;
-  });
+  qxtest::HelpScope help;
+  const auto& calls = help.calls;
   wchar_t exe[MAX_PATH];
   GetModuleFileNameW(nullptr, exe, MAX_PATH);
   std::string folder = rt::FromWide(exe);
@@ -247,7 +245,6 @@ TEST(Help, TheHelpFileIsAddressedByItsFullPath) {
   EXPECT_EQ(bare.FilePath(), folder + "MIRVALT.CHM");
   EXPECT_EQ(full.FilePath(), "C:\\help\\x.chm");
   EXPECT_TRUE(bare.Show("File_Exit"));
-  gui::SetHelpHook(old);
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].path, folder + "MIRVALT.CHM");
   EXPECT_EQ(calls[0].keyword, "File_Exit");

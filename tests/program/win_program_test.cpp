@@ -76,19 +76,8 @@ Picture Capture(HWND h, const std::string& file) {
   return p;
 }
 
-bool IsDark(uint32_t c) { return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 250; }
-
 // Dark pixels (drawn text and lines) inside a control's area of the dialog's picture.
-int DarkIn(const Picture& p, HWND dlg, HWND control) {
-  RECT w{}, c{};
-  GetWindowRect(dlg, &w);
-  GetWindowRect(control, &c);
-  int n = 0;
-  for (int y = c.top - w.top + 2; y < c.bottom - w.top - 2; ++y)
-    for (int x = c.left - w.left + 2; x < c.right - w.left - 2; ++x)
-      if (x >= 0 && y >= 0 && x < p.width && y < p.height && IsDark(p.At(x, y))) ++n;
-  return n;
-}
+int DarkIn(const Picture& p, HWND dlg, HWND control) { return qxtest::CountDark(p, dlg, control, 2); }
 
 std::string BuildFolder() {
   std::string self = qxtest::SelfPath();

@@ -8,6 +8,7 @@
 #include "BasicShell.h"
 #include "gui/gui.h"
 #include "qx_test.h"
+#include "qx_window.h"
 #include "rt/codepage.h"
 
 namespace {
@@ -56,11 +57,8 @@ TEST(MainWindow, CaptionMenuIconPlaceAndExit) {
 
 TEST(MainWindow, HelpFileByItsFullPathWithTheMenuCommandsTopic) {
   gui::Application app;
-  std::vector<gui::HelpCall> calls;
-  auto old = gui::SetHelpHook([&](const gui::HelpCall& c) {
-    calls.push_back(c);
-    return true;
-  });
+  qxtest::HelpScope help;
+  const auto& calls = help.calls;
   auto w = std::make_shared<BASICSHELLWINDOW>();
   ASSERT_TRUE(w->Init());
   w->AttachHelp("MIRVALT.CHM");
@@ -72,7 +70,6 @@ TEST(MainWindow, HelpFileByItsFullPathWithTheMenuCommandsTopic) {
   info.iContextType = HELPINFO_WINDOW;
   info.iCtrlId = 0;
   w->Send(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
-  gui::SetHelpHook(std::move(old));
 
   const std::string self = qxtest::SelfPath();
   const std::string beside = self.substr(0, self.find_last_of('\\') + 1) + "MIRVALT.CHM";

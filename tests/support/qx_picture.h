@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qxtest {
@@ -54,6 +55,31 @@ inline Picture Capture(HWND h, CaptureFrom from) {
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
   return p;
+}
+
+// A pixel of drawn text or lines: its three channels add up to less than `limit`.
+inline bool IsDark(uint32_t c, int limit = 250) {
+  return static_cast<int>(((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF)) < limit;
+}
+
+// The dark pixels of a window's area (less `inset` pixels at each edge) within the picture of
+// `pictured` (the window itself or one that holds it), relative to the area's top-left corner.
+inline std::vector<std::pair<int, int>> DarkPixels(const Picture& p, HWND pictured, HWND area,
+                                                   int inset = 0, int limit = 250) {
+  RECT w{}, c{};
+  GetWindowRect(pictured, &w);
+  GetWindowRect(area, &c);
+  std::vector<std::pair<int, int>> out;
+  for (int y = c.top - w.top + inset; y < c.bottom - w.top - inset; ++y)
+    for (int x = c.left - w.left + inset; x < c.right - w.left - inset; ++x)
+      if (x >= 0 && y >= 0 && x < p.width && y < p.height && IsDark(p.At(x, y), limit))
+        out.push_back({x - (c.left - w.left), y - (c.top - w.top)});
+  return out;
+}
+
+inline int CountDark(const Picture& p, HWND pictured, HWND area, int inset = 0,
+                     int limit = 250) {
+  return static_cast<int>(DarkPixels(p, pictured, area, inset, limit).size());
 }
 
 // The picture as the bytes of a .bmp file, opaque so that viewers do not take the unused

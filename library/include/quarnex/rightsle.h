@@ -14,6 +14,10 @@
 #include "gui/edit.h"
 #include "quarnex/api.h"
 
+namespace qx::numkeys {
+struct Field;
+}
+
 class QX_API rightSle : public gui::SingleLineEdit {
  public:
   rightSle();
@@ -69,6 +73,9 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // Attaches the picker button (the button classes set it).
   void SetButton(std::shared_ptr<gui::Window> button) { oButton = std::move(button); }
 
+  // The picker buttons of the edits that carry one, each with its size and bitmaps.
+  enum class PickerButton { Calc, Search, Date, File };
+
   // Exported fields.
   bool LALIGNCALENDARLEFT = true;
   DWORD FirstDayoftheweek = 99;
@@ -83,6 +90,9 @@ class QX_API rightSle : public gui::SingleLineEdit {
   long Platform(gui::Event& e) { return SingleLineEdit::Dispatch(e); }
   bool IsNumericField() const;
   bool IsDateField() const;
+  // Construction step of the picker-button edits: an SLEButton at the right end of the edit,
+  // the edit narrowed to make room, the button shown and enabled as the edit is.
+  bool AddPickerButton(PickerButton kind);
 
   std::shared_ptr<gui::Window> oButton;
   bool lMinus = false;
@@ -103,4 +113,7 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // swallowed, so that the dialog manager and the edit do not act on it again.
   LPARAM consumedEnter_ = 0;
   bool hasConsumedEnter_ = false;
+  // The last key went back to the edit untouched (a move that collapses a selection).
+  bool lastKeyHandedOver_ = false;
+  qx::numkeys::Field NumField() const;
 };

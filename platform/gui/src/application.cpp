@@ -4,6 +4,7 @@
 
 #include "binder.h"
 #include "gui/controls.h"
+#include "gui/datawindow.h"
 #include "gui/dialog.h"
 #include "gui/window.h"
 #include "rt/codepage.h"
@@ -14,7 +15,10 @@ namespace {
 Application* gCurrent = nullptr;
 
 bool IsDialogFrame(HWND h) {
-  if (std::dynamic_pointer_cast<DialogWindow>(FindWindowObject(h))) return true;
+  auto w = FindWindowObject(h);
+  // A data window's controls lie on a dialog inside it: the dialog keys work there too.
+  if (std::dynamic_pointer_cast<DialogWindow>(w) || std::dynamic_pointer_cast<DataWindow>(w))
+    return true;
   wchar_t cls[16] = {};
   GetClassNameW(h, cls, 16);
   return lstrcmpW(cls, L"#32770") == 0;
@@ -92,7 +96,7 @@ void InitCommonControlsOnce() {
   INITCOMMONCONTROLSEX icc{};
   icc.dwSize = sizeof icc;
   icc.dwICC = ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES | ICC_PROGRESS_CLASS |
-              ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES;
+              ICC_TREEVIEW_CLASSES | ICC_BAR_CLASSES | ICC_UPDOWN_CLASS | ICC_COOL_CLASSES;
   InitCommonControlsEx(&icc);
   CustomControl::RegisteredClass();  // templates may name it
 }

@@ -184,6 +184,18 @@ const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, HBRUSH backgrou
   return name;
 }
 
+bool RegisterModuleClass(HINSTANCE module, const wchar_t* name, UINT style, HBRUSH background) {
+  WNDCLASSEXW wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = style;
+  wc.lpfnWndProc = &Binder::WindowProc;
+  wc.hInstance = module;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  return RegisterClassExW(&wc) != 0;
+}
+
 DispatchScope::DispatchScope() { ++gDepth; }
 DispatchScope::~DispatchScope() {
   if (--gDepth == 0) ReleaseDeferred();

@@ -40,6 +40,10 @@ class DispatchScope {
 const wchar_t* RegisterOwnClass(const wchar_t* name, UINT style, HBRUSH background,
                                 bool global = false);
 
+// Registers a window class of another module (a library's own control class for its dialog
+// templates) whose procedure is WindowProc.
+bool RegisterModuleClass(HINSTANCE module, const wchar_t* name, UINT style, HBRUSH background);
+
 // Releases what is waiting (also called by the message loops between messages).
 void ReleaseDeferred();
 

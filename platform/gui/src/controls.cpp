@@ -18,7 +18,7 @@ void Control::Registered(Window* owner) {
 
 bool Control::Init(Window* owner, int id) {
   if (!owner || !owner->Handle() || Handle()) return false;
-  HWND h = GetDlgItem(owner->Handle(), id);
+  HWND h = GetDlgItem(owner->ControlParent(), id);
   if (!h || !Attach(h)) return false;
   id_ = id;
   Registered(owner);
@@ -36,11 +36,13 @@ bool Control::Init(Window* owner, int id, Point origin, Dimension size, DWORD st
                    DWORD exStyle) {
   if (!owner || !owner->Handle() || Handle()) return false;
   RECT rc{};
-  GetClientRect(owner->Handle(), &rc);
+  HWND parent = ParentFor(*owner);
+  GetClientRect(parent, &rc);
   int top = rc.bottom - origin.y - size.height;
   DWORD st = WS_CHILD | WS_VISIBLE | KindStyle() | style;
   if (!CreateHandle(exStyle, WindowClass(), "", st, origin.x, top, size.width, size.height,
-                    owner->Handle(), reinterpret_cast<HMENU>(static_cast<INT_PTR>(id))))
+                    parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                    WindowModule()))
     return false;
   // The owner's font, as a control of its template would have.
   if (auto f = owner->Send(WM_GETFONT)) Send(WM_SETFONT, static_cast<WPARAM>(f), FALSE);
@@ -54,19 +56,28 @@ void Control::Show(int state) {
   if (Handle()) ShowWindow(Handle(), SW_SHOW);
 }
 
-// --- FixedText ---
-
-void FixedText::SetTextColor(Color c) {
+void Control::SetTextColor(Color c) {
   textColor_ = c;
   hasTextColor_ = true;
   if (Handle()) InvalidateRect(Handle(), nullptr, TRUE);
 }
 
-HBRUSH FixedText::ControlColor(HDC dc) {
-  if (!hasTextColor_) return nullptr;
-  ::SetTextColor(dc, textColor_.Value());
-  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
-  return GetSysColorBrush(COLOR_BTNFACE);
+HBRUSH Control::ControlColor(HDC dc, UINT message) {
+  std::shared_ptr<Brush> back = BackgroundBrush();
+  // An edit keeps the white of its text area unless it has a colour of its own.
+  if (!back && message != WM_CTLCOLOREDIT && message != WM_CTLCOLORLISTBOX) {
+    if (auto o = Owner()) back = o->BackgroundBrush();
+  }
+  if (!back && !hasTextColor_) return nullptr;
+  if (hasTextColor_) ::SetTextColor(dc, textColor_.Value());
+  if (back) {
+    SetBkColor(dc, back->GetColor().Value());
+    return back->Handle();
+  }
+  int sys = message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX ? COLOR_WINDOW
+                                                                        : COLOR_BTNFACE;
+  SetBkColor(dc, GetSysColor(sys));
+  return GetSysColorBrush(sys);
 }
 
 // --- Buttons ---
@@ -177,6 +188,15 @@ void ScrollBar::SetPageSize(int n) {
 const wchar_t* CustomControl::RegisteredClass() {
   return detail::RegisterOwnClass(L"CustomControl", CS_DBLCLKS,
                                   reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1), true);
+}
+
+bool CustomControl::RegisterWindowClass(HINSTANCE module, const wchar_t* name, int sysColor) {
+  if (!module || !name) return false;
+  WNDCLASSEXW existing{};
+  existing.cbSize = sizeof existing;
+  if (GetClassInfoExW(module, name, &existing)) return true;
+  return detail::RegisterModuleClass(module, name, CS_DBLCLKS,
+                                     reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(sysColor + 1)));
 }
 
 }  // namespace gui

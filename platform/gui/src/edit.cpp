@@ -346,11 +346,21 @@ void SingleLineEdit::FocusChange(FocusChangeEvent& e) {
 }
 
 bool SingleLineEdit::OwnerCommand(Window& owner, Event& e) {
-  if (HIWORD(e.wParam) != EN_CHANGE) return false;
-  ControlEvent ce(e.hWnd, e.message, e.wParam, e.lParam,
-                  std::static_pointer_cast<Control>(shared_from_this()));
-  owner.EditChange(ce);
-  return true;
+  auto self = std::static_pointer_cast<Control>(shared_from_this());
+  switch (HIWORD(e.wParam)) {
+    case EN_CHANGE: {
+      ControlEvent ce(e.hWnd, e.message, e.wParam, e.lParam, self);
+      owner.EditChange(ce);
+      return true;
+    }
+    case EN_SETFOCUS:
+    case EN_KILLFOCUS: {
+      EditFocusChangeEvent fe(e.hWnd, e.message, e.wParam, e.lParam, self);
+      owner.EditFocusChange(fe);
+      return true;
+    }
+  }
+  return false;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include "gui/controls.h"
 #include "gui/treeview.h"
+#include "rt/codepage.h"
 
 namespace gui {
 
@@ -36,6 +37,26 @@ bool MouseEvent::IsLeftButton() const {
 }
 bool MouseEvent::IsRightButton() const {
   return message == WM_RBUTTONDOWN || message == WM_RBUTTONUP || message == WM_RBUTTONDBLCLK;
+}
+
+char CharEvent::Char() const {
+  std::string c = rt::FromWide(std::wstring(1, WideChar()));
+  return c.empty() ? '?' : c[0];
+}
+
+POINT ContextMenuEvent::ScreenPosition() const {
+  if (!FromKeyboard())
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  RECT r{};
+  GetWindowRect(Source() ? Source() : hWnd, &r);
+  return {r.left, r.top};
+}
+
+DrawItemEvent::~DrawItemEvent() = default;
+
+Canvas& DrawItemEvent::GetCanvas() {
+  if (!canvas_) canvas_ = std::make_unique<DeviceCanvas>(DC());
+  return *canvas_;
 }
 
 ControlEvent::ControlEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,

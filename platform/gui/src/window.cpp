@@ -6,6 +6,7 @@
 #include "gui/application.h"
 #include "gui/controls.h"
 #include "gui/menu.h"
+#include "gui/toolbar.h"
 #include "rt/codepage.h"
 
 namespace gui {
@@ -218,6 +219,57 @@ void Window::SetMenu(std::shared_ptr<Menu> menu) {
   }
 }
 
+void Window::SetScrollRange(bool vertical, int low, int high, int page) {
+  if (!hwnd_) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_RANGE | (page > 0 ? SIF_PAGE : 0);
+  si.nMin = low;
+  si.nMax = high;
+  si.nPage = static_cast<UINT>(page > 0 ? page : 0);
+  SetScrollInfo(hwnd_, vertical ? SB_VERT : SB_HORZ, &si, TRUE);
+}
+
+int Window::ScrollPosition(bool vertical) const {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS;
+  if (!hwnd_ || !GetScrollInfo(hwnd_, vertical ? SB_VERT : SB_HORZ, &si)) return 0;
+  return si.nPos;
+}
+
+void Window::SetScrollPosition(bool vertical, int position) {
+  if (!hwnd_) return;
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_POS;
+  si.nPos = position;
+  SetScrollInfo(hwnd_, vertical ? SB_VERT : SB_HORZ, &si, TRUE);
+}
+
+int Window::ScrollPage(bool vertical) const {
+  SCROLLINFO si{};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_PAGE;
+  if (!hwnd_ || !GetScrollInfo(hwnd_, vertical ? SB_VERT : SB_HORZ, &si)) return 0;
+  return static_cast<int>(si.nPage);
+}
+
+void Window::SetBackgroundColor(Color c) {
+  background_ = std::make_shared<Brush>(c);
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void Window::SetToolBar(std::shared_ptr<ToolBar> toolBar) {
+  toolBar_ = std::move(toolBar);
+  if (!toolBar_ || !hwnd_) return;
+  toolBar_->Arrange();
+  // What lies below the toolbar moves down: the window lays itself out again.
+  RECT rc{};
+  GetClientRect(hwnd_, &rc);
+  SendMessageW(hwnd_, WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.right, rc.bottom));
+}
+
 bool Window::AddAlign(const std::shared_ptr<Window>& child, int alignment) {
   if (!child || !hwnd_ || !IsWindow(hwnd_) || !child->IsValid()) return false;
   Align a;
@@ -301,6 +353,9 @@ bool Window::AskClose(Event& e) {
 }
 
 long Window::RouteCommand(Event& e) {
+  // By source: a control's notification belongs to that control (and through it to this
+  // window's handlers for it), never to the command handlers, even when a command has the
+  // same number as the control's id. The toolbar's commands are commands.
   if (e.lParam) {
     auto c = ControlOf(reinterpret_cast<HWND>(e.lParam));
     if (c && c->OwnerCommand(*this, e)) {
@@ -309,7 +364,10 @@ long Window::RouteCommand(Event& e) {
     }
     return 0;
   }
-  // A menu or accelerator command.
+  return RouteMenuCommand(e);
+}
+
+long Window::RouteMenuCommand(Event& e) {
   int id = LOWORD(e.wParam);
   rt::Symbol name;
   if (menu_) {
@@ -338,12 +396,48 @@ long Window::RouteNotify(Event& e) {
 }
 
 long Window::RouteColor(Event& e) {
-  auto c = ControlOf(reinterpret_cast<HWND>(e.lParam));
-  if (!c) return 0;
-  HBRUSH b = c->ControlColor(reinterpret_cast<HDC>(e.wParam));
+  HDC dc = reinterpret_cast<HDC>(e.wParam);
+  HWND from = reinterpret_cast<HWND>(e.lParam);
+  HBRUSH b = nullptr;
+  if (e.message == WM_CTLCOLORDLG) {
+    if (background_) {
+      SetBkColor(dc, background_->GetColor().Value());
+      b = background_->Handle();
+    }
+  } else if (auto c = ControlOf(from)) {
+    b = c->ControlColor(dc, e.message);
+  } else if (background_ && e.message != WM_CTLCOLOREDIT && e.message != WM_CTLCOLORLISTBOX) {
+    // A control that is not bound stands on this window's background.
+    SetBkColor(dc, background_->GetColor().Value());
+    b = background_->Handle();
+  }
   if (!b) return 0;
   eventReturnValue_ = reinterpret_cast<LRESULT>(b);
   return 1;
+}
+
+long Window::RouteOwnerDraw(Event& e) {
+  if (!e.lParam) return 0;
+  if (e.message == WM_DRAWITEM) {
+    const auto* dis = reinterpret_cast<const DRAWITEMSTRUCT*>(e.lParam);
+    std::shared_ptr<Control> c;
+    if (dis->CtlType != ODT_MENU) {
+      c = ControlOf(dis->hwndItem);
+      if (!c) c = ControlOf(GetDlgItem(ControlParent(), static_cast<int>(dis->CtlID)));
+    }
+    DrawItemEvent de(e.hWnd, e.message, e.wParam, e.lParam);
+    if (c && c.get() != this) c->DrawItem(de);
+    if (!de.handled) DrawItem(de);
+    return Finish(*this, de);
+  }
+  auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(e.lParam);
+  std::shared_ptr<Control> c;
+  if (mis->CtlType != ODT_MENU)
+    c = ControlOf(GetDlgItem(ControlParent(), static_cast<int>(mis->CtlID)));
+  MeasureItemEvent me(e.hWnd, e.message, e.wParam, e.lParam);
+  if (c && c.get() != this) c->MeasureItem(me);
+  if (!me.handled) MeasureItem(me);
+  return Finish(*this, me);
 }
 
 long Window::RouteScroll(Event& e) {
@@ -395,6 +489,43 @@ long Window::Dispatch(Event& e) {
       MouseButtonDoubleClick(me);
       return Finish(*this, me);
     }
+    case WM_MOUSEMOVE: {
+      MouseEvent me(e.hWnd, e.message, e.wParam, e.lParam);
+      MouseMove(me);
+      return Finish(*this, me);
+    }
+    case WM_MOUSEWHEEL: {
+      MouseWheelEvent we(e.hWnd, e.message, e.wParam, e.lParam);
+      MouseWheel(we);
+      return Finish(*this, we);
+    }
+    case WM_CHAR: {
+      CharEvent ce(e.hWnd, e.message, e.wParam, e.lParam);
+      KeyChar(ce);
+      return Finish(*this, ce);
+    }
+    case WM_GETDLGCODE: {
+      DialogCodeEvent de(e.hWnd, e.message, e.wParam, e.lParam);
+      DialogCode(de);
+      return Finish(*this, de);
+    }
+    case WM_CONTEXTMENU: {
+      ContextMenuEvent ce(e.hWnd, e.message, e.wParam, e.lParam);
+      ShowContextMenu(ce);
+      return Finish(*this, ce);
+    }
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+      return RouteOwnerDraw(e);
+    case WM_ERASEBKGND:
+      if (background_ && e.wParam) {
+        RECT rc{};
+        GetClientRect(e.hWnd, &rc);
+        FillRect(reinterpret_cast<HDC>(e.wParam), &rc, background_->Handle());
+        eventReturnValue_ = 1;
+        return 1;
+      }
+      return 0;
     case WM_TIMER:
       if (e.wParam == kTimerId && timerSeconds_) {
         if (timerOnce_) UnregisterTimer();
@@ -407,6 +538,7 @@ long Window::Dispatch(Event& e) {
       return 0;
     case WM_SIZE: {
       ResizeEvent re(e.hWnd, e.message, e.wParam, e.lParam);
+      if (toolBar_) toolBar_->Arrange();
       if (e.wParam != SIZE_MINIMIZED) ApplyAlignments(LOWORD(e.lParam), HIWORD(e.lParam));
       Resize(re);
       return Finish(*this, re);
@@ -423,6 +555,7 @@ long Window::Dispatch(Event& e) {
       return RouteCommand(e);
     case WM_NOTIFY:
       return RouteNotify(e);
+    case WM_CTLCOLORDLG:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:

@@ -29,9 +29,19 @@ class RT_API Control : public Window {
   int ControlId() const { return id_; }
   void Show(int state = ShowNormal) override;
 
+  // The text colour (WM_CTLCOLOR*). The background is the control's own (SetBackgroundColor),
+  // else its owner's, else the system's.
+  void SetTextColor(Color c);
+  Color TextColor() const { return textColor_; }
+  bool HasTextColor() const { return hasTextColor_; }
+
  protected:
   friend class Window;
   virtual const wchar_t* WindowClass() const = 0;
+  // The window a control made in code becomes a child of.
+  virtual HWND ParentFor(Window& owner) const { return owner.ControlParent(); }
+  // The module whose window class WindowClass names (null: a system or global class).
+  virtual HINSTANCE WindowModule() const { return nullptr; }
   virtual DWORD KindStyle() const { return 0; }
   // Hooks after the window exists (bound or made).
   virtual void Bound() {}
@@ -39,29 +49,24 @@ class RT_API Control : public Window {
   // control dealt with them; `result` is then the owner's answer.
   virtual bool OwnerCommand(Window& owner, Event& e) { return false; }
   virtual bool OwnerNotify(Window& owner, Event& e, LRESULT& result) { return false; }
-  // WM_CTLCOLOR*: a brush to paint with, or null for the default colours.
-  virtual HBRUSH ControlColor(HDC dc) { return nullptr; }
+  // WM_CTLCOLOR* (message): sets the DC's colours and answers the brush to paint with, or
+  // null for the default colours.
+  virtual HBRUSH ControlColor(HDC dc, UINT message);
 
  private:
   void Registered(Window* owner);
   int id_ = 0;
+  Color textColor_;
+  bool hasTextColor_ = false;
 };
 
 class RT_API FixedText : public Control {
  public:
   const char* ClassName() const override { return "FIXEDTEXT"; }
   using Control::Init;
-  void SetTextColor(Color c);
-  Color TextColor() const { return textColor_; }
-  bool HasTextColor() const { return hasTextColor_; }
 
  protected:
   const wchar_t* WindowClass() const override { return L"STATIC"; }
-  HBRUSH ControlColor(HDC dc) override;
-
- private:
-  Color textColor_;
-  bool hasTextColor_ = false;
 };
 
 class RT_API Button : public Control {
@@ -157,11 +162,20 @@ class RT_API VerticalScrollBar : public ScrollBar {
 
 // A control of the library's own window class "CustomControl" (usable in dialog templates),
 // painted and driven by its subclass through the named events and Dispatch.
+//
+// A module (a library DLL, the program) may register a class of its own under a name that
+// its dialog templates use; a subclass then answers that name and module from WindowClass
+// and WindowModule, so that it can also be made in code.
 class RT_API CustomControl : public Control {
  public:
   const char* ClassName() const override { return "CUSTOMCONTROL"; }
   using Control::Init;
   static const wchar_t* RegisteredClass();
+  // Registers (once per module and name) a window class of `module` whose windows are
+  // custom controls: double clicks reported, the background of system colour `sysColor`.
+  // Answers FALSE when the class cannot be registered.
+  static bool RegisterWindowClass(HINSTANCE module, const wchar_t* name,
+                                  int sysColor = COLOR_BTNFACE);
 
  protected:
   const wchar_t* WindowClass() const override { return RegisteredClass(); }

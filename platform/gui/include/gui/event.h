@@ -1,6 +1,7 @@
 #pragma once
 // A message as the class library hands it to Dispatch and to the named event methods.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <memory>
 
@@ -74,6 +75,85 @@ class RT_API MouseEvent : public Event {
   int topDownY_ = 0;
 };
 
+// WM_CHAR: one typed character.
+class RT_API CharEvent : public Event {
+ public:
+  using Event::Event;
+  // The character as the window received it (UTF-16) and as a Windows-1251 byte ('?' when
+  // the character has none).
+  wchar_t WideChar() const { return static_cast<wchar_t>(wParam); }
+  char Char() const;
+  bool IsRepeat() const { return (lParam & 0x40000000) != 0; }
+};
+
+// WM_MOUSEWHEEL. The position is in screen coordinates, as the message carries it.
+class RT_API MouseWheelEvent : public Event {
+ public:
+  using Event::Event;
+  // Positive: turned away from the user; negative: towards the user. WHEEL_DELTA per notch.
+  int Delta() const { return static_cast<short>(HIWORD(wParam)); }
+  bool TowardsUser() const { return Delta() < 0; }
+  unsigned KeyState() const { return LOWORD(wParam); }
+  POINT ScreenPosition() const {
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+  }
+};
+
+// WM_GETDLGCODE: the dialog manager asks which keys the window wants. The answer (DLGC_*) is
+// given with SetHandled(code); unhandled, the window's class answers.
+class RT_API DialogCodeEvent : public Event {
+ public:
+  using Event::Event;
+  // The message the dialog manager is about to handle, or null when the query names none.
+  const MSG* Message() const { return reinterpret_cast<const MSG*>(lParam); }
+  // The query is for a key-down of that key. The manager asks again for the character that
+  // follows; acting on the key-down alone acts once per key press.
+  bool IsKeyDown(int vk) const {
+    const MSG* m = Message();
+    return m && m->message == WM_KEYDOWN && static_cast<int>(m->wParam) == vk;
+  }
+};
+
+// WM_CONTEXTMENU: the right button released, Shift+F10 or the menu key.
+class RT_API ContextMenuEvent : public Event {
+ public:
+  using Event::Event;
+  // The window the user asked in (this one or one of its children).
+  HWND Source() const { return reinterpret_cast<HWND>(wParam); }
+  bool FromKeyboard() const { return lParam == -1; }
+  // Screen coordinates; from the keyboard, the window's top-left corner.
+  POINT ScreenPosition() const;
+};
+
+// WM_DRAWITEM for an owner-drawn control. The rectangle is top-down in the control's client
+// area; the canvas draws on the window system's DC for this one drawing.
+class RT_API DrawItemEvent : public Event {
+ public:
+  using Event::Event;
+  ~DrawItemEvent() override;
+  Canvas& GetCanvas();
+  const DRAWITEMSTRUCT& Item() const { return *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam); }
+  HDC DC() const { return Item().hDC; }
+  RECT ItemRect() const { return Item().rcItem; }
+  int ControlId() const { return static_cast<int>(Item().CtlID); }
+  UINT ItemState() const { return Item().itemState; }
+  UINT ItemAction() const { return Item().itemAction; }
+  bool IsSelected() const { return (Item().itemState & ODS_SELECTED) != 0; }
+  bool HasFocus() const { return (Item().itemState & ODS_FOCUS) != 0; }
+  bool IsDisabled() const { return (Item().itemState & ODS_DISABLED) != 0; }
+
+ private:
+  std::unique_ptr<DeviceCanvas> canvas_;
+};
+
+// WM_MEASUREITEM for an owner-drawn control: set the item's height (and width) in Item().
+class RT_API MeasureItemEvent : public Event {
+ public:
+  using Event::Event;
+  MEASUREITEMSTRUCT& Item() const { return *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam); }
+  int ControlId() const { return static_cast<int>(Item().CtlID); }
+};
+
 class RT_API FocusChangeEvent : public Event {
  public:
   using Event::Event;
@@ -92,6 +172,25 @@ class RT_API ControlEvent : public Event {
 
  private:
   std::shared_ptr<Control> control_;
+};
+
+// EN_SETFOCUS / EN_KILLFOCUS of an edit, handed to its owner.
+class RT_API EditFocusChangeEvent : public ControlEvent {
+ public:
+  using ControlEvent::ControlEvent;
+  bool GotFocus() const { return HIWORD(wParam) == EN_SETFOCUS; }
+};
+
+// UDN_DELTAPOS of an up-down control, handed to its owner before the position changes. The
+// owner checks the code and the control id; SetHandled(TRUE) keeps the old position.
+class RT_API SpinnerEvent : public ControlEvent {
+ public:
+  using ControlEvent::ControlEvent;
+  const NMUPDOWN& Notification() const { return *reinterpret_cast<const NMUPDOWN*>(lParam); }
+  UINT NotifyCode() const { return Notification().hdr.code; }
+  int ControlId() const { return static_cast<int>(Notification().hdr.idFrom); }
+  int Position() const { return Notification().iPos; }
+  int Delta() const { return Notification().iDelta; }
 };
 
 class RT_API MenuCommandEvent : public Event {

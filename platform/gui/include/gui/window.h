@@ -29,6 +29,7 @@ namespace gui {
 
 class Menu;
 class Control;
+class ToolBar;
 namespace detail {
 struct Binder;
 }
@@ -106,6 +107,27 @@ class RT_API Window : public rt::Object,
   // edge, 0x4000 to the right edge. Answers FALSE when either window does not exist.
   bool AddAlign(const std::shared_ptr<Window>& child, int alignment);
 
+  // The window's own scroll bars (WS_HSCROLL / WS_VSCROLL). A page of 0 leaves the page
+  // as it is.
+  void SetScrollRange(bool vertical, int low, int high, int page = 0);
+  int ScrollPosition(bool vertical) const;
+  void SetScrollPosition(bool vertical, int position);
+  int ScrollPage(bool vertical) const;
+
+  // The background of the window and of its controls that have no colour of their own
+  // (WM_CTLCOLORDLG, WM_CTLCOLORSTATIC/BTN/EDIT, erasing). Without one, the system's.
+  void SetBackgroundColor(Color c);
+  const std::shared_ptr<Brush>& BackgroundBrush() const { return background_; }
+
+  // The toolbar shown along the top of the client area; its commands go where menu commands
+  // go.
+  void SetToolBar(std::shared_ptr<ToolBar> toolBar);
+  const std::shared_ptr<ToolBar>& GetToolBar() const { return toolBar_; }
+
+  // The window that holds this window's controls: the window itself, or the surface of a
+  // data window.
+  virtual HWND ControlParent() const { return hwnd_; }
+
   LRESULT EventReturnValue() const { return eventReturnValue_; }
   void SetEventReturnValue(LRESULT v) { eventReturnValue_ = v; }
 
@@ -118,6 +140,16 @@ class RT_API Window : public rt::Object,
   virtual void MouseButtonDown(MouseEvent& e) {}
   virtual void MouseButtonUp(MouseEvent& e) {}
   virtual void MouseButtonDoubleClick(MouseEvent& e) {}
+  virtual void MouseMove(MouseEvent& e) {}
+  virtual void MouseWheel(MouseWheelEvent& e) {}
+  virtual void KeyChar(CharEvent& e) {}
+  // WM_GETDLGCODE; answer with e.SetHandled(DLGC_...).
+  virtual void DialogCode(DialogCodeEvent& e) {}
+  virtual void ShowContextMenu(ContextMenuEvent& e) {}
+  // WM_DRAWITEM / WM_MEASUREITEM: an owner-drawn control draws (measures) itself here first;
+  // its owner gets what the control left undone.
+  virtual void DrawItem(DrawItemEvent& e) {}
+  virtual void MeasureItem(MeasureItemEvent& e) {}
   // A click of a button whose name names no method of this window.
   virtual void ButtonClick(ControlEvent& e) {}
   // A menu command whose name names no method of this window.
@@ -132,11 +164,17 @@ class RT_API Window : public rt::Object,
   virtual void HorizontalScroll(ScrollEvent& e) {}
   virtual void VerticalScroll(ScrollEvent& e) {}
   virtual void EditChange(ControlEvent& e) {}
+  virtual void EditFocusChange(EditFocusChangeEvent& e) {}
+  // An up-down control of this window is about to change its position.
+  virtual void SpinnerDeltaPos(SpinnerEvent& e) {}
   virtual void TreeViewItemExpanding(TreeViewExpandingEvent& e) {}
   virtual void TreeViewMouseButtonDown(TreeViewMouseEvent& e) {}
 
   // A click of one of this window's buttons: the method named by the button, else ButtonClick.
   virtual void RouteButtonClick(ControlEvent& e);
+  // A command of the menu, an accelerator or the toolbar: the method named by the menu item,
+  // else MenuCommand.
+  long RouteMenuCommand(Event& e);
 
  protected:
   // Makes the window of this object (of a class registered by the library, or any class; a
@@ -163,6 +201,7 @@ class RT_API Window : public rt::Object,
   long RouteNotify(Event& e);
   long RouteColor(Event& e);
   long RouteScroll(Event& e);
+  long RouteOwnerDraw(Event& e);
   void ApplyAlignments(int width, int height);
 
   HWND hwnd_ = nullptr;
@@ -172,6 +211,8 @@ class RT_API Window : public rt::Object,
   std::shared_ptr<Icon> icon_, smallIcon_;
   std::shared_ptr<Font> font_;
   std::shared_ptr<Menu> menu_;
+  std::shared_ptr<ToolBar> toolBar_;
+  std::shared_ptr<Brush> background_;
   LRESULT eventReturnValue_ = 0;
   unsigned timerSeconds_ = 0;
   bool timerOnce_ = false;

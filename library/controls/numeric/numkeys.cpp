@@ -1,0 +1,399 @@
+#include "controls/numeric/numkeys.h"
+
+#include <cmath>
+#include <exception>
+
+#include "rt/numbers.h"
+#include "rt/strings.h"
+
+namespace qx::numkeys {
+namespace {
+
+// Virtual keys, and the characters that share their codes.
+constexpr unsigned kBack = 8, kTab = 9, kEnter = 13, kEnd = 35, kHome = 36, kLeft = 37,
+                   kRight = 39, kDelete = 46;
+
+bool OneOf(unsigned k, std::initializer_list<unsigned> ks) {
+  for (unsigned x : ks)
+    if (k == x) return true;
+  return false;
+}
+
+int Len(const std::string& s) { return static_cast<int>(s.size()); }
+int At(char c, const std::string& s) { return static_cast<int>(rt::At(std::string(1, c), s)); }
+// The character at a 1-based position; 0 outside the text.
+char CharAt(const std::string& s, int pos) { return pos >= 1 && pos <= Len(s) ? s[pos - 1] : 0; }
+// Removes count characters from a 1-based position, as far as there are any.
+std::string Remove(const std::string& s, int pos, int count) {
+  if (pos < 1 || pos > Len(s) || count < 1) return s;
+  return rt::Stuff(s, pos, count, "");
+}
+// Inserts after a 1-based position (0: in front).
+std::string InsertAfter(const std::string& s, int pos, const std::string& what) {
+  if (pos < 0) pos = 0;
+  if (pos > Len(s)) pos = Len(s);
+  return s.substr(0, pos) + what + s.substr(pos);
+}
+
+// A text's number, read with the separators in effect: the thousands separator skipped and
+// the decimal separator taken as the point, so that "1.234,56" is not read as 1.234.
+double Num(const Field& f, const std::string& text) {
+  std::string t;
+  t.reserve(text.size());
+  for (char c : text) {
+    if (c == f.thou && f.thou != f.dec) continue;
+    t += c == f.dec ? '.' : c;
+  }
+  return rt::Val(t);
+}
+
+std::string TemplatePart(const std::string& picture) {
+  if (!picture.empty() && picture[0] == '@') {
+    size_t blank = picture.find(' ');
+    return blank == std::string::npos ? std::string() : picture.substr(blank + 1);
+  }
+  return picture;
+}
+
+std::string Format(const Field& f, double n) {
+  if (f.spec.ValType() == 'N') return f.spec.Transform(rt::Value(n));
+  // A time is a number written through its picture.
+  return rt::Transform(rt::Value(n), TemplatePart(f.spec.Picture()));
+}
+
+std::string Strip(const std::string& t, const std::string& chars) {
+  std::string out;
+  for (char c : t)
+    if (chars.find(c) == std::string::npos) out += c;
+  return out;
+}
+
+}  // namespace
+
+std::string SetField(const Field& f, const std::string& t, long sign, bool& minus) {
+  const bool time = t.find(':') != std::string::npos;
+  std::string clean;
+  double number;
+  if (t.find(f.thou) != std::string::npos || !time) {
+    clean = Strip(t, f.stripChars);
+    number = Num(f, clean) * static_cast<double>(sign);
+  } else {
+    clean = Strip(t, ":");
+    number = Num(f, clean);
+  }
+  std::string result = Format(f, number);
+  if (minus && !time && Num(f, clean) * static_cast<double>(sign) != 0) minus = false;
+  return result;
+}
+
+namespace {
+
+struct Engine {
+  const Field& f;
+  Result r;
+
+  std::string SetFieldOf(const std::string& t, long sign) { return SetField(f, t, sign, r.minus); }
+  void InvalidAction() { ++r.beeps; }
+
+  Result Run(const State& s, const Key& k) {
+    r.minus = s.minus;
+    r.replaceAll = s.replaceAll;
+    // 1. Start.
+    const unsigned nKey = k.code;
+    const std::string cKey(1, static_cast<char>(nKey & 0xFF));
+    int nStart = s.start, nFinish = s.finish;
+    std::string cText = s.text;
+    const std::string cOldText = s.text;
+    int nCaret = nStart;
+    const char cDec = f.dec, cThou = f.thou;
+    bool lInDec = false, lNoAdvance = false, lContinue = true;
+    int nDec = f.spec.Decimals();
+    int nRoom = f.width;
+    const int nWidth = f.width;
+    int nSkip = 0;
+    bool lSkipped = false;
+    int nDecPos = 0;
+    std::string cInt, cFrac, cNew;
+    const bool keyDown = !k.isChar;
+    const bool moveKey = OneOf(nKey, {kEnd, kHome, kLeft, kRight, kEnter, kTab});
+    if (r.replaceAll && !(nStart == 0 && nFinish == Len(cText))) r.replaceAll = false;
+
+    // 2. Decimal side.
+    if (nDec > 0) {
+      const std::string& pic = f.spec.Picture();
+      if (!pic.empty() && pic.find('.') == std::string::npos) {
+        nDec = 0;
+      } else {
+        int p = At(cDec, cText);
+        if (p >= 1 && p <= nStart) {
+          lInDec = true;
+        } else if (p == nStart + 1 && nFinish > nStart + 1) {
+          lInDec = true;
+          ++nStart;
+        } else {
+          lInDec = false;
+        }
+      }
+    }
+
+    // 3. Overwrite: the character under the caret is selected, so that the key replaces it.
+    if (s.overwrite && nStart == nFinish &&
+        !OneOf(nKey, {kEnd, kHome, kEnter, kTab, kLeft, kRight, kBack, kDelete})) {
+      nSkip = CharAt(cText, nStart + 1) == cThou ? 2 : 1;
+      if (nStart + nSkip <= Len(cText)) nFinish += nSkip;
+      nSkip = 0;
+    }
+
+    // 4. Selection removal.
+    if (nStart != nFinish && !r.replaceAll) {
+      if (nStart == 0 && nFinish == Len(cText)) {
+        r.replaceAll = true;
+        lInDec = false;
+      } else if (!moveKey) {
+        nDecPos = At(cDec, cText);
+        if (nDecPos > 0 && nFinish >= nDecPos) {
+          cInt = cText.substr(0, nDecPos - 1);
+          cFrac = cText.substr(nDecPos);
+          cText = Remove(cInt, nStart + 1, nFinish - nStart) + cDec;
+          if (nFinish > nDecPos) {
+            cText += nStart < nDecPos ? Remove(cFrac, 1, nFinish - nDecPos)
+                                      : Remove(cFrac, nStart - nDecPos + 1, nFinish - nStart);
+          } else {
+            cText += cFrac;
+          }
+          cText = SetFieldOf(cText, 1);
+          if (lInDec) {
+            nCaret = nKey == kDelete || nKey == kBack ? nStart : nStart + 1;
+          } else {
+            nCaret = At(cDec, cText) - 1;
+            nStart = nFinish = nCaret;
+          }
+        } else {
+          cText = Remove(cText, nStart + 1, nFinish - nStart);
+          nCaret = nFinish;
+        }
+      }
+      lNoAdvance = nKey == kDelete || nKey == kBack || k.isChar;
+    }
+
+    // 5. Dollar.
+    if (size_t d = cText.find('$'); d != std::string::npos) {
+      cText[d] = ' ';
+      if (!f.dollarExtra) --nRoom;
+    }
+
+    // 6. A move with a selection goes back to the edit, which collapses the selection.
+    if (moveKey && (r.replaceAll || nStart != nFinish)) {
+      r.replaceAll = false;
+      r.handedOver = true;
+      if (keyDown && nKey == kLeft) r.moveCaret = nStart == nFinish ? nStart : nStart + 1;
+      if (keyDown && nKey == kRight) r.moveCaret = nStart == nFinish ? nFinish : nFinish - 1;
+      return r;
+    }
+
+    // 7. Split.
+    if (nDec > 0) {
+      int p = At(cDec, cText);
+      if (p == 0 || cText.empty()) {
+        cInt = "0";
+        cFrac = "0";
+      } else {
+        cInt = cText.substr(0, p - 1);
+        cFrac = cText.substr(p);
+      }
+      if (lInDec) nDecPos = nStart - Len(cInt);
+    } else {
+      cInt = cText;
+      cFrac.clear();
+    }
+    const std::string zeros(nDec > 0 ? nDec : 0, '0');
+    auto fracPart = [&] { return rt::Left(cFrac, nDec); };
+
+    if (r.replaceAll) {
+      // 8. The key replaces the whole number.
+      if ((cKey == "." || cKey == ",") && !keyDown) {
+        if (lInDec) {
+          lContinue = false;
+          r.eventReturn = true;
+        } else {
+          lInDec = true;
+          cInt = "0";
+          cFrac = zeros;
+        }
+      } else if (cKey == "-") {
+        r.minus = true;
+        cInt = "0";
+        cFrac = zeros;
+      } else {
+        cInt = cKey;
+        cFrac = zeros;
+      }
+      if (lContinue) {
+        cText = SetFieldOf(cInt + cDec + cFrac, 1);
+        r.replaceAll = false;
+        if (nDec > 0) nCaret = lInDec ? At(cDec, cText) : At(cDec, cText) - 1;
+        else nCaret = Len(cText);
+      }
+    } else if (keyDown && (nKey == kBack || nKey == kDelete)) {
+      // 9. Backspace and Delete.
+      if (!lNoAdvance) {
+        if (lInDec) {
+          if (nKey == kBack) {
+            --nDecPos;
+            if (nDecPos <= 1) cFrac = Remove(cFrac, nDecPos < 1 ? 1 : nDecPos, 1);
+            else cFrac = Remove(cFrac, nDecPos, 1) + std::string(nDec - 1, '0');
+            --nCaret;
+          } else {
+            if (nDecPos == 1) cFrac = Remove(cFrac, 1, 1);
+            else cFrac = Remove(cFrac, nDecPos, 1) + std::string(nDec - 1, '0');
+          }
+        } else if (nKey == kBack) {
+          if (nStart > 1) {
+            if (CharAt(cInt, nStart) == cThou) cInt = Remove(cInt, nStart - 1, 2);
+            else cInt = Remove(cInt, nStart, 1);
+          } else {
+            cInt = rt::SubStr(cInt, nStart + 1);
+          }
+        } else {
+          cInt = Remove(cInt, nStart + 1, 1);
+          ++nCaret;
+        }
+        if (f.spec.ValType() == 'N') {
+          cText = SetFieldOf(cInt + cDec + fracPart(), 1);
+          std::string t = cText;
+          if (size_t d = t.find_first_not_of(' '); d != std::string::npos && t[d] == '$') t.erase(d, 1);
+          if (Num(f, t) == 0) nCaret = nDec > 0 ? At(cDec, cText) - 1 : Len(cText);
+        } else {
+          cText = SetFieldOf(cInt, 1);
+        }
+      }
+    } else if (nKey == kEnd) {
+      // 10. Other keys.
+      if (nDec > 0) lInDec = true;
+    } else if (nKey == kHome) {
+      lInDec = false;
+    } else if (nKey == kLeft) {
+      if (nCaret > 0) --nCaret;
+    } else if (nKey == kRight) {
+      if (nCaret < Len(cText)) {
+        lInDec = true;
+        ++nCaret;
+      }
+    } else if (cKey == "-" && cText.find('-') == std::string::npos) {
+      const std::string trimmed = rt::LTrim(cInt);
+      if (Num(f, trimmed) == 0 && Num(f, cFrac) == 0) {
+        r.minus = true;
+      } else if (nDec > 0) {
+        if (Len(trimmed + cDec + fracPart()) >= nRoom) InvalidAction();
+        else cText = SetFieldOf(cInt + cDec + fracPart(), -1);
+      } else {
+        if (Len(trimmed) >= nRoom) InvalidAction();
+        else cText = SetFieldOf(cInt, -1);
+      }
+    } else if (cKey == "+" && cText.find('-') != std::string::npos) {
+      cText = SetFieldOf(cInt + cDec + fracPart(), -1);
+    } else if (cKey == "," || cKey == ".") {
+      if (!lInDec && nDec > 0) {
+        lInDec = true;
+        nCaret = At(cDec, cText);
+      }
+      lContinue = false;
+      r.eventReturn = true;
+    } else if (cKey[0] >= '0' && cKey[0] <= '9') {
+      const long sign = r.minus ? -1 : 1;
+      if (lInDec) {
+        cFrac = InsertAfter(cFrac, nDecPos - 1, cKey);
+        cText = SetFieldOf(cInt + cDec + fracPart(), sign);
+        if (!lNoAdvance) ++nCaret;
+      } else {
+        // Among the leading blanks the digit goes in front of the number's first digit.
+        if (CharAt(cInt, nStart) == ' ') {
+          while ((CharAt(cInt, nStart) == ' ' || CharAt(cInt, nStart) == '-' ||
+                  CharAt(cInt, nStart) == ':') &&
+                 nStart <= Len(cInt)) {
+            ++nStart;
+            ++nSkip;
+          }
+          lSkipped = true;
+          --nSkip;
+          --nStart;
+          nCaret = nStart;
+        }
+        const std::string trimmed = rt::LTrim(cInt);
+        auto insert = [&] {
+          cInt = InsertAfter(cInt, nStart, cKey);
+          nCaret = lSkipped ? nFinish + nSkip : nFinish;
+        };
+        if (nDec > 0) {
+          const bool zero = Num(f, trimmed) == 0;
+          if (Len(trimmed + cDec + fracPart()) < nRoom || zero) {
+            if (zero && (Num(f, cOldText) == 0 || nFinish >= nDecPos)) {
+              cInt = cKey;
+              nCaret = 32767;
+              lNoAdvance = false;
+            } else {
+              insert();
+            }
+          } else {
+            InvalidAction();
+          }
+          cNew = rt::Right(cInt, nWidth) + cDec + fracPart();
+        } else {
+          if (f.spec.ValType() == 'C' && Len(trimmed) < nRoom) {
+            insert();
+          } else if (Len(trimmed) < nRoom || Num(f, cInt) == 0) {
+            if (Num(f, cInt) == 0 && Num(f, cOldText) == 0) {
+              cInt = cKey;
+              nCaret = nWidth;
+            } else {
+              insert();
+            }
+          } else {
+            InvalidAction();
+          }
+          cNew = rt::Right(cInt, nWidth);
+        }
+        cText = SetFieldOf(cNew, sign);
+      }
+    }
+
+    // 11. In the integer part the caret stays left of the separator.
+    if (!lInDec && nDec > 0) {
+      nDecPos = At(cDec, cText) - 1;
+      if (nCaret >= nDecPos && !lNoAdvance) nCaret = nDecPos;
+    }
+
+    // 12. Store, unless the field cannot show the number.
+    if (cText.find('*') != std::string::npos) {
+      InvalidAction();
+      return r;
+    }
+    cText = SetFieldOf(cText, 1);
+    if (cText.find('*') != std::string::npos) {
+      InvalidAction();
+      return r;
+    }
+    r.text = cText;
+    r.eventReturn = true;
+    if (nCaret < 0) nCaret = 0;
+    if (nCaret > Len(cText)) nCaret = Len(cText);
+    r.caret = nCaret;
+    return r;
+  }
+};
+
+}  // namespace
+
+Result Apply(const Field& f, const State& s, const Key& k) {
+  try {
+    Engine e{f, {}};
+    return e.Run(s, k);
+  } catch (const std::exception&) {
+    Result r;
+    r.minus = s.minus;
+    r.replaceAll = s.replaceAll;
+    return r;
+  }
+}
+
+}  // namespace qx::numkeys

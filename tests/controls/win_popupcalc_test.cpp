@@ -1,0 +1,160 @@
+// The pop-up calculator as the user runs it: buttons clicked, Enter pressed in the display,
+// the dialog ended by SAVE/EXIT, QUIT or Esc; the caller's number settings back afterwards.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+#include "quarnex/popupcalc.h"
+#include "rt/settings.h"
+
+namespace {
+
+using std::make_shared;
+
+constexpr UINT kScript = WM_APP + 1;  // runs the next step of the script inside the modal loop
+
+// The calculator with a script of steps, each run from the dialog's own message loop.
+class ScriptedCalc : public PopUpCalc {
+ public:
+  std::vector<std::function<void(ScriptedCalc&)>> steps;
+  std::vector<std::string> seen;  // the display when a step asked for it
+  size_t next = 0;
+
+  HWND Item(int id) const { return GetDlgItem(Handle(), id); }
+  std::string Display() const {
+    wchar_t buf[64] = {};
+    GetWindowTextW(Item(100), buf, 64);
+    std::string s;
+    for (wchar_t* p = buf; *p; ++p) s += static_cast<char>(*p);
+    return s;
+  }
+  void Click(int id) { SendMessageW(Item(id), BM_CLICK, 0, 0); }
+  void Queue() { PostMessageW(Handle(), kScript, 0, 0); }
+
+  long Dispatch(gui::Event& e) override {
+    if (e.message == kScript) {
+      if (next < steps.size()) steps[next++](*this);
+      if (next < steps.size() && !Ended()) Queue();
+      return 1;
+    }
+    return PopUpCalc::Dispatch(e);
+  }
+};
+
+// Ids of the buttons the tests click.
+enum { kSave = 101, kQuit = 102, kB2 = 110, kB3 = 111, kB1 = 109, kPlus = 122, kDivide = 120,
+       kEquals = 130, kC = 129 };
+
+class PopUp : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::ResetSettings();
+    rt::SetDecimals(2);
+    rt::SetFixed(true);
+  }
+  void TearDown() override { rt::ResetSettings(); }
+  void Run(ScriptedCalc& c) {
+    c.Queue();
+    c.Show(gui::ShowCentered);
+  }
+};
+
+TEST_F(PopUp, EnterInTheDisplayIsOneEqualsAndSaveExitHandsTheResultBack) {
+  auto c = make_shared<ScriptedCalc>();
+  ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
+  c->steps = {
+      [](ScriptedCalc& s) {
+        s.Click(kC);
+        s.Click(kB2);
+        s.Click(kPlus);
+        s.Click(kB3);
+        // Enter through the dialog manager, as the user presses it in the display.
+        SetFocus(s.Item(100));
+        PostMessageW(s.Item(100), WM_KEYDOWN, VK_RETURN, 0x1C0001);
+        PostMessageW(s.Item(100), WM_CHAR, VK_RETURN, 0x1C0001);
+        PostMessageW(s.Item(100), WM_KEYUP, VK_RETURN, 0xC01C0001);
+      },
+      [](ScriptedCalc& s) { s.seen.push_back(s.Display()); },
+      [](ScriptedCalc& s) {
+        EXPECT_FALSE(rt::GetFixed()) << "fixed decimals are off while the calculator works";
+        s.Click(kSave);
+      },
+  };
+  Run(*c);
+  ASSERT_EQ(c->seen.size(), 1u);
+  EXPECT_EQ(c->seen[0], "5.") << "one Enter is one =";
+  EXPECT_EQ(c->SEXPORT, "5.");
+  EXPECT_EQ(c->Result(), 1);
+  EXPECT_TRUE(rt::GetFixed());
+  EXPECT_EQ(rt::GetDecimals(), 2);
+}
+
+TEST_F(PopUp, SaveExitFinishesAPendingOperation) {
+  auto c = make_shared<ScriptedCalc>();
+  ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string("1"))));
+  c->steps = {[](ScriptedCalc& s) {
+                s.seen.push_back(s.Display());
+                s.Click(kDivide);
+                s.Click(kB3);
+                s.Click(kSave);
+              }};
+  Run(*c);
+  EXPECT_EQ(c->seen.at(0), "1.");
+  EXPECT_EQ(c->SEXPORT, "0.3333333333333333");
+  EXPECT_EQ(rt::GetDecimals(), 2) << "the caller's decimals, not the display's 16";
+  EXPECT_TRUE(rt::GetFixed());
+}
+
+TEST_F(PopUp, TypedKeysGoThroughTheDisplaysFilter) {
+  auto c = make_shared<ScriptedCalc>();
+  ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
+  c->steps = {
+      [](ScriptedCalc& s) {
+        s.Click(kC);
+        HWND d = s.Item(100);
+        SetFocus(d);
+        for (char ch : std::string("7/0=")) PostMessageW(d, WM_CHAR, ch, 1);
+      },
+      [](ScriptedCalc& s) {
+        s.seen.push_back(s.Display());
+        HWND d = s.Item(100);
+        for (char ch : std::string("+x5..")) PostMessageW(d, WM_CHAR, ch, 1);
+      },
+      [](ScriptedCalc& s) {
+        s.seen.push_back(s.Display());
+        s.Click(kQuit);
+      },
+  };
+  Run(*c);
+  ASSERT_EQ(c->seen.size(), 2u);
+  EXPECT_EQ(c->seen[0], "Error");
+  EXPECT_EQ(c->seen[1], "5.") << "refused, ignored, a new number, one point";
+  EXPECT_EQ(c->SEXPORT, "");
+  EXPECT_EQ(c->Result(), 0);
+}
+
+TEST_F(PopUp, EscAndTheCloseBoxReturnNothingAndRestoreTheSettings) {
+  for (bool closeBox : {false, true}) {
+    rt::SetFixed(true);
+    auto c = make_shared<ScriptedCalc>();
+    ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string("12"))));
+    c->steps = {[closeBox](ScriptedCalc& s) {
+      s.Click(kB1);
+      if (closeBox) PostMessageW(s.Handle(), WM_CLOSE, 0, 0);
+      else PostMessageW(s.Handle(), WM_COMMAND, IDCANCEL, 0);
+    }};
+    Run(*c);
+    EXPECT_EQ(c->SEXPORT, "") << closeBox;
+    EXPECT_TRUE(c->Ended()) << closeBox;
+    EXPECT_TRUE(rt::GetFixed()) << closeBox;
+    EXPECT_EQ(rt::GetDecimals(), 2) << closeBox;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+#include "qx_window.h"
+
+#include "gui/application.h"
+#include "rt/codepage.h"
+
+namespace qxtest {
+
+void Pump(int rounds) {
+  for (int i = 0; i < rounds; ++i) gui::Application::Current().RunPending();
+}
+
+bool PumpUntil(const std::function<bool()>& done, unsigned ms) {
+  DWORD start = GetTickCount();
+  while (!done()) {
+    if (GetTickCount() - start > ms) return false;
+    gui::Application::Current().RunPending();
+    Sleep(5);
+  }
+  return true;
+}
+
+HeldKeys::HeldKeys(std::vector<int> vks) : vks_(std::move(vks)) {
+  old_ = rt::seams::SetKeyState([this](int vk) -> short {
+    for (int d : vks_)
+      if (d == vk) return static_cast<short>(0x8000);
+    return 0;
+  });
+  GetKeyboardState(keyboard_);
+  BYTE now[256];
+  std::copy(std::begin(keyboard_), std::end(keyboard_), now);
+  for (int vk : vks_) now[vk & 0xFF] |= 0x80;
+  SetKeyboardState(now);
+}
+
+HeldKeys::~HeldKeys() {
+  SetKeyboardState(keyboard_);
+  rt::seams::SetKeyState(std::move(old_));
+}
+
+void PressKey(HWND h, int vk) {
+  UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+  LPARAM down = 1 | (static_cast<LPARAM>(scan) << 16);
+  PostMessageW(h, WM_KEYDOWN, static_cast<WPARAM>(vk), down);
+  PostMessageW(h, WM_KEYUP, static_cast<WPARAM>(vk), down | 0xC0000000);
+  Pump();
+}
+
+void PressEnter(HWND h) { PressKey(h, VK_RETURN); }
+
+void TypeText(HWND h, const std::string& text) {
+  for (wchar_t c : rt::ToWide(text)) PostMessageW(h, WM_CHAR, c, 1);
+  Pump();
+}
+
+std::vector<MSG> Posted(HWND h) {
+  std::vector<MSG> out;
+  MSG m;
+  while (PeekMessageW(&m, h, 0, 0, PM_REMOVE | PM_QS_POSTMESSAGE)) {
+    if (m.message == WM_PAINT) break;  // paint requests are no posts
+    out.push_back(m);
+  }
+  return out;
+}
+
+int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam) {
+  int n = 0;
+  for (const MSG& m : ms)
+    if (m.message == message && m.wParam == wParam) ++n;
+  return n;
+}
+
+ClockScope::ClockScope(rt::seams::Clock at) : at_(at) {
+  old_ = rt::seams::SetClock([this] { return at_; });
+}
+ClockScope::~ClockScope() { rt::seams::SetClock(std::move(old_)); }
+
+SleepScope::SleepScope() {
+  old_ = rt::seams::SetSleep([this](unsigned ms) { pauses.push_back(ms); });
+}
+SleepScope::~SleepScope() { rt::seams::SetSleep(std::move(old_)); }
+
+HelpScope::HelpScope(bool answer) {
+  old_ = gui::SetHelpHook([this, answer](const gui::HelpCall& c) {
+    calls.push_back(c);
+    return answer;
+  });
+}
+HelpScope::~HelpScope() { gui::SetHelpHook(std::move(old_)); }
+
+namespace {
+template <class T>
+T Next(std::deque<T>& q, T none) {
+  if (q.empty()) return none;
+  T v = std::move(q.front());
+  q.pop_front();
+  return v;
+}
+}  // namespace
+
+StandardDialogs::StandardDialogs() {
+  oldFile_ = gui::SetFileDialogHook([this](const gui::FileDialogCall& c) {
+    fileCalls.push_back(c);
+    return Next(files, std::optional<std::string>());
+  });
+  oldFolder_ = gui::SetFolderDialogHook([this](const gui::FolderDialogCall& c) {
+    folderCalls.push_back(c);
+    return Next(folders, std::optional<std::string>());
+  });
+  oldFont_ = gui::SetFontDialogHook([this](const gui::FontDialogCall& c) {
+    fontCalls.push_back(c);
+    return Next(fonts, std::optional<LOGFONTW>());
+  });
+  oldSetup_ = gui::SetPrintSetupHook([this](const gui::PrintSetupCall& c) {
+    setupCalls.push_back(c);
+    gui::PrintSetupAnswer cancelled;
+    cancelled.devMode = c.devMode;
+    cancelled.devNames = c.devNames;
+    return Next(setups, cancelled);
+  });
+}
+
+StandardDialogs::~StandardDialogs() {
+  gui::SetFileDialogHook(std::move(oldFile_));
+  gui::SetFolderDialogHook(std::move(oldFolder_));
+  gui::SetFontDialogHook(std::move(oldFont_));
+  gui::SetPrintSetupHook(std::move(oldSetup_));
+}
+
+}  // namespace qxtest

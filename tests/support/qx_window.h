@@ -1,0 +1,114 @@
+#pragma once
+// The window-test kit: running the message loop until something holds, keys held and typed,
+// the messages posted to a window, and scopes for the seams that window code goes through
+// (clock, sleep, help, standard dialogs; message boxes: RecordedBoxes in qx_test.h).
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gui/help.h"
+#include "gui/stddialogs.h"
+#include "rt/seams.h"
+
+namespace qxtest {
+
+// Runs the pending messages, a few rounds (messages that post others included).
+void Pump(int rounds = 4);
+// Runs pending messages until `done` holds or `ms` have passed; answers `done`.
+bool PumpUntil(const std::function<bool()>& done, unsigned ms = 5000);
+
+// Keys held down for the length of a scope, for the key-state seam and for the thread's
+// keyboard state (which the system's controls read).
+class HeldKeys {
+ public:
+  explicit HeldKeys(std::vector<int> vks);
+  ~HeldKeys();
+  HeldKeys(const HeldKeys&) = delete;
+  HeldKeys& operator=(const HeldKeys&) = delete;
+
+ private:
+  std::vector<int> vks_;
+  rt::seams::KeyStateHook old_;
+  BYTE keyboard_[256] = {};
+};
+
+// A key pressed and released in window h, run through the message loop.
+void PressKey(HWND h, int vk);
+void PressEnter(HWND h);
+// The characters of a Windows-1251 text typed into window h, run through the message loop.
+void TypeText(HWND h, const std::string& text);
+
+// The posted messages waiting for window h, taken off the queue.
+std::vector<MSG> Posted(HWND h);
+int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam);
+
+// The clock stands at a given moment for the length of a scope.
+class ClockScope {
+ public:
+  explicit ClockScope(rt::seams::Clock at);
+  ~ClockScope();
+  ClockScope(const ClockScope&) = delete;
+  ClockScope& operator=(const ClockScope&) = delete;
+  void Set(rt::seams::Clock at) { at_ = at; }
+
+ private:
+  rt::seams::Clock at_;
+  rt::seams::ClockHook old_;
+};
+
+// Pauses return at once and are counted, for the length of a scope.
+class SleepScope {
+ public:
+  SleepScope();
+  ~SleepScope();
+  SleepScope(const SleepScope&) = delete;
+  SleepScope& operator=(const SleepScope&) = delete;
+  std::vector<unsigned> pauses;  // ms asked for, in order
+
+ private:
+  rt::seams::SleepHook old_;
+};
+
+// Help requests are recorded instead of shown, for the length of a scope.
+class HelpScope {
+ public:
+  explicit HelpScope(bool answer = true);
+  ~HelpScope();
+  HelpScope(const HelpScope&) = delete;
+  HelpScope& operator=(const HelpScope&) = delete;
+  std::vector<gui::HelpCall> calls;
+
+ private:
+  gui::HelpHook old_;
+};
+
+// The standard dialogs answer from queues instead of showing, for the length of a scope.
+// An empty queue answers "cancelled". Every call is recorded.
+class StandardDialogs {
+ public:
+  StandardDialogs();
+  ~StandardDialogs();
+  StandardDialogs(const StandardDialogs&) = delete;
+  StandardDialogs& operator=(const StandardDialogs&) = delete;
+
+  std::deque<std::optional<std::string>> files, folders;
+  std::deque<std::optional<LOGFONTW>> fonts;
+  std::deque<gui::PrintSetupAnswer> setups;
+
+  std::vector<gui::FileDialogCall> fileCalls;
+  std::vector<gui::FolderDialogCall> folderCalls;
+  std::vector<gui::FontDialogCall> fontCalls;
+  std::vector<gui::PrintSetupCall> setupCalls;
+
+ private:
+  gui::FileDialogHook oldFile_;
+  gui::FolderDialogHook oldFolder_;
+  gui::FontDialogHook oldFont_;
+  gui::PrintSetupHook oldSetup_;
+};
+
+}  // namespace qxtest
