@@ -311,6 +311,64 @@ buttons       wmBitmapButton::expose
 buttons       wmBitmapButton::init
 buttons       wmBitmapButton::wmBitmapButton
 buttons       wmBitmapButton::~wmBitmapButton
+pictures      TransparentBitmap::TransparentBitmap
+pictures      vtable for TransparentBitmap
+pictures      FLISTSIZE::FLISTSIZE
+pictures      vtable for FLISTSIZE
+pictures      FLIST::FLIST
+pictures      vtable for FLIST
+pictures      FVELTROM::FVELTROM
+pictures      vtable for FVELTROM
+pictures      FSOVRATH::FSOVRATH
+pictures      vtable for FSOVRATH
+pictures      FADDITEM::FADDITEM
+pictures      vtable for FADDITEM
+pictures      FEXIT::FEXIT
+pictures      vtable for FEXIT
+pictures      FBOTTOM::FBOTTOM
+pictures      vtable for FBOTTOM
+pictures      FUP::FUP
+pictures      vtable for FUP
+pictures      FTOP::FTOP
+pictures      vtable for FTOP
+pictures      FPACK::FPACK
+pictures      vtable for FPACK
+pictures      FCASEITEM::FCASEITEM
+pictures      vtable for FCASEITEM
+pictures      FDOWN::FDOWN
+pictures      vtable for FDOWN
+pictures      FDELETE::FDELETE
+pictures      vtable for FDELETE
+pictures      FINSERT::FINSERT
+pictures      vtable for FINSERT
+pictures      FREFRESH::FREFRESH
+pictures      vtable for FREFRESH
+pictures      FFONT::FFONT
+pictures      vtable for FFONT
+pictures      FDELETEONOF::FDELETEONOF
+pictures      vtable for FDELETEONOF
+pictures      FFIND::FFIND
+pictures      vtable for FFIND
+pictures      FMIN::FMIN
+pictures      vtable for FMIN
+pictures      FMAX::FMAX
+pictures      vtable for FMAX
+pictures      FNASTR::FNASTR
+pictures      vtable for FNASTR
+pictures      FTPRN::FTPRN
+pictures      vtable for FTPRN
+pictures      FGPRN::FGPRN
+pictures      vtable for FGPRN
+pictures      FPRN::FPRN
+pictures      vtable for FPRN
+pictures      FEDIT::FEDIT
+pictures      vtable for FEDIT
+pictures      FFOPEN::FFOPEN
+pictures      vtable for FFOPEN
+pictures      Frazm::Frazm
+pictures      vtable for Frazm
+pictures      FDELETEITEM::FDELETEITEM
+pictures      vtable for FDELETEITEM
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.
