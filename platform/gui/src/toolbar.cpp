@@ -85,30 +85,36 @@ int ToolBar::AddImages(const Bitmap& bitmap, int imageCount) {
   return first;
 }
 
+bool ToolBar::MakeButton(TBBUTTON& b, int buttonId, int menuId,
+                         const std::shared_ptr<Bitmap>& bitmap, int imageNo, int imageCount) {
+  b = TBBUTTON{};
+  b.iString = -1;
+  if (buttonId == 0) {
+    b.fsStyle = BTNS_SEP;
+    return true;
+  }
+  int first = -1;
+  if (bitmap) {
+    first = AddImages(*bitmap, imageCount);
+    if (first < 0) return false;
+    bitmaps_.push_back(bitmap);
+  }
+  b.iBitmap = first < 0 ? I_IMAGENONE : first + std::clamp(imageNo, 1, imageCount) - 1;
+  b.idCommand = menuId;
+  b.fsState = TBSTATE_ENABLED;
+  b.fsStyle = BTNS_BUTTON;
+  b.dwData = static_cast<DWORD_PTR>(buttonId);
+  return true;
+}
+
 bool ToolBar::AppendItem(int buttonId, int menuId, const std::shared_ptr<Bitmap>& bitmap,
                          int imageNo, const std::string& caption, int imageCount) {
   if (!Handle()) return false;
-  TBBUTTON b{};
-  if (buttonId == 0) {
-    b.fsStyle = BTNS_SEP;
-  } else {
-    int first = -1;
-    if (bitmap) {
-      first = AddImages(*bitmap, imageCount);
-      if (first < 0) return false;
-      bitmaps_.push_back(bitmap);
-    }
-    b.iBitmap = first < 0 ? I_IMAGENONE : first + std::clamp(imageNo, 1, imageCount) - 1;
-    b.idCommand = menuId;
-    b.fsState = TBSTATE_ENABLED;
-    b.fsStyle = BTNS_BUTTON;
-    b.dwData = static_cast<DWORD_PTR>(buttonId);
-    if (buttonStyle_ != ToolBarIconOnly && !caption.empty()) {
-      captions_.push_back(rt::ToWide(caption));
-      b.iString = reinterpret_cast<INT_PTR>(captions_.back().c_str());
-    } else {
-      b.iString = -1;
-    }
+  TBBUTTON b;
+  if (!MakeButton(b, buttonId, menuId, bitmap, imageNo, imageCount)) return false;
+  if (buttonId != 0 && buttonStyle_ != ToolBarIconOnly && !caption.empty()) {
+    captions_.push_back(rt::ToWide(caption));
+    b.iString = reinterpret_cast<INT_PTR>(captions_.back().c_str());
   }
   bool ok = Send(TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&b)) != 0;
   if (ok) Arrange();
@@ -118,22 +124,8 @@ bool ToolBar::AppendItem(int buttonId, int menuId, const std::shared_ptr<Bitmap>
 bool ToolBar::InsertItem(int buttonId, int menuId, const std::shared_ptr<Bitmap>& bitmap,
                          int imageNo, int imageCount, int position) {
   if (!Handle()) return false;
-  TBBUTTON b{};
-  if (buttonId == 0) {
-    b.fsStyle = BTNS_SEP;
-  } else {
-    int first = -1;
-    if (bitmap) {
-      first = AddImages(*bitmap, imageCount);
-      if (first < 0) return false;
-      bitmaps_.push_back(bitmap);
-    }
-    b.iBitmap = first < 0 ? I_IMAGENONE : first + std::clamp(imageNo, 1, imageCount) - 1;
-    b.idCommand = menuId;
-    b.fsState = TBSTATE_ENABLED;
-    b.dwData = static_cast<DWORD_PTR>(buttonId);
-    b.iString = -1;
-  }
+  TBBUTTON b;
+  if (!MakeButton(b, buttonId, menuId, bitmap, imageNo, imageCount)) return false;
   // Only -1 appends: any other negative index is refused by the toolbar.
   WPARAM index = position >= 1 ? static_cast<WPARAM>(position - 1) : static_cast<WPARAM>(-1);
   if (position >= 1 && position > ItemCount()) index = static_cast<WPARAM>(-1);

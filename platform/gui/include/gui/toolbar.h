@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,6 +89,9 @@ class RT_API ToolBar : public Control {
 
  private:
   int AddImages(const Bitmap& bitmap, int imageCount);
+  // A button's description with its images added; false when they cannot be.
+  bool MakeButton(TBBUTTON& b, int buttonId, int menuId, const std::shared_ptr<Bitmap>& bitmap,
+                  int imageNo, int imageCount);
   int IndexOf(int menuId) const;
   bool MakeBar();
 
@@ -95,7 +99,8 @@ class RT_API ToolBar : public Control {
   HIMAGELIST images_ = nullptr;
   std::vector<TipRecord> tips_;
   std::vector<std::shared_ptr<Bitmap>> bitmaps_;
-  std::vector<std::wstring> captions_;  // the toolbar keeps pointers to button texts
+  // The toolbar keeps pointers to button texts: a deque never moves its elements.
+  std::deque<std::wstring> captions_;
   std::wstring tipBuffer_;
   struct Band {
     rt::Symbol name;
