@@ -466,7 +466,7 @@ bool IsOverwriteModeEnabled() { return (rt::seams::KeyState(VK_INSERT) & 1) == 0
 
 qx::numkeys::Field rightSle::NumField() const {
   qx::numkeys::Field f;
-  if (const auto& fs = GetFieldSpec()) f.spec = *fs;
+  if (const auto& fs = GetFieldSpec()) f.fieldSpec = *fs;
   f.width = Length();
   f.dec = rt::GetDecimalSep();
   f.thou = rt::GetThousandSep();

@@ -30,7 +30,7 @@ Field Picture(const char* picture, char type = 'N', int decimals = -1, char dec 
     decimals = point == std::string::npos ? 0 : static_cast<int>(p.size() - point - 1);
   }
   Field f;
-  f.spec = gui::FieldSpec(type, 0, decimals, p);
+  f.fieldSpec = gui::FieldSpec(type, 0, decimals, p);
   f.width = static_cast<int>(p.size());
   f.dec = dec;
   f.thou = thou;

@@ -56,9 +56,9 @@ std::string TemplatePart(const std::string& picture) {
 }
 
 std::string Format(const Field& f, double n) {
-  if (f.spec.ValType() == 'N') return f.spec.Transform(rt::Value(n));
+  if (f.fieldSpec.ValType() == 'N') return f.fieldSpec.Transform(rt::Value(n));
   // A time is a number written through its picture.
-  return rt::Transform(rt::Value(n), TemplatePart(f.spec.Picture()));
+  return rt::Transform(rt::Value(n), TemplatePart(f.fieldSpec.Picture()));
 }
 
 std::string Strip(const std::string& t, const std::string& chars) {
@@ -107,7 +107,7 @@ struct Engine {
     int nCaret = nStart;
     const char cDec = f.dec, cThou = f.thou;
     bool lInDec = false, lNoAdvance = false, lContinue = true;
-    int nDec = f.spec.Decimals();
+    int nDec = f.fieldSpec.Decimals();
     int nRoom = f.width;
     const int nWidth = f.width;
     int nSkip = 0;
@@ -120,7 +120,7 @@ struct Engine {
 
     // 2. Decimal side.
     if (nDec > 0) {
-      const std::string& pic = f.spec.Picture();
+      const std::string& pic = f.fieldSpec.Picture();
       if (!pic.empty() && pic.find('.') == std::string::npos) {
         nDec = 0;
       } else {
@@ -258,7 +258,7 @@ struct Engine {
           cInt = Remove(cInt, nStart + 1, 1);
           ++nCaret;
         }
-        if (f.spec.ValType() == 'N') {
+        if (f.fieldSpec.ValType() == 'N') {
           cText = SetFieldOf(cInt + cDec + fracPart(), 1);
           std::string t = cText;
           if (size_t d = t.find_first_not_of(' '); d != std::string::npos && t[d] == '$') t.erase(d, 1);
@@ -339,7 +339,7 @@ struct Engine {
           }
           cNew = rt::Right(cInt, nWidth) + cDec + fracPart();
         } else {
-          if (f.spec.ValType() == 'C' && Len(trimmed) < nRoom) {
+          if (f.fieldSpec.ValType() == 'C' && Len(trimmed) < nRoom) {
             insert();
           } else if (Len(trimmed) < nRoom || Num(f, cInt) == 0) {
             if (Num(f, cInt) == 0 && Num(f, cOldText) == 0) {
