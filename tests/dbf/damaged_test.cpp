@@ -8,6 +8,11 @@
 using dbftest::DbfTest;
 using rt::Value;
 
+using dbftest::Put16;
+using dbftest::Put32;
+using dbftest::U16;
+using dbftest::U32;
+
 namespace {
 
 constexpr uint32_t kRecords = 150;
@@ -15,22 +20,6 @@ constexpr size_t kKeyLen = 100;  // wide keys: eight to a page, a tree of three 
 constexpr size_t kHlen = 32 + 2 * 32 + 2;
 constexpr size_t kRlen = 1 + kKeyLen + 5;
 
-uint16_t U16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                               (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-uint32_t U32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + size_t(i)]);
-  return v;
-}
-void Put16(std::string& b, size_t at, uint32_t v) {
-  b[at] = static_cast<char>(v);
-  b[at + 1] = static_cast<char>(v >> 8);
-}
-void Put32(std::string& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = static_cast<char>(v >> (8 * i));
-}
 
 // Where item i of the NTX page at off lies (i equal to the count: the last child pointer).
 size_t Item(const std::string& ntx, size_t page, size_t i) {

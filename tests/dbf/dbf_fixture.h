@@ -3,6 +3,7 @@
 // small helpers to build tables and look at their bytes.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,23 @@ class Event {
  private:
   void* h_ = nullptr;
 };
+
+// Little-endian numbers in a file's bytes, for tests that read or damage headers and pages.
+inline uint16_t U16(const std::string& b, size_t at) {
+  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
+                               (static_cast<unsigned char>(b[at + 1]) << 8));
+}
+inline uint32_t U32(const std::string& b, size_t at) {
+  uint32_t v = 0;
+  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + size_t(i)]);
+  return v;
+}
+inline void Put16(std::string& b, size_t at, uint32_t v) {
+  b[at] = static_cast<char>(v);
+  b[at + 1] = static_cast<char>(v >> 8);
+}
+inline void Put32(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = static_cast<char>(v >> (8 * i));
+}
 
 }  // namespace dbftest

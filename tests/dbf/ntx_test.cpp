@@ -10,20 +10,12 @@ using dbftest::DbfTest;
 using dbftest::Jd;
 using rt::Value;
 
+using dbftest::Put32;
+using dbftest::U16;
+using dbftest::U32;
+
 namespace {
 
-uint16_t U16(const std::string& b, size_t at) {
-  return static_cast<uint16_t>(static_cast<unsigned char>(b[at]) |
-                               (static_cast<unsigned char>(b[at + 1]) << 8));
-}
-uint32_t U32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + size_t(i)]);
-  return v;
-}
-void Put32(std::string& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = static_cast<char>(v >> (8 * i));
-}
 
 // Where, in an NTX file's bytes, the child pointer of item i of the root page lies (i equal to
 // the page's count is the pointer after its last key).

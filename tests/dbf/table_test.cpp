@@ -7,6 +7,8 @@ using dbftest::DbfTest;
 using dbftest::Jd;
 using rt::Value;
 
+using dbftest::U32;
+
 namespace {
 
 const std::vector<rt::DbField> kFields = {{"NAME", 'C', 10, 0},
@@ -15,11 +17,6 @@ const std::vector<rt::DbField> kFields = {{"NAME", 'C', 10, 0},
                                           {"DAY", 'D', 8, 0},
                                           {"OK", 'L', 1, 0}};
 
-uint32_t U32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(b[at + size_t(i)]);
-  return v;
-}
 
 }  // namespace
 
