@@ -1,6 +1,7 @@
 // Times the line index of one document: bench_viewer <document> prints the seconds the index
 // took, its lines and record size, the cost of one screen of rows at the end of the report,
-// and the process's peak memory before and after; bench_viewer <document> read only reads it.
+// and the process's peak memory before and after; bench_viewer <document> read only reads it;
+// bench_viewer <document> search <text> also times a search for the text from the first line.
 #include <windows.h>
 // after windows.h
 #include <psapi.h>
@@ -10,6 +11,7 @@
 
 #include "rt/codepage.h"
 #include "viewer/docview/line_index.h"
+#include "viewer/search/text_search.h"
 
 namespace {
 
@@ -62,8 +64,9 @@ int ReadOnly(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_viewer <document> [read]\n");
+  const bool search = argc == 4 && std::string(argv[2]) == "search";
+  if (argc != 2 && !search) {
+    std::fprintf(stderr, "usage: bench_viewer <document> [read | search <text>]\n");
     return 2;
   }
   const std::string path = argv[1];
@@ -85,13 +88,23 @@ int main(int argc, char** argv) {
   size_t bytes = 0;
   for (int64_t l = last - 49; l <= last; ++l) bytes += doc.ReadStr(l).size();
   const double t2 = Seconds();
+  double searchSeconds = 0;
+  int64_t found = 0;
+  if (search) {
+    const std::string text = qx::viewer::SearchText(argv[3]);
+    const double s0 = Seconds();
+    found = qx::viewer::FindLine(doc, text, 1, false);
+    searchSeconds = Seconds() - s0;
+  }
   std::printf(
       "build=%.3f cpu=%.3f user=%.3f lines=%lld longest=%u record=%d screen_ms=%.3f "
       "screen_index_reads=%llu "
-      "screen_document_reads=%llu screen_bytes=%zu peak_before_mib=%.1f peak_mib=%.1f\n",
+      "screen_document_reads=%llu screen_bytes=%zu peak_before_mib=%.1f peak_mib=%.1f "
+      "search=%.3f found=%lld\n",
       t1 - t0, c1 - c0, u1 - u0, static_cast<long long>(last), doc.Longest(),
       doc.Index().Layout().Size(), (t2 - t1) * 1000,
       static_cast<unsigned long long>(doc.Index().IndexReads() - indexReads),
-      static_cast<unsigned long long>(doc.DocumentReads() - docReads), bytes, before, PeakMiB());
+      static_cast<unsigned long long>(doc.DocumentReads() - docReads), bytes, before, PeakMiB(),
+      searchSeconds, static_cast<long long>(found));
   return 0;
 }

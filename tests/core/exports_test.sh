@@ -369,6 +369,23 @@ pictures      Frazm::Frazm
 pictures      vtable for Frazm
 pictures      FDELETEITEM::FDELETEITEM
 pictures      vtable for FDELETEITEM
+toolbar       TBMMenu::Init
+toolbar       TBMMenu::TBMMenu
+toolbar       vtable for TBMMenu
+toolbar       TBMToolBar::InsertItem
+toolbar       TBMToolBar::SetDeleted
+toolbar       vtable for TBMToolBar
+toolbar       TBToolBarMenu::TBToolBarMenu
+toolbar       TBToolBarMenu::InitToolbar
+toolbar       TBToolBarMenu::~TBToolBarMenu
+toolbar       TBBuiltInPicture
+findrec       FindRec::Init
+findrec       FindRec::FindFist
+findrec       FindRec::FindNext
+findrec       FindRec::FindExit
+findrec       vtable for FindRec
+findrec       SaveNastr::Init
+findrec       vtable for SaveNastr
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.
