@@ -70,6 +70,11 @@
 #define IDM_TB_F20 27944
 #define IDM_TB_FEXIT 27945
 
+// The viewer Lachoice: the view, the horizontal and the vertical scroll bar.
+#define IDC_LACHOICE_VIEW 100
+#define IDC_LACHOICE_HORZ 101
+#define IDC_LACHOICE_VERT 102
+
 // The search dialog FindRec.
 #define IDC_FINDREC_VALUE 100
 #define IDC_FINDREC_FIRST 101

@@ -2,6 +2,7 @@
 
 #include "gui/graphics.h"
 #include "gui/module.h"
+#include "quarnex/lachoice.h"
 #include "viewer/search/find_state.h"
 #include "viewer_ids.h"
 
@@ -9,6 +10,7 @@ namespace {
 
 // The viewer answers the search's questions about its view.
 qx::viewer::SearchView* ViewOf(gui::Window* owner) {
+  if (auto* viewer = dynamic_cast<Lachoice*>(owner)) return viewer->SearchView();
   return dynamic_cast<qx::viewer::SearchView*>(owner);
 }
 
