@@ -417,6 +417,24 @@ bachoice      vtable for Bachoice
 bachoice      BachoiceOwner::~BachoiceOwner
 bachoice      typeinfo for BachoiceOwner
 bachoice      vtable for BachoiceOwner
+bachoice      Bachoice::Lines
+lachoice      Lachoice::Init
+lachoice      Lachoice::PostInit
+lachoice      Lachoice::SetFont
+lachoice      Lachoice::SetPrint
+lachoice      Lachoice::RazMer
+lachoice      Lachoice::SetList
+lachoice      Lachoice::FindRec
+lachoice      Lachoice::SaveNastr
+lachoice      Lachoice::CloseFile
+lachoice      Lachoice::QueryClose
+lachoice      Lachoice::MenuCommand
+lachoice      Lachoice::Resize
+lachoice      Lachoice::HorizontalScroll
+lachoice      Lachoice::VerticalScroll
+lachoice      Lachoice::Lachoice
+lachoice      vtable for Lachoice
+lachoice      lPaintPageView
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <memory>
 #include <string>
 
@@ -194,6 +195,28 @@ TEST_F(Viewer, AResizeRecomputesTheRows) {
   RECT vr{};
   GetWindowRect(view().Handle(), &vr);
   EXPECT_GT(vr.bottom - vr.top, 300);
+}
+
+TEST_F(Viewer, TheFontCommandChangesTheDisplayFontAndKeepsTheCursorInTheRows) {
+  Open();
+  qxtest::StandardDialogs dialogs;
+  view().MoveSay("DOWN", view().nMaxRow() - 1);
+  const int64_t rows = view().nMaxRow();
+  ASSERT_EQ(view().nRow(), rows);
+  LOGFONTW big{};
+  big.lfHeight = -2 * std::abs(view().Font()->Height());
+  wcscpy(big.lfFaceName, L"Courier New");
+  dialogs.fonts.push_back(big);
+  Command(27938);
+  ASSERT_EQ(dialogs.fontCalls.size(), 1u);
+  EXPECT_LT(view().nMaxRow(), rows);
+  EXPECT_EQ(view().nRow(), view().nMaxRow());
+  // Cancelled: nothing changes; and the display font is no saved setting.
+  Command(27938);
+  EXPECT_EQ(view().Font()->Height(), big.lfHeight);
+  Questions q(1);
+  Command(27945);
+  EXPECT_EQ(q.asked, 0);
 }
 
 TEST_F(Viewer, TheSearchFindsThroughTheView) {
