@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "gui/module.h"
 #include "gui/stddialogs.h"
 #include "quarnex/findrec.h"
@@ -169,7 +172,6 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
   vert_->SetRange(1, 100);
   vert_->SetThumbPosition(1);
 
-  auto picture = [](std::shared_ptr<gui::Bitmap> b) { return b; };
   aToolButtons = {
       {"FTOP", true, std::nullopt, nullptr},
       {"FUP", true, std::nullopt, nullptr},
@@ -180,12 +182,12 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
       {"FDELETEONOF", false, std::nullopt, nullptr},
       {"FREFRESH", false, std::nullopt, nullptr},
       {"FEXIT", true, std::nullopt, nullptr},
-      {"F13", true, "НАЙТИ", picture(std::make_shared<FFIND>(kPictureOptions))},
-      {"F14", true, "ШРИФТ", picture(std::make_shared<FFONT>(kPictureOptions))},
-      {"F15", true, "ПЕЧАТЬ", picture(std::make_shared<FTPRN>(kPictureOptions))},
-      {"F16", true, "ПЕРЕСТРОИТЬ", picture(std::make_shared<FLISTSIZE>(kPictureOptions))},
-      {"F17", true, "ПЕЧАТЬ(гр.реж.)", picture(std::make_shared<FGPRN>(kPictureOptions))},
-      {"F18", true, "Разметка", picture(std::make_shared<Frazm>(kPictureOptions))},
+      {"F13", true, "НАЙТИ", std::make_shared<FFIND>(kPictureOptions)},
+      {"F14", true, "ШРИФТ", std::make_shared<FFONT>(kPictureOptions)},
+      {"F15", true, "ПЕЧАТЬ", std::make_shared<FTPRN>(kPictureOptions)},
+      {"F16", true, "ПЕРЕСТРОИТЬ", std::make_shared<FLISTSIZE>(kPictureOptions)},
+      {"F17", true, "ПЕЧАТЬ(гр.реж.)", std::make_shared<FGPRN>(kPictureOptions)},
+      {"F18", true, "Разметка", std::make_shared<Frazm>(kPictureOptions)},
   };
   aToolIDs.assign(aToolButtons.size(), 0);
   toolBarMenu_ = std::make_shared<TBToolBarMenu>(this, aToolButtons, aToolIDs);
