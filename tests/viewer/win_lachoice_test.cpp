@@ -230,6 +230,41 @@ TEST_F(Viewer, TheSearchFindsThroughTheView) {
   EXPECT_EQ(view().Nzap(), 100);
 }
 
+// What the search dialog showed, driven from inside its own loop by a thread timer.
+struct SearchRound {
+  static inline std::string typed, message;
+  static inline int rounds = 0;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND d = FindWindowW(nullptr, rt::ToWide("ПОИСК").c_str());
+    if (!d || !IsWindowVisible(d)) return;
+    KillTimer(nullptr, id);
+    SetWindowTextW(GetDlgItem(d, 100), rt::ToWide(typed).c_str());
+    SendMessageW(GetDlgItem(d, 101), BM_CLICK, 0, 0);
+    wchar_t text[64] = {};
+    GetDlgItemTextW(d, 104, text, 64);
+    message = rt::FromWide(text);
+    ++rounds;
+    SendMessageW(GetDlgItem(d, 103), BM_CLICK, 0, 0);
+  }
+};
+
+TEST_F(Viewer, TheSearchDialogOpensFromTheToolbarAndFromF7) {
+  Open();
+  SearchRound::typed = "итого";
+  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
+  Command(27937);
+  EXPECT_EQ(SearchRound::rounds, 1);
+  EXPECT_EQ(SearchRound::message, "НАЙДЕНО !");
+  EXPECT_EQ(view().Nzap(), 50);
+  // A new opening searches from the first line again.
+  view().MoveSay("END");
+  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
+  qxtest::PressKey(view().Handle(), VK_F7);
+  qxtest::Pump();
+  EXPECT_EQ(SearchRound::rounds, 2);
+  EXPECT_EQ(view().Nzap(), 50);
+}
+
 // Every way out runs the close sequence once; nothing changed, nothing is asked or written,
 // and the viewer's index is gone.
 TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
