@@ -63,6 +63,7 @@ class Viewer : public ::testing::Test {
   }
   // The viewer on the report, shown without its own loop, so that the test drives it.
   void Open(const std::string& dir = "") {
+    if (v && v->IsValid()) v->Destroy();  // a viewer ended without its own loop stays
     v = make_shared<Lachoice>();
     ASSERT_TRUE(v->Init(nullptr, "ОТЧЕТ.TXT", dir.empty() ? docs.Path() + "\\" : dir));
     v->Window::Show();
@@ -329,6 +330,32 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
   EXPECT_TRUE(v->MAINMINIMIZE);
   Command(27945);
   EXPECT_EQ(q.asked, 0);
+}
+
+// The real question, answered from inside its own loop by a thread timer.
+struct QuestionRound {
+  static inline int button = 0, rounds = 0;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND d = FindWindowW(nullptr, rt::ToWide("Сохранить  настройки ?").c_str());
+    if (!d || !IsWindowVisible(d)) return;
+    KillTimer(nullptr, id);
+    ++rounds;
+    SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0);
+  }
+};
+
+TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
+  for (int button : {101, 100}) {  // "НЕТ", then "ДА"
+    Open();
+    v->ROWDOC = 60;
+    QuestionRound::button = button;
+    SetTimer(nullptr, 0, 20, &QuestionRound::Tick);
+    Command(27945);
+    EXPECT_EQ(v->Closings(), 1);
+    EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == 100) << button;
+  }
+  EXPECT_EQ(QuestionRound::rounds, 2);
+  EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
 }
 
 TEST_F(Viewer, ASavedSizeIsRestoredAndCentred) {
