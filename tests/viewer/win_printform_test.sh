@@ -17,7 +17,6 @@ run() {  # child mode -> $work/<mode>.pdf
   ps2pdf "$work/$1.ps" "$work/$1.pdf"
 }
 pages() { pdfinfo "$1" | awk '/^Pages:/ {print $2}'; }
-size() { pdfinfo "$1" | awk '/^Page size:/ {print $3, $5; exit}'; }
 
 run ps_range
 [ "$(pages "$work/ps_range.pdf")" = 3 ] || { echo "range: $(pages "$work/ps_range.pdf") pages"; exit 1; }
@@ -37,10 +36,16 @@ for p in 1 2 3; do
 done
 
 run ps_landscape
-read -r w h <<<"$(size "$work/ps_range.pdf")"
-read -r lw lh <<<"$(size "$work/ps_landscape.pdf")"
-awk -v w="$w" -v h="$h" 'BEGIN { exit !(h > w) }' || { echo "portrait is $w x $h"; exit 1; }
-[ "$lw" = "$h" ] && [ "$lh" = "$w" ] || { echo "landscape is $lw x $lh, portrait $w x $h"; exit 1; }
+# Wine's PostScript driver turns the page within the paper: the document says so, and ps2pdf
+# turns the PDF page to match.
+rot() { pdfinfo "$1" | awk '/^Page rot:/ {print $3}'; }
+grep -q '^%%Orientation: Portrait' "$work/ps_range.ps" || { echo "range: not portrait"; exit 1; }
+grep -q '^%%Orientation: Landscape' "$work/ps_landscape.ps" || { echo "not landscape"; exit 1; }
+[ "$(rot "$work/ps_range.pdf")" = 0 ] || { echo "portrait turned: $(rot "$work/ps_range.pdf")"; exit 1; }
+case "$(rot "$work/ps_landscape.pdf")" in 90|270) ;; *)
+  echo "landscape page turned by $(rot "$work/ps_landscape.pdf")"; exit 1 ;; esac
+pdftotext -layout "$work/ps_landscape.pdf" - | grep -q "Лист 1 строка 20" ||
+  { echo "landscape text missing"; exit 1; }
 
 run ps_break
 n=$(grep -c '^%%Page:' "$work/ps_break.ps")
