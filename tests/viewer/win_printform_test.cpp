@@ -291,6 +291,16 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   lPaintPageView = true;
   EXPECT_NE(blank.At(60, 60), 0xFFFFFFu) << "no paper drawn";
 
+  // "Строк:" takes three digits; a number typed there counts from its next focus on.
+  EXPECT_EQ(preview->OGETROWDOC->Picture(), "999");
+  preview->OGETROWDOC->SetTextValue("120");
+  preview->OGETROWDOC->SetFocus();
+  qxtest::Pump();
+  EXPECT_EQ(host.settings.ROWDOC, 120);
+  preview->oPageView()->SetFocus();
+  qxtest::Pump();
+  host.settings.ROWDOC = 10;
+
   // Navigation through the toolbar commands; Esc released in the page closes the preview.
   preview->Send(WM_COMMAND, kCmdBottom, 0);
   EXPECT_EQ(preview->LstCurrent(), 3);
