@@ -65,6 +65,8 @@ bool PreView::Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page) {
 
   if (PTRHANDLE != rt::F_ERROR) rt::FSeek(PTRHANDLE, 0);
   LTOPFILE = 0;
+  // The page view takes the place of the template's placeholder.
+  if (HWND placeholder = GetDlgItem(ControlParent(), IDC_PREVIEW_PAGE)) DestroyWindow(placeholder);
   pageView_ = std::make_shared<PageView>();
   if (!pageView_->Init(this, IDC_PREVIEW_PAGE)) return false;
   pageView_->Show();

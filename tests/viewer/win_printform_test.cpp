@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -272,7 +273,11 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
     int f = state == 3 ? 144 : state == 2 ? 100 : 60;
     int paper = 50 * f / 144;
     EXPECT_EQ(pic.At(paper, paper), 0xFFFFFFu) << "state " << state;
-    EXPECT_GT(qxtest::CountDark(pic, frame, frame), 100) << "state " << state;
+    // The first line's text just inside the margin frame's top-left corner.
+    int x0 = (40 + 38) * f / 144, y0 = (40 + 38) * f / 144, dark = 0;
+    for (int y = y0 + 1; y < y0 + 7; ++y)
+      for (int x = x0 + 2; x < x0 + 40; ++x) dark += qxtest::IsDark(pic.At(x, y), 600) ? 1 : 0;
+    EXPECT_GT(dark, 5) << "state " << state;
   }
   EXPECT_EQ(preview->ISCALE, 40);
   EXPECT_FALSE(preview->GetToolBar()->IsItemEnabled(kCmdZoomOut));
