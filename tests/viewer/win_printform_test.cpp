@@ -152,8 +152,10 @@ TEST(FormSetup, WithoutAPrinterAMessageAndNothingElse) {
     if (!withDevice) host.settings.PRNDEVICE.reset();
     auto form = std::make_shared<FormSetup>();
     ASSERT_TRUE(form->Init(&host));
+    host.settings.ROWDOC = 0;
     form->PushPreview();
     form->PushPCH();
+    EXPECT_EQ(host.settings.ROWDOC, 66) << "the print button never keeps a sheet length of 0";
     EXPECT_EQ(form->Preview(), nullptr);
     EXPECT_EQ(form->PTRHANDLE, rt::F_ERROR);
     form->PushPrint();  // a device that is not valid: the message; no device: nothing
@@ -468,3 +470,26 @@ int PrintWith(int orientation, const char* from, const char* to, bool pressBreak
 QX_CHILD(ps_range) { return PrintWith(1, "2", "4", false); }
 QX_CHILD(ps_landscape) { return PrintWith(2, "1", "1", false); }
 QX_CHILD(ps_break) { return PrintWith(1, "1", "5", true); }
+
+// A printer that is listed but cannot print: a message, nothing printed, the dialog ends.
+TEST(FGrafPrint, AJobThatCannotPrintIsToldAndPrintsNothing) {
+  gui::seams::Printers p;
+  p.printers = {"Broken Printer"};
+  p.open = [](const gui::PrintingDevice&) { return std::shared_ptr<gui::PrintSurface>(); };
+  auto old = gui::seams::SetPrinters(p);
+  qxtest::RecordedBoxes boxes;
+  {
+    Host host(Report(2, 10));
+    auto form = std::make_shared<FormSetup>();
+    ASSERT_TRUE(form->Init(&host));
+    Driver d;
+    d.Add("ПЕЧАТАТЬ", [](HWND h) { Click(h, IDC_GRAF_DOC); });
+    form->PushPCH();
+    EXPECT_TRUE(d.Done());
+    EXPECT_TRUE(lPaintPageView);
+    form->Destroy();
+  }
+  gui::seams::SetPrinters(old);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Не установлен принтер!!"}));
+  qxtest::Pump();
+}
