@@ -290,6 +290,24 @@ TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
   EXPECT_EQ(f.cal->windowDraws, draws + 1);
 }
 
+TEST(CalendarWindow, TheMonthMenuOpensUnderTheMonthNameAndPicksAMonth) {
+  auto clock = At(2024, 5, 31);
+  Locale monday("0");
+  Fixture f;
+  const RECT month = f.cal->MonthArea();
+  ASSERT_GT(month.right, month.left);
+  // The click opens the menu; the keys behind it wait for the menu's own loop: the second
+  // item, February.
+  const POINT at = f.Centre(month);
+  PostMessageW(f.h, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+  for (int vk : {VK_DOWN, VK_DOWN, VK_RETURN}) {
+    const UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
+    PostMessageW(f.h, WM_KEYDOWN, static_cast<WPARAM>(vk), 1 | (static_cast<LPARAM>(scan) << 16));
+  }
+  qxtest::Pump();
+  EXPECT_EQ(Iso(f.cal->CurrentDate()), "20240229");
+}
+
 // --- The calendar dialog and the date edit ---
 
 constexpr UINT kScript = WM_APP + 1;
