@@ -284,4 +284,28 @@ TEST_F(View, TheOwnersRulerTakesTheCursorRow) {
   EXPECT_EQ(marks(), 0);
 }
 
+// The viewer's template names the view's class; this module's copy of the class stands in for
+// the library's, whose templates find it in the library.
+TEST(ViewInATemplate, IsBoundByItsIdAndTakesTheDialogsKeys) {
+  ASSERT_TRUE(gui::CustomControl::RegisterWindowClass(gui::ThisModule(), L"Bachoice"));
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "X.TXT", Report()));
+  auto d = make_shared<Host>();
+  ASSERT_TRUE(d->Init(HWND(nullptr), gui::ThisModule(), "VIEWDIALOG", false));
+  ASSERT_TRUE(d->view->Init(d.get(), kViewId));
+  d->view->Font(make_shared<gui::Font>(10, "Courier New"));
+  ASSERT_TRUE(d->view->PodMas("X.TXT", dir.Path() + "\\"));
+  d->Show();
+  qxtest::Pump();
+  d->view->SetFocus();
+  qxtest::PressKey(d->view->Handle(), VK_DOWN);
+  qxtest::PressKey(d->view->Handle(), VK_ESCAPE);
+  EXPECT_EQ(d->view->nRow(), 2);
+  EXPECT_EQ(d->ends, 1);
+  EXPECT_FALSE(d->Ended());
+  d->view->CloseFile();
+  d->Destroy();
+  qxtest::Pump();
+}
+
 }  // namespace
