@@ -82,24 +82,23 @@ class Driver {
   bool Done() const { return steps_.empty(); }
 
  private:
+  struct Search {
+    const std::wstring* caption;
+    HWND found;
+  };
+  static BOOL CALLBACK Match(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<Search*>(p);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    if (IsWindowVisible(h) && *s->caption == text) {
+      s->found = h;
+      return FALSE;
+    }
+    return TRUE;
+  }
   static HWND Find(const std::wstring& caption) {
-    struct Search {
-      const std::wstring* caption;
-      HWND found;
-    } s{&caption, nullptr};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM p) -> BOOL {
-          auto* s = reinterpret_cast<Search*>(p);
-          wchar_t text[256] = {};
-          GetWindowTextW(h, text, 256);
-          if (IsWindowVisible(h) && *s->caption == text) {
-            s->found = h;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&s));
+    Search s{&caption, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &Match, reinterpret_cast<LPARAM>(&s));
     return s.found;
   }
   static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
