@@ -21,8 +21,6 @@
 #include "viewer/viewerwin/viewer_rules.h"
 #include "viewer_ids.h"
 
-bool lPaintPageView = false;
-
 namespace {
 
 using qx::viewer::PrintSettings;

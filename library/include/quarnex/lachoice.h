@@ -16,14 +16,12 @@
 #include "gui/printer.h"
 #include "quarnex/api.h"
 #include "quarnex/bachoice.h"
+#include "quarnex/printform.h"
 #include "quarnex/toolbarmenu.h"
 
 namespace qx::viewer {
 class SearchView;
 }
-
-// TRUE once a viewer has opened (the preview draws only while it is).
-QX_API extern bool lPaintPageView;
 
 class QX_API Lachoice : public gui::DialogWindow, public BachoiceOwner {
  public:
