@@ -95,8 +95,8 @@ void FTextPrint::PostInit() {
   oDCCOMBOBOXPRN->SelectItem(viewer_->CUPRTEXTPRN);
 }
 
-// While a print runs, the dialog answers only the break button: the other controls are off
-// and a close request waits.
+// While a print runs, the dialog answers only the break button: the other controls are off,
+// and a close request waits for the end of the run.
 void FTextPrint::SetBusy(bool on) {
   printing_ = on;
   for (gui::Window* w :
@@ -154,6 +154,8 @@ void FTextPrint::PushTextPrn() {
   qx::viewer::PortRunEnd end =
       qx::viewer::PrintToPort(in, port, job, [this] { return Pending(); });
   SetBusy(false);
+  const bool close = closeAfter_;
+  closeAfter_ = false;
   if (known && end != qx::viewer::PortRunEnd::CannotOpen && !mode.empty()) v.CUPRTEXTPRN = mode;
   v.WITBAND = static_cast<int32_t>(job.bandWidth);
   v.AMOBAND = static_cast<int32_t>(job.bandCount);
@@ -166,20 +168,26 @@ void FTextPrint::PushTextPrn() {
     box.flags = MB_OK;
     rt::seams::MessageBox(box);
   }
+  if (close) EndDialog(0);
 }
 
 void FTextPrint::PushBreakPrn() { break_ = true; }
 
 void FTextPrint::PushTextExit() {
-  if (!printing_) EndDialog(0);
+  if (printing_)
+    closeAfter_ = true;
+  else
+    EndDialog(0);
 }
 
 long FTextPrint::Dispatch(gui::Event& e) {
   if (printing_) {
     if (e.message == WM_CLOSE ||
         (e.message == WM_SYSCOMMAND && (e.wParam & 0xFFF0) == SC_CLOSE) ||
-        (e.message == WM_COMMAND && LOWORD(e.wParam) == IDCANCEL))
+        (e.message == WM_COMMAND && LOWORD(e.wParam) == IDCANCEL)) {
+      closeAfter_ = true;
       return 1;
+    }
   }
   return DialogWindow::Dispatch(e);
 }

@@ -19,7 +19,8 @@ class QX_API FTextPrint : public gui::DialogWindow {
   // The modal dialog over the viewer's settings, owned by the viewer's window.
   bool Init(ViewerLink& viewer);
   void PostInit() override;
-  // Prints; the dialog stays open. While it prints, only "Прервать" answers.
+  // Prints; the dialog stays open. While it prints, only "Прервать" answers; a close asked
+  // for meanwhile ends the dialog after the run.
   void PushTextPrn();
   // Asks the print under way to stop.
   void PushBreakPrn();
@@ -44,5 +45,6 @@ class QX_API FTextPrint : public gui::DialogWindow {
   ViewerLink* viewer_ = nullptr;
   bool break_ = false;
   bool printing_ = false;
+  bool closeAfter_ = false;
   unsigned long long lastPump_ = 0;
 };
