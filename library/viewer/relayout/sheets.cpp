@@ -52,7 +52,7 @@ class SheetWriter {
       }
       if (l_.dropMarked && Marked(u)) continue;
       ++rowCount_;
-      body_.push_back(u);
+      body_.push_back(std::move(u));
       const int64_t limit = l_.numberLine ? l_.rows - 1 : l_.rows;
       if (rowCount_ + static_cast<int64_t>(preamble_.size()) == limit && !CloseSheet())
         return Fail();
@@ -106,6 +106,7 @@ class SheetWriter {
 
   // Strip k (1-based) of a line. Start columns below 1 count as 1, and a strip whose next
   // start lies at or before its own is empty.
+  bool Whole() const { return starts_.empty() && l_.columns <= 0; }
   std::string Strip(const std::string& line, int64_t k) const {
     if (!starts_.empty()) {
       const int64_t from = std::max<int64_t>(1, starts_[k - 1]);
@@ -117,9 +118,8 @@ class SheetWriter {
     return line;
   }
 
-  bool Put(std::string s) {
-    s += "\r\n";
-    if (out_.Write(s)) return true;
+  bool Put(std::string_view s) {
+    if (out_.Write(s) && out_.Write("\r\n")) return true;
     result_.writeFailed = true;
     return false;
   }
@@ -140,12 +140,17 @@ class SheetWriter {
         } else if (IsBlankText(s)) {
           s = " ";
         }
-        if (!Put(std::move(s))) return false;
+        if (!Put(s)) return false;
       }
       for (const std::string& line : body_) {
+        if (Whole()) {
+          if (!Put(IsBlankText(line) ? std::string_view(" ") : std::string_view(line)))
+            return false;
+          continue;
+        }
         std::string s = Strip(line, k);
         if (IsBlankText(s)) s = " ";
-        if (!Put(std::move(s))) return false;
+        if (!Put(s)) return false;
       }
       if (strips_ > 1)
         for (int64_t n = static_cast<int64_t>(head.size() + body_.size()); n < l_.rows; ++n)
