@@ -52,12 +52,14 @@ class SheetWriter {
       }
       if (l_.dropMarked && Marked(u)) continue;
       ++rowCount_;
-      body_.push_back(std::move(u));
+      // The slots of the pending lines keep their buffers from sheet to sheet.
+      if (bodyCount_ == body_.size()) body_.emplace_back();
+      body_[bodyCount_++].swap(u);
       const int64_t limit = l_.numberLine ? l_.rows - 1 : l_.rows;
       if (rowCount_ + static_cast<int64_t>(preamble_.size()) == limit && !CloseSheet())
         return Fail();
     }
-    if (!body_.empty() && !CloseSheet()) return Fail();
+    if (bodyCount_ > 0 && !CloseSheet()) return Fail();
     result_.ok = result_.sheets > 0;
     return result_;
   }
@@ -142,7 +144,8 @@ class SheetWriter {
         }
         if (!Put(s)) return false;
       }
-      for (const std::string& line : body_) {
+      for (size_t b = 0; b < bodyCount_; ++b) {
+        const std::string& line = body_[b];
         if (Whole()) {
           if (!Put(IsBlankText(line) ? std::string_view(" ") : std::string_view(line)))
             return false;
@@ -153,10 +156,10 @@ class SheetWriter {
         if (!Put(s)) return false;
       }
       if (strips_ > 1)
-        for (int64_t n = static_cast<int64_t>(head.size() + body_.size()); n < l_.rows; ++n)
+        for (int64_t n = static_cast<int64_t>(head.size() + bodyCount_); n < l_.rows; ++n)
           if (!Put(" ")) return false;
     }
-    body_.clear();
+    bodyCount_ = 0;
     rowCount_ = static_cast<int64_t>(header_.size());
     return true;
   }
@@ -168,6 +171,7 @@ class SheetWriter {
   std::vector<bool> headerMarked_;
   std::vector<std::string> preamble_;
   std::vector<std::string> body_;
+  size_t bodyCount_ = 0;
   std::vector<int64_t> starts_;
   int64_t width_ = 0;
   int64_t strips_ = 1;
