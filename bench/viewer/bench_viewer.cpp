@@ -120,7 +120,41 @@ int Relayout(const std::string& path) {
   return 0;
 }
 
+// The re-layout's parts apart: reading every line through the index, and the re-layout into
+// a sink that drops the bytes.
+int Phases(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  qx::viewer::DocumentLines doc;
+  if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
+  qx::viewer::IndexedLines in(doc);
+  std::string line;
+  size_t bytes = 0;
+  double t0 = Seconds();
+  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
+    if (!in.Read(n, line)) return 1;
+    bytes += line.size();
+  }
+  const double read = Seconds() - t0;
+  struct Drop : qx::viewer::ByteSink {
+    bool Write(std::string_view b) override {
+      n += b.size();
+      return true;
+    }
+    size_t n = 0;
+  } drop;
+  qx::viewer::SheetLayout layout;
+  layout.top = 1;
+  layout.bottom = 3;
+  layout.rows = 40;
+  t0 = Seconds();
+  qx::viewer::WriteSheets(in, drop, layout);
+  std::printf("read_lines=%.3f sheets_to_nothing=%.3f bytes=%zu out=%zu\n", read, Seconds() - t0,
+              bytes, drop.n);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[2]) == "phases") return Phases(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "copy") return CopyReplace(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "relayout") return Relayout(argv[1]);

@@ -21,6 +21,21 @@ unsigned long Fault(FileOp op, const std::string& path, uint64_t offset = 0, uin
 }
 
 constexpr size_t kBlock = 1u << 20;
+constexpr size_t kDocumentBlock = 4u << 20;
+constexpr int64_t kRecordBlock = 1 << 16;
+
+// A record field: decimal, right-aligned, blank-filled.
+bool Field(const char* p, int width, uint64_t& v) {
+  int i = 0;
+  while (i < width && p[i] == ' ') ++i;
+  if (i == width) return false;
+  v = 0;
+  for (; i < width; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(p[i] - '0');
+  }
+  return true;
+}
 
 // Reads exactly `size` bytes at `offset` unless the file ends first; FALSE on a failure.
 bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t size,
@@ -53,7 +68,7 @@ bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t
 IndexedLines::IndexedLines(DocumentLines& doc) : doc_(doc) {}
 
 bool IndexedLines::Fill(uint64_t offset, uint32_t length) {
-  const size_t want = std::max<size_t>(kBlock, length);
+  const size_t want = std::max<size_t>(kDocumentBlock, length);
   if (capacity_ < want) {
     block_.reset(new char[want]);
     capacity_ = want;
@@ -76,7 +91,7 @@ bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
   // The one line of an empty document.
   if (doc_.Index().Count() == 0) return true;
   LineSpan span;
-  if (!doc_.Index().Span(n, span)) return false;
+  if (!SpanOf(n, span)) return false;
   if (span.length == 0) return true;
   if (span.offset < blockOffset_ || span.offset + span.length > blockOffset_ + blockBytes_) {
     if (!Fill(span.offset, span.length)) return false;
@@ -84,6 +99,33 @@ bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
   line.assign(block_.get() + (span.offset - blockOffset_), span.length);
   for (char& c : line)
     if ((c == '\f' && formFeedAsBlank) || c == '\r' || c == '\n') c = ' ';
+  return true;
+}
+
+bool IndexedLines::SpanOf(int64_t n, LineSpan& span) {
+  LineIndex& index = doc_.Index();
+  const RecordLayout& layout = index.Layout();
+  const int size = layout.Size();
+  if (n < recordFirst_ || n >= recordFirst_ + recordCount_) {
+    if (!records_) records_.reset(new char[kRecordBlock * kWideRecord.Size()]);
+    recordFirst_ = 0;
+    const int64_t count = std::min<int64_t>(kRecordBlock, index.Count() - n + 1);
+    if (count < 1) return false;
+    size_t got = 0;
+    if (!ReadAt(index.File(), doc_.FullName(), static_cast<uint64_t>(n - 1) * size,
+                records_.get(), static_cast<size_t>(count * size), got) ||
+        got != static_cast<size_t>(count * size))
+      return false;
+    recordFirst_ = n;
+    recordCount_ = count;
+  }
+  const char* rec = records_.get() + (n - recordFirst_) * size;
+  uint64_t offset = 0, length = 0;
+  if (!Field(rec, layout.offsetDigits, offset) ||
+      !Field(rec + layout.offsetDigits, layout.lengthDigits, length))
+    return false;
+  span.offset = offset;
+  span.length = static_cast<uint32_t>(length);
   return true;
 }
 

@@ -16,7 +16,8 @@
 
 namespace qx::viewer {
 
-// The lines of an open document, where its index says they lie, read in large blocks.
+// The lines of an open document, where its index says they lie: the index's records and the
+// document are both read in large blocks, a few dozen calls for a report of 100 MiB.
 class IndexedLines : public LineSource {
  public:
   explicit IndexedLines(DocumentLines& doc);
@@ -25,7 +26,11 @@ class IndexedLines : public LineSource {
 
  private:
   bool Fill(uint64_t offset, uint32_t length);
+  bool SpanOf(int64_t n, LineSpan& span);
   DocumentLines& doc_;
+  std::unique_ptr<char[]> records_;
+  int64_t recordFirst_ = 0;  // line of the first record held; 0: none
+  int64_t recordCount_ = 0;
   std::unique_ptr<char[]> block_;
   size_t capacity_ = 0;
   uint64_t blockOffset_ = 0;
