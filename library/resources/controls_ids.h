@@ -37,4 +37,7 @@
 #define IDC_POPUPCALC_EQUALS 130
 #define IDC_POPUPCALC_MEMTEXT 131
 
+// The calendar dialog _DLGZARNCALENDAR: its month calendar.
+#define IDC_ZARNCALENDAR 100
+
 #endif

@@ -369,6 +369,124 @@ pictures      Frazm::Frazm
 pictures      vtable for Frazm
 pictures      FDELETEITEM::FDELETEITEM
 pictures      vtable for FDELETEITEM
+printform     SetList
+printform     lPaintPageView
+printform     SheetOwner::LstFist
+printform     SheetOwner::LstEnd
+printform     SheetOwner::LstGet
+printform     SheetOwner::LstCurrent
+printform     SheetOwner::LstPch
+printform     FormSetup::FormSetup
+printform     FormSetup::Init
+printform     FormSetup::PostInit
+printform     FormSetup::PushFont
+printform     FormSetup::PushPrint
+printform     FormSetup::PushPreview
+printform     FormSetup::PushExit
+printform     FormSetup::PushPCH
+printform     FormSetup::QueryClose
+printform     FormSetup::lPreView
+printform     vtable for FormSetup
+printform     FGoto::FGoto
+printform     FGoto::Init
+printform     FGoto::PushGoto
+printform     FGoto::PushExit
+printform     vtable for FGoto
+printform     PreView::PreView
+printform     PreView::Init
+printform     PreView::MenuCommand
+printform     PreView::MaxMin
+printform     PreView::LstGoto
+printform     PreView::LstNext
+printform     PreView::LstPrevious
+printform     PreView::Refresh
+printform     PreView::EditFocusChange
+printform     PreView::Dispatch
+printform     PreView::Resize
+printform     PreView::QueryClose
+printform     vtable for PreView
+printform     PageView::PageView
+printform     PageView::Init
+printform     PageView::Expose
+printform     PageView::KeyUp
+printform     PageView::MouseWheel
+printform     PageView::MouseButtonDown
+printform     vtable for PageView
+printform     FGrafPrint::FGrafPrint
+printform     FGrafPrint::Init
+printform     FGrafPrint::PostInit
+printform     FGrafPrint::PushGrafDoc
+printform     FGrafPrint::PushGrafCurLst
+printform     FGrafPrint::PushGrafBreak
+printform     FGrafPrint::PushGrafExit
+printform     FGrafPrint::QueryClose
+printform     vtable for FGrafPrint
+printform     FGPrinter::FGPrinter
+printform     FGPrinter::Start
+printform     FGPrinter::PrinterExpose
+printform     vtable for FGPrinter
+calendar      FirstDayofMonth
+calendar      LastDayofMonth
+calendar      DateDec
+calendar      IsLeapYear
+calendar      FirstDayOfWeek
+calendar      GetMonth
+calendar      PointInSide
+calendar      MoveTo
+calendar      ZarnCalendar::CastDate2Column
+calendar      ZarnCalendar::CastRowCol2Date
+calendar      ZarnCalendar::Draw3DBox
+calendar      ZarnCalendar::DrawArrows
+calendar      ZarnCalendar::DrawDays
+calendar      ZarnCalendar::DrawOutLine
+calendar      ZarnCalendar::EditMonth
+calendar      ZarnCalendar::EditYear
+calendar      ZarnCalendar::HighlightDay
+calendar      ZarnCalendar::MoveDays
+calendar      ZarnCalendar::MoveMonths
+calendar      ZarnCalendar::MoveYears
+calendar      ZarnCalendar::UnHighlightDay
+calendar      ZarnCalendar::MoveFirstOfMonth
+calendar      ZarnCalendar::MoveLastOfMonth
+calendar      ZarnCalendar::handleYearSLE
+calendar      ZarnCalendar::CurrentColumnNumber
+calendar      ZarnCalendar::CurrentDate
+calendar      ZarnCalendar::CurrentRowNumber
+calendar      ZarnCalendar::FirstDayOfWeek
+calendar      ZarnCalendar::FirstDayoftheweek
+calendar      ZarnCalendar::Init
+calendar      ZarnCalendar::Show
+calendar      ZarnCalendar::Expose
+calendar      ZarnCalendar::KeyDown
+calendar      ZarnCalendar::MouseButtonUp
+calendar      ZarnCalendar::MouseButtonDoubleClick
+calendar      ZarnCalendar::Dispatch
+calendar      ZarnCalendar::ZarnCalendar
+calendar      ZarnCalendar::~ZarnCalendar
+calendar      typeinfo for ZarnCalendar
+calendar      vtable for ZarnCalendar
+calendar      typeinfo for ZarnCalendarOwner
+calendar      ZarnCalendarSLE::ProcessEnter
+calendar      ZarnCalendarSLE::ZarnCalendarSLE
+calendar      ZarnCalendarSLE::~ZarnCalendarSLE
+calendar      typeinfo for ZarnCalendarSLE
+calendar      vtable for ZarnCalendarSLE
+calendar      _dlgZarnCalendar::Init
+calendar      _dlgZarnCalendar::_dlgZarnCalendar
+calendar      _dlgZarnCalendar::~_dlgZarnCalendar
+calendar      dlgZarnCalendar::PostInit
+calendar      dlgZarnCalendar::dlgZarnCalendar
+calendar      dlgZarnCalendar::~dlgZarnCalendar
+calendar      typeinfo for _dlgZarnCalendar
+calendar      vtable for _dlgZarnCalendar
+calendar      typeinfo for dlgZarnCalendar
+calendar      vtable for dlgZarnCalendar
+calendar      DateSle::Init
+calendar      DateSle::Dispatch
+calendar      DateSle::DateSle
+calendar      DateSle::~DateSle
+calendar      typeinfo for DateSle
+calendar      vtable for DateSle
 bachoice      Bachoice::Bachoice
 bachoice      Bachoice::~Bachoice
 bachoice      Bachoice::RegisterViewClass
