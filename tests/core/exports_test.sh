@@ -552,6 +552,24 @@ lachoice      Lachoice::HorizontalScroll
 lachoice      Lachoice::VerticalScroll
 lachoice      Lachoice::Lachoice
 lachoice      vtable for Lachoice
+sheets        ReWriteS
+sheets        ReWriteF
+razmer        RazMer::Init
+razmer        RazMer::PostInit
+razmer        RazMer::PushRazmer
+razmer        RazMer::Command
+razmer        RazMer::RazMer
+razmer        vtable for RazMer
+razmer        typeinfo for RazMer
+ftextprint    FTextPrint::Init
+ftextprint    FTextPrint::PostInit
+ftextprint    FTextPrint::PushTextPrn
+ftextprint    FTextPrint::PushBreakPrn
+ftextprint    FTextPrint::PushTextExit
+ftextprint    FTextPrint::Dispatch
+ftextprint    FTextPrint::FTextPrint
+ftextprint    vtable for FTextPrint
+ftextprint    typeinfo for FTextPrint
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.
