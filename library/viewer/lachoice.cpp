@@ -8,13 +8,18 @@
 #include "gui/module.h"
 #include "gui/stddialogs.h"
 #include "quarnex/findrec.h"
+#include "quarnex/formsetup.h"
+#include "quarnex/ftextprint.h"
 #include "quarnex/fontaccess.h"
 #include "quarnex/inifile.h"
 #include "quarnex/pictures.h"
+#include "quarnex/razmer.h"
+#include "quarnex/sheets.h"
 #include "quarnex/system.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
 #include "viewer/docview/line_index.h"
+#include "viewer/docview/view_model.h"
 #include "viewer/search/find_state.h"
 #include "viewer/search/text_search.h"
 #include "viewer/settings/print_settings.h"
@@ -102,7 +107,7 @@ constexpr int kVerticalPage = 10;
 }  // namespace
 
 struct Lachoice::Saved {
-  PrintSettings settings;
+  qx::viewer::PrintSettings settings;
 };
 
 // What the search asks of the view, answered by the view control and the document under it.
@@ -195,7 +200,7 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
   view_->Post(WM_LBUTTONDOWN, MK_LBUTTON, 0);
 
   // Start values, then the document's own from "PRINT.INI".
-  PrintSettings s;
+  qx::viewer::PrintSettings s;
   qx::viewer::ReadPrintSettings(PrintIni(), qx::viewer::SettingsSection(cDocFile), s);
   CRAZMETKA.clear();
   TOPTITL = s.TOPTITL;
@@ -277,12 +282,75 @@ void Lachoice::SetFont() {
   view_->Refresh();
 }
 
-// Text printing: its dialog fills this.
-void Lachoice::SetPrint() {}
-// Re-layout into sheets: its dialog fills this.
-void Lachoice::RazMer() {}
-// Print-form setup: its dialog fills this.
-void Lachoice::SetList() {}
+ViewerLink Lachoice::Link() {
+  ViewerLink l;
+  l.TOPTITL = TOPTITL;
+  l.BOTTITL = BOTTITL;
+  l.ROWLIST = ROWLIST;
+  l.COLLIST = COLLIST;
+  l.WIDTHLIST = WIDTHLIST;
+  l.ROWDOC = ROWDOC;
+  l.CLPT = CLPT;
+  l.CUPRTEXTPRN = CUPRTEXTPRN;
+  l.WITBAND = WITBAND;
+  l.AMOBAND = AMOBAND;
+  l.LISTWIDTH = LISTWIDTH;
+  l.lOem2Ansi = oem2Ansi_;
+  l.lDelLst = delLst_;
+  l.lInsLst = insLst_;
+  l.cDocDir = cDocDir;
+  l.cDocFile = cDocFile;
+  l.lines = &view_->Lines();
+  l.view = &view_->View();
+  l.window = this;
+  // A re-laid document is shown anew: its width on the horizontal bar, the view's position
+  // on both bars.
+  l.Refresh = [this] {
+    horz_->SetRange(1, static_cast<int>(view_->LenBufferSay()));
+    horz_->SetThumbPosition(static_cast<int>(view_->CurPos()));
+    view_->MoveSay("");
+    view_->Refresh();
+  };
+  return l;
+}
+
+void Lachoice::TakeLink(const ViewerLink& l) {
+  TOPTITL = l.TOPTITL;
+  BOTTITL = l.BOTTITL;
+  ROWLIST = l.ROWLIST;
+  COLLIST = l.COLLIST;
+  WIDTHLIST = l.WIDTHLIST;
+  ROWDOC = l.ROWDOC;
+  CLPT = l.CLPT;
+  CUPRTEXTPRN = l.CUPRTEXTPRN;
+  WITBAND = l.WITBAND;
+  AMOBAND = l.AMOBAND;
+  LISTWIDTH = l.LISTWIDTH;
+}
+
+void Lachoice::SetPrint() {
+  ViewerLink link = Link();
+  auto dialog = std::make_shared<FTextPrint>();
+  if (dialog->Init(link)) dialog->Show(gui::ShowCentered);
+  TakeLink(link);
+}
+
+void Lachoice::RazMer() {
+  ViewerLink link = Link();
+  ::RazMer::Command(link);
+  TakeLink(link);
+}
+
+void Lachoice::SetList() { ::SetList(*this); }
+
+// The print form hands over a name it made for its page file (the file already there, empty
+// or from an earlier round), while ReWriteF only ever makes a new file: the old one goes first.
+bool Lachoice::WritePageFile(const std::string& path) {
+  const std::wstring wide = rt::ToWide(path);
+  if (!DeleteFileW(wide.c_str()) && GetLastError() != ERROR_FILE_NOT_FOUND) return false;
+  ViewerLink link = Link();
+  return ReWriteF(link, view_->nHandl(), path);
+}
 
 void Lachoice::FindRec() {
   auto dialog = std::make_shared<::FindRec>();

@@ -536,6 +536,7 @@ bachoice      BachoiceOwner::~BachoiceOwner
 bachoice      typeinfo for BachoiceOwner
 bachoice      vtable for BachoiceOwner
 bachoice      Bachoice::Lines
+bachoice      Bachoice::View
 lachoice      Lachoice::Init
 lachoice      Lachoice::PostInit
 lachoice      Lachoice::SetFont

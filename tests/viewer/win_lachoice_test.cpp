@@ -10,11 +10,15 @@
 
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/gui.h"
+#include "resources/form_ids.h"
 #include "qx_picture.h"
+#include "qx_printer.h"
 #include "qx_test.h"
 #include "qx_window.h"
 #include "rt/codepage.h"
@@ -150,11 +154,6 @@ TEST_F(Viewer, ToolbarCommandsMoveTheViewAndToggleTheRuler) {
   EXPECT_EQ(v->CRAZMETKA.substr(0, 20), "1.......10........20");
   Command(27942);
   EXPECT_TRUE(v->CRAZMETKA.empty());
-  // The commands still to come do nothing yet.
-  Command(27939);
-  Command(27940);
-  Command(27941);
-  EXPECT_EQ(view().Nzap(), 1);
 }
 
 TEST_F(Viewer, TheScrollBarsMoveTheView) {
@@ -264,6 +263,128 @@ TEST_F(Viewer, TheSearchDialogOpensFromTheToolbarAndFromF7) {
   qxtest::Pump();
   EXPECT_EQ(SearchRound::rounds, 2);
   EXPECT_EQ(view().Nzap(), 50);
+}
+
+// The re-layout, text-print and print-form commands, each answered through its dialog's
+// controls from a timer while the dialog runs.
+HWND g_dialog = nullptr;
+std::string g_caption;
+BOOL CALLBACK FindDialog(HWND h, LPARAM) {
+  wchar_t buf[64] = {};
+  GetWindowTextW(h, buf, 64);
+  if (rt::FromWide(buf) == g_caption && IsWindowVisible(h)) {
+    g_dialog = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+std::function<void(HWND)> g_answer;
+void CALLBACK Answer(HWND, UINT, UINT_PTR id, DWORD) {
+  g_dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
+  if (!g_dialog) return;
+  KillTimer(nullptr, id);
+  g_answer(g_dialog);
+}
+void AnswerDialog(const std::string& caption, std::function<void(HWND)> answer) {
+  g_caption = caption;
+  g_answer = std::move(answer);
+  SetTimer(nullptr, 0, 20, &Answer);
+}
+std::vector<std::string> FileLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t at = 0;
+  for (size_t e; (e = text.find("\r\n", at)) != std::string::npos; at = e + 2)
+    lines.push_back(text.substr(at, e - at));
+  if (at < text.size()) lines.push_back(text.substr(at));
+  return lines;
+}
+
+TEST_F(Viewer, TheReLayoutShowsTheReLaidDocumentFromItsFirstLine) {
+  qxtest::RecordedBoxes boxes;
+  Open();
+  // The marked block is the header: line 1.
+  view().nBL(1);
+  view().kBL(1);
+  view().MoveSay("END");
+  ASSERT_EQ(view().Nzap(), 201);
+  AnswerDialog("Размер", [](HWND d) {
+    SetDlgItemTextW(d, 102, L"20");
+    PostMessageW(GetDlgItem(d, 104), BM_CLICK, 0, 0);
+  });
+  ClickButton(27940);  // F16
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+  EXPECT_EQ(v->ROWLIST, 20);
+  EXPECT_EQ(v->TOPTITL, 1);
+  EXPECT_EQ(v->BOTTITL, 1);
+  const std::vector<std::string> lines = FileLines(qxtest::ReadFile(docs / "ОТЧЕТ.TXT"));
+  ASSERT_GT(lines.size(), 201u) << "the header repeats on every sheet";
+  EXPECT_EQ(view().Nzap(), 1);
+  EXPECT_EQ(view().nRow(), 1);
+  EXPECT_EQ(view().nBL(), 0);
+  EXPECT_EQ(v->oDCVertScroll1()->ThumbPosition(), 1);
+  // The index is the new document's: every line reads back through the view.
+  ASSERT_EQ(view().LenFile(), static_cast<int64_t>(lines.size()));
+  view().Nzap(0);
+  for (size_t i = 0; i < lines.size(); ++i)
+    ASSERT_EQ(view().ReadStr(static_cast<int64_t>(i) + 1), lines[i]) << "line " << i + 1;
+}
+
+TEST_F(Viewer, TheTextPrintCommandPrintsTheDocumentToThePort) {
+  const std::string port = qxtest::FixtureDrive() + "\\printer\\lpt1.out";
+  ASSERT_TRUE(qxtest::WriteFile(port, ""));
+  Open();
+  v->CUPRTEXTPRN = "Элит";
+  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+    SetDlgItemTextW(d, 107, L"100");
+    SetDlgItemTextW(d, 108, L"1");
+    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  ClickButton(27939);  // F15
+  // One band as wide as the document: the lines in OEM text, padded to the band.
+  const std::string out = qxtest::ReadFile(port);
+  ASSERT_EQ(out.substr(0, 5), "\x12\x1b\x4d\r\n");
+  ASSERT_EQ(out.substr(out.size() - 2), "\f\n");
+  std::vector<std::string> printed = FileLines(out.substr(5, out.size() - 7));
+  for (std::string& line : printed) line.erase(line.find_last_not_of(' ') + 1);
+  std::vector<std::string> expected = FileLines(Report());
+  for (std::string& line : expected) line = rt::ToOem(line);
+  EXPECT_EQ(printed, expected);
+  EXPECT_EQ(v->WITBAND, 100);
+  EXPECT_EQ(v->AMOBAND, 1);
+  EXPECT_EQ(v->CUPRTEXTPRN, "Элит");
+}
+
+TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
+  qxtest::RecordedBoxes boxes;
+  qxtest::PrinterScope printers;
+  qxtest::TempDir temp;
+  wchar_t oldTemp[MAX_PATH + 1] = {};
+  GetEnvironmentVariableW(L"TMP", oldTemp, MAX_PATH);
+  SetEnvironmentVariableW(L"TMP", rt::ToWide(temp.Path() + "\\").c_str());
+  Open();
+  static std::string pageFile;
+  pageFile.clear();
+  const std::string dir = temp.Path();
+  AnswerDialog("Настройка  формы", [dir](HWND d) {
+    SetDlgItemTextW(d, IDC_FORM_LEFT, L"15");
+    SendMessageW(GetDlgItem(d, IDC_FORM_PREVIEW), BM_CLICK, 0, 0);
+    pageFile = "none";
+    WIN32_FIND_DATAW f{};
+    HANDLE h = FindFirstFileW(rt::ToWide(dir + "\\qxp*").c_str(), &f);
+    if (h != INVALID_HANDLE_VALUE) {
+      pageFile = qxtest::ReadFile(dir + "\\" + rt::FromWide(f.cFileName));
+      FindClose(h);
+    }
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  ClickButton(27941);  // F17
+  SetEnvironmentVariableW(L"TMP", oldTemp[0] ? oldTemp : nullptr);
+  EXPECT_EQ(pageFile, Report());
+  EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
+  EXPECT_FLOAT_EQ(v->MELEFT, 15);
+  ASSERT_TRUE(v->PRNFONT);
 }
 
 // Every way out runs the close sequence once; nothing changed, nothing is asked or written,

@@ -19,6 +19,7 @@
 
 namespace qx::viewer {
 class DocumentLines;
+class ViewModel;
 }
 
 // What the view asks of the window that holds it (the viewer provides all of it). An owner
@@ -98,6 +99,8 @@ class QX_API Bachoice : public gui::CustomControl {
   HANDLE rHandl() const;
   // The report's lines, for the library's own readers that stream the report (the search).
   qx::viewer::DocumentLines& Lines();
+  // The view's state itself, for the library's commands that replace the report under it.
+  qx::viewer::ViewModel& View();
 
   // The display font. Assigning it (again, after a resize) takes the row height from its
   // logical height and the rows shown from the control's height; answers the font.

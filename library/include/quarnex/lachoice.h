@@ -23,7 +23,14 @@ namespace qx::viewer {
 class SearchView;
 }
 
-class QX_API Lachoice : public gui::DialogWindow, public BachoiceOwner {
+struct ViewerLink;
+
+// The print form's settings (margins, lines per sheet, compression, printer, its font and the
+// preview's size) are the viewer's own fields, shared with the print form as they stand.
+class QX_API Lachoice : public gui::DialogWindow,
+                       public BachoiceOwner,
+                       public PrintFormHost,
+                       public PrintFormSettings {
  public:
   Lachoice();
   ~Lachoice() override;
@@ -34,28 +41,19 @@ class QX_API Lachoice : public gui::DialogWindow, public BachoiceOwner {
   bool Init(gui::Window* owner, const std::string& cDocFile, const std::string& cDocDir);
   void PostInit(gui::Window* owner, const std::string& cDocFile, const std::string& cDocDir);
 
-  // --- the exported settings ---
+  // --- the exported settings (with those of PrintFormSettings) ---
   std::string CRAZMETKA;
   int32_t TOPTITL = 0, BOTTITL = 0, ROWLIST = 0, COLLIST = 0;
   std::string WIDTHLIST;
-  float MELEFT = 10, MERIGHT = 10, METOP = 10, MEBOTTOM = 10;
-  int32_t ROWDOC = 66;
-  std::shared_ptr<gui::PrintingDevice> PRNDEVICE;
-  int32_t PRNORIENTATION = 1, PRNFONTPOINT = 8;
-  std::string PRNFONTNAME = "Courier New";
-  std::shared_ptr<gui::Font> PRNFONT;
-  int32_t PRNFONTCOND = 100, PRNFONTPITCH = 0;
   std::string CUPRTEXTPRN, LISTWIDTH;
   int32_t WITBAND = 0, AMOBAND = 0;
   std::string CLPT = "LPT1:";
   bool MAINMINIMIZE = false;
   int32_t MAINWIDTH = 0, MAINHEIGHT = 0;
-  bool PREVIEWMINIMIZE = false;
-  int32_t PREVIEWWIDTH = 0, PREVIEWHEIGHT = 0;
 
   // --- commands ---
   void SetFont();
-  // Text printing, re-layout and the print-form setup: filled by their own dialogs.
+  // Text printing, re-layout and the print-form setup, each through its dialog.
   void SetPrint();
   void RazMer();
   void SetList();
@@ -64,7 +62,7 @@ class QX_API Lachoice : public gui::DialogWindow, public BachoiceOwner {
   void CloseFile();
 
   // --- accesses ---
-  const std::string& FullName() const { return fullName_; }
+  std::string FullName() const override { return fullName_; }
   HANDLE nHandl() const;
   const std::shared_ptr<Bachoice>& oDCBachoice() const { return view_; }
   const std::shared_ptr<gui::VerticalScrollBar>& oDCVertScroll1() const { return vert_; }
@@ -87,6 +85,12 @@ class QX_API Lachoice : public gui::DialogWindow, public BachoiceOwner {
   void EndView() override;
   void FindRec() override;
 
+  // --- PrintFormHost ---
+  gui::Window* HostWindow() override { return this; }
+  PrintFormSettings& PrintSettings() override { return *this; }
+  // The page file from the viewed document, read through the view's index.
+  bool WritePageFile(const std::string& path) override;
+
   // --- events ---
   bool QueryClose(gui::Event& e) override;
   void Resize(gui::ResizeEvent& e) override;
@@ -106,6 +110,9 @@ class QX_API Lachoice : public gui::DialogWindow, public BachoiceOwner {
  private:
   void CloseSequence();
   void ApplyOpeningSize();
+  // What the re-layout and the text printing see of this viewer, and their changes taken back.
+  ViewerLink Link();
+  void TakeLink(const ViewerLink& link);
 
 
   std::shared_ptr<Bachoice> view_;
