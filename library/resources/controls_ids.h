@@ -37,4 +37,12 @@
 #define IDC_POPUPCALC_EQUALS 130
 #define IDC_POPUPCALC_MEMTEXT 131
 
+// The context menus of the calculator edits and of the date edit: their pop-up entries and
+// items. The items' commands reach the edit that shows the menu.
+#define IDM_CALCSLE_FILE 22567
+#define IDM_CALCSLE_CALCULATOR 22568
+#define IDM_DATESLE_FILE 22579
+#define IDM_DATESLE_TODAY 22580
+#define IDM_DATESLE_CALENDAR 22581
+
 #endif
