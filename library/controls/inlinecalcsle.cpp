@@ -90,11 +90,11 @@ long inlineCalcSLE::Dispatch(gui::Event& e) {
 
 void inlineCalcSLE::FocusChange(gui::FocusChangeEvent& e) {
   rightSle::FocusChange(e);
-  if (!CalcActive()) return;
-  if (e.GotFocus())
-    model_->FocusGained(FocusSelect() == 0);
-  else
+  // The settings go back however the edit changed while it had the focus.
+  if (!e.GotFocus())
     model_->FocusLost();
+  else if (CalcActive())
+    model_->FocusGained(FocusSelect() == 0);
 }
 
 bool inlineCalcSLE::processEnter() {
