@@ -465,6 +465,37 @@ fileedits     vtable for SleSearchOwner
 fileedits     vtable for TimerSLE
 fileedits     vtable for pbFileSLE
 fileedits     vtable for pbFolderSLE
+bachoice      Bachoice::Bachoice
+bachoice      Bachoice::~Bachoice
+bachoice      Bachoice::RegisterViewClass
+bachoice      Bachoice::Init
+bachoice      Bachoice::PodMas
+bachoice      Bachoice::ReadStr
+bachoice      Bachoice::MoveSay
+bachoice      Bachoice::SetBlock
+bachoice      Bachoice::Refresh
+bachoice      Bachoice::CloseFile
+bachoice      Bachoice::Nzap
+bachoice      Bachoice::nRow
+bachoice      Bachoice::CurPos
+bachoice      Bachoice::LenBufferSay
+bachoice      Bachoice::nBL
+bachoice      Bachoice::kBL
+bachoice      Bachoice::nMaxRow
+bachoice      Bachoice::LenFile
+bachoice      Bachoice::nHandl
+bachoice      Bachoice::rHandl
+bachoice      Bachoice::Font
+bachoice      Bachoice::Expose
+bachoice      Bachoice::KeyDown
+bachoice      Bachoice::MouseButtonDown
+bachoice      Bachoice::MouseWheel
+bachoice      Bachoice::DialogCode
+bachoice      typeinfo for Bachoice
+bachoice      vtable for Bachoice
+bachoice      BachoiceOwner::~BachoiceOwner
+bachoice      typeinfo for BachoiceOwner
+bachoice      vtable for BachoiceOwner
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.
