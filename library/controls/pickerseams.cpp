@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "quarnex/dlgzarncalendar.h"
 #include "quarnex/popupcalc.h"
 #include "quarnex/rightsle.h"
 
@@ -31,7 +32,15 @@ std::string RealCalc(rightSle& edit, const std::string& start) {
   return calc->SEXPORT;
 }
 
-rt::Date RealCalendar(rightSle&) { return {}; }
+rt::Date RealCalendar(rightSle& edit) {
+  auto dialog = std::make_shared<dlgZarnCalendar>();
+  auto self = std::static_pointer_cast<rightSle>(edit.shared_from_this());
+  if (!dialog->Init(edit.Owner().get(), self)) return {};
+  // The dialog has placed itself; the edit's placement keeps it on the desktop.
+  edit.SetOrigin(*dialog);
+  dialog->Show();
+  return dialog->DSELECTED;
+}
 
 }  // namespace
 

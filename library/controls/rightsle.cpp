@@ -11,6 +11,7 @@
 #include "rt/strings.h"
 
 #include "controls/buttons/placement.h"
+#include "controls/calendar/month.h"
 #include "controls/numeric/numkeys.h"
 #include "controls/pickers/pickers.h"
 #include "controls_ids.h"
@@ -559,8 +560,8 @@ void rightSle::ShowCalendar() {
   LSENDFROMBUTTON = false;
   // The calendar works with a real weekday first.
   if (FirstDayoftheweek == 99)
-    FirstDayoftheweek = qx::pickers::FirstDayFromLocale(rt::seams::FirstDayOfWeek());
-  if (FirstDayoftheweek < 1 || FirstDayoftheweek > 7) FirstDayoftheweek = 2;
+    FirstDayoftheweek = qx::calendar::FirstDayFromLocale(rt::seams::FirstDayOfWeek());
+  FirstDayoftheweek = qx::calendar::ValidFirstDay(static_cast<long>(FirstDayoftheweek));
   const std::string format = rt::GetDateFormat();
   const rt::Date chosen = qx::seams::CalendarPicker(*this);
   rt::SetDateFormat(format);

@@ -37,6 +37,9 @@
 #define IDC_POPUPCALC_EQUALS 130
 #define IDC_POPUPCALC_MEMTEXT 131
 
+// The calendar dialog _DLGZARNCALENDAR: its month calendar.
+#define IDC_ZARNCALENDAR 100
+
 // The context menus of the calculator edits and of the date edit: their pop-up entries and
 // items. The items' commands reach the edit that shows the menu.
 #define IDM_CALCSLE_FILE 22567

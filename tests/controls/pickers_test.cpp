@@ -1,6 +1,5 @@
 // The pickers' rules without windows: where a pop-up goes beside its edit, the day keys of a
-// date text, the first day of the week from the locale, and what the file and folder dialogs
-// are asked for.
+// date text, and what the file and folder dialogs are asked for.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,17 +80,6 @@ TEST_F(DateKeys, MoveADayAcrossMonthAndYearEnds) {
   }
   rt::SetCentury(true);
   EXPECT_EQ(*qx::pickers::MoveDate("31.12.1999", 1), "01.01.2000");
-}
-
-TEST(FirstDay, EveryLocaleAnswerGivesAWeekday) {
-  struct Case {
-    const char* answer;
-    int day;
-  } cases[] = {
-      {"0", 2}, {"1", 3}, {"2", 4}, {"3", 5}, {"4", 6}, {"5", 7}, {"6", 1},
-      {"", 2},  {"7", 2}, {"x", 2}, {"06", 2},
-  };
-  for (const Case& c : cases) EXPECT_EQ(qx::pickers::FirstDayFromLocale(c.answer), c.day) << c.answer;
 }
 
 TEST(FileRequest, WhatTheDialogIsOpenedWith) {

@@ -15,6 +15,7 @@
 #include "gui/gui.h"
 #include "qx_window.h"
 #include "quarnex/calcsle.h"
+#include "quarnex/datesle.h"
 #include "quarnex/inlinecalcsle.h"
 #include "quarnex/pickerseams.h"
 #include "quarnex/popupcalc.h"
@@ -373,6 +374,79 @@ TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
     EXPECT_EQ(placed.left, er.left + 2) << "beside the edit";
     e->Destroy();
   }
+}
+
+// The calendar dialog opened by a DateSle, driven from its own modal loop: a day double-clicked,
+// or Esc.
+bool pickDay;
+bool calendarSeen;
+
+HWND CalendarDialog() {
+  HWND h = GetActiveWindow();
+  wchar_t caption[32] = {};
+  if (h) GetWindowTextW(h, caption, 32);
+  return std::wstring(caption) == L"\u041a\u0430\u043b\u0435\u043d\u0434\u0430\u0440\u044c" ? h : nullptr;
+}
+
+void CALLBACK DriveCalendar(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND dialog = CalendarDialog();
+  if (!dialog) return;
+  KillTimer(nullptr, id);
+  calendarSeen = true;
+  HWND cal = GetDlgItem(dialog, 100);
+  if (!pickDay) {
+    PostMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(cal, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+    return;
+  }
+  // 20 May 2024, a Monday: row 4, column 2 of May with Sunday first.
+  RECT c{};
+  GetClientRect(cal, &c);
+  const int cw = c.right / 7, rh = (c.bottom - 25) / 6 * 6 / 7;
+  const LPARAM at = MAKELPARAM(cw + cw / 2, 25 + 4 * rh + rh / 2);
+  PostMessageW(cal, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(cal, WM_LBUTTONUP, 0, at);
+  PostMessageW(cal, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  PostMessageW(cal, WM_LBUTTONUP, 0, at);
+}
+
+TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
+  auto oldDay = rt::seams::SetFirstDayOfWeek([] { return std::string("6"); });
+  qxtest::ClockScope clock({rt::JulianDay(2025, 3, 3), 12 * 3600.0});
+  auto e = Edit<MenuNoted<DateSle>>(gui::FieldSpec('D'));
+  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22580, 22581}));
+  const gui::HyperLabel* today = e->ContextMenu()->Item(22580);
+  ASSERT_TRUE(today);
+  EXPECT_EQ(today->name, rt::Symbol("FILE_TODAY"));
+  e->Send(WM_COMMAND, 22580, 0);
+  EXPECT_EQ(e->CurrentText(), "03.03.25");
+
+  // F4: the calendar opens on the edit's date; the double-clicked day becomes its value.
+  e->SetTextValue("17.05.24");
+  e->SetFocus();
+  Pump();
+  pickDay = true;
+  calendarSeen = false;
+  SetTimer(nullptr, 0, 30, &DriveCalendar);
+  qxtest::PressKey(e->Handle(), VK_F4);
+  ASSERT_TRUE(qxtest::PumpUntil([] { return calendarSeen && !CalendarDialog(); }, 10000));
+  Pump();
+  EXPECT_EQ(e->CurrentText(), "20.05.24");
+  EXPECT_EQ(e->Value().AsDate(), rt::MakeDate(2024, 5, 20));
+  EXPECT_TRUE(e->ValueChanged());
+
+  // The button, left with Esc: nothing changes.
+  e->SetValueChanged(false);
+  pickDay = false;
+  calendarSeen = false;
+  SetTimer(nullptr, 0, 30, &DriveCalendar);
+  e->pb()->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  e->pb()->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  ASSERT_TRUE(qxtest::PumpUntil([] { return calendarSeen && !CalendarDialog(); }, 10000));
+  Pump();
+  EXPECT_EQ(e->CurrentText(), "20.05.24");
+  EXPECT_FALSE(e->ValueChanged());
+  rt::seams::SetFirstDayOfWeek(std::move(oldDay));
 }
 
 }  // namespace

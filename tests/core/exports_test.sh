@@ -465,6 +465,68 @@ fileedits     vtable for SleSearchOwner
 fileedits     vtable for TimerSLE
 fileedits     vtable for pbFileSLE
 fileedits     vtable for pbFolderSLE
+calendar      FirstDayofMonth
+calendar      LastDayofMonth
+calendar      DateDec
+calendar      IsLeapYear
+calendar      FirstDayOfWeek
+calendar      GetMonth
+calendar      PointInSide
+calendar      MoveTo
+calendar      ZarnCalendar::CastDate2Column
+calendar      ZarnCalendar::CastRowCol2Date
+calendar      ZarnCalendar::Draw3DBox
+calendar      ZarnCalendar::DrawArrows
+calendar      ZarnCalendar::DrawDays
+calendar      ZarnCalendar::DrawOutLine
+calendar      ZarnCalendar::EditMonth
+calendar      ZarnCalendar::EditYear
+calendar      ZarnCalendar::HighlightDay
+calendar      ZarnCalendar::MoveDays
+calendar      ZarnCalendar::MoveMonths
+calendar      ZarnCalendar::MoveYears
+calendar      ZarnCalendar::UnHighlightDay
+calendar      ZarnCalendar::MoveFirstOfMonth
+calendar      ZarnCalendar::MoveLastOfMonth
+calendar      ZarnCalendar::handleYearSLE
+calendar      ZarnCalendar::CurrentColumnNumber
+calendar      ZarnCalendar::CurrentDate
+calendar      ZarnCalendar::CurrentRowNumber
+calendar      ZarnCalendar::FirstDayOfWeek
+calendar      ZarnCalendar::FirstDayoftheweek
+calendar      ZarnCalendar::Init
+calendar      ZarnCalendar::Show
+calendar      ZarnCalendar::Expose
+calendar      ZarnCalendar::KeyDown
+calendar      ZarnCalendar::MouseButtonUp
+calendar      ZarnCalendar::MouseButtonDoubleClick
+calendar      ZarnCalendar::Dispatch
+calendar      ZarnCalendar::ZarnCalendar
+calendar      ZarnCalendar::~ZarnCalendar
+calendar      typeinfo for ZarnCalendar
+calendar      vtable for ZarnCalendar
+calendar      typeinfo for ZarnCalendarOwner
+calendar      ZarnCalendarSLE::ProcessEnter
+calendar      ZarnCalendarSLE::ZarnCalendarSLE
+calendar      ZarnCalendarSLE::~ZarnCalendarSLE
+calendar      typeinfo for ZarnCalendarSLE
+calendar      vtable for ZarnCalendarSLE
+calendar      _dlgZarnCalendar::Init
+calendar      _dlgZarnCalendar::_dlgZarnCalendar
+calendar      _dlgZarnCalendar::~_dlgZarnCalendar
+calendar      dlgZarnCalendar::PostInit
+calendar      dlgZarnCalendar::dlgZarnCalendar
+calendar      dlgZarnCalendar::~dlgZarnCalendar
+calendar      typeinfo for _dlgZarnCalendar
+calendar      vtable for _dlgZarnCalendar
+calendar      typeinfo for dlgZarnCalendar
+calendar      vtable for dlgZarnCalendar
+calendar      DateSle::Init
+calendar      DateSle::Dispatch
+calendar      DateSle::DateSle
+calendar      DateSle::~DateSle
+calendar      typeinfo for DateSle
+calendar      vtable for DateSle
 bachoice      Bachoice::Bachoice
 bachoice      Bachoice::~Bachoice
 bachoice      Bachoice::RegisterViewClass

@@ -24,12 +24,6 @@ std::optional<std::string> MoveDate(const std::string& text, int days) {
   return rt::DToC(moved);
 }
 
-int FirstDayFromLocale(const std::string& answer) {
-  if (answer.size() == 1 && answer[0] >= '0' && answer[0] <= '6')
-    return answer[0] == '6' ? 1 : answer[0] - '0' + 2;
-  return 2;
-}
-
 namespace {
 
 std::string TextOf(const rt::Value& v) { return v.IsString() ? v.AsString() : std::string(); }

@@ -1,7 +1,6 @@
 #pragma once
 // The window-free rules of the pickers that an edit opens beside itself: where the pop-up
-// goes, the day keys of a date text, the first day of the week from the locale's answer, and
-// what the file and folder dialogs are asked for.
+// goes, the day keys of a date text, and what the file and folder dialogs are asked for.
 #include <windows.h>
 
 #include <optional>
@@ -23,10 +22,6 @@ POINT PopupPlace(const RECT& edit, const RECT& desktop, int width, int height, i
 // The date of a text moved by `days` and written back, both under the current date format;
 // nothing when the text holds no date.
 std::optional<std::string> MoveDate(const std::string& text, int days);
-
-// The first day of the week (1 Sunday ... 7 Saturday) from the locale's answer ("0" Monday ...
-// "6" Sunday); anything else is taken as Monday.
-int FirstDayFromLocale(const std::string& answer);
 
 // What a file dialog is opened with.
 struct FileRequest {

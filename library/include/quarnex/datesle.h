@@ -1,0 +1,23 @@
+#pragma once
+// DateSle: the ready-made date edit. A rightSle with a date field, a calendar button at its
+// right end and the locale's first day of the week; Space (on release) enters today's date and
+// F4 (on release) opens the calendar. A read-only DateSle is changed by neither.
+#include "quarnex/api.h"
+#include "quarnex/rightsle.h"
+
+class QX_API DateSle : public rightSle {
+ public:
+  DateSle();
+  ~DateSle() override;
+  const char* ClassName() const override { return "DATESLE"; }
+
+  bool Init(gui::Window* owner, int id) override;
+  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
+            DWORD exStyle = 0) override;
+  using rightSle::Init;
+
+  long Dispatch(gui::Event& e) override;
+
+ private:
+  bool Setup();
+};
