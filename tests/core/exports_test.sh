@@ -465,6 +465,62 @@ fileedits     vtable for SleSearchOwner
 fileedits     vtable for TimerSLE
 fileedits     vtable for pbFileSLE
 fileedits     vtable for pbFolderSLE
+printform     SetList
+printform     lPaintPageView
+printform     SheetOwner::LstFist
+printform     SheetOwner::LstEnd
+printform     SheetOwner::LstGet
+printform     SheetOwner::LstCurrent
+printform     SheetOwner::LstPch
+printform     FormSetup::FormSetup
+printform     FormSetup::Init
+printform     FormSetup::PostInit
+printform     FormSetup::PushFont
+printform     FormSetup::PushPrint
+printform     FormSetup::PushPreview
+printform     FormSetup::PushExit
+printform     FormSetup::PushPCH
+printform     FormSetup::QueryClose
+printform     FormSetup::lPreView
+printform     vtable for FormSetup
+printform     FGoto::FGoto
+printform     FGoto::Init
+printform     FGoto::PushGoto
+printform     FGoto::PushExit
+printform     vtable for FGoto
+printform     PreView::PreView
+printform     PreView::Init
+printform     PreView::MenuCommand
+printform     PreView::MaxMin
+printform     PreView::LstGoto
+printform     PreView::LstNext
+printform     PreView::LstPrevious
+printform     PreView::Refresh
+printform     PreView::EditFocusChange
+printform     PreView::Dispatch
+printform     PreView::Resize
+printform     PreView::QueryClose
+printform     vtable for PreView
+printform     PageView::PageView
+printform     PageView::Init
+printform     PageView::Expose
+printform     PageView::KeyUp
+printform     PageView::MouseWheel
+printform     PageView::MouseButtonDown
+printform     vtable for PageView
+printform     FGrafPrint::FGrafPrint
+printform     FGrafPrint::Init
+printform     FGrafPrint::PostInit
+printform     FGrafPrint::PushGrafDoc
+printform     FGrafPrint::PushGrafCurLst
+printform     FGrafPrint::PushGrafBreak
+printform     FGrafPrint::PushGrafExit
+printform     FGrafPrint::QueryClose
+printform     vtable for FGrafPrint
+printform     FGPrinter::FGPrinter
+printform     FGPrinter::Start
+printform     FGPrinter::PrinterExpose
+printform     vtable for FGPrinter
 calendar      FirstDayofMonth
 calendar      LastDayofMonth
 calendar      DateDec

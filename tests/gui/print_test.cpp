@@ -244,3 +244,35 @@ TEST(PrinterPort, BytesReachTheLpt1FileExactly) {
 }
 
 }  // namespace
+
+// The set-up dialog of a real printer goes through the standard dialog's seam: the user's
+// answer reaches the device only when confirmed.
+TEST(RealPrinter, SetupGoesThroughThePrintSetupSeam) {
+  gui::PrintingDevice d;
+  ASSERT_TRUE(d.IsValid());
+  d.SetOrientation(1);
+  gui::PrintSetupCall seen;
+  bool confirm = true;
+  auto old = gui::SetPrintSetupHook([&](const gui::PrintSetupCall& c) {
+    seen = c;
+    gui::PrintSetupAnswer a;
+    a.confirmed = confirm;
+    a.devMode = c.devMode;
+    a.devNames = c.devNames;
+    reinterpret_cast<DEVMODEW*>(a.devMode.data())->dmOrientation = DMORIENT_LANDSCAPE;
+    return a;
+  });
+  EXPECT_TRUE(d.Setup(nullptr));
+  EXPECT_EQ(d.Orientation(), 2);
+  ASSERT_GE(seen.devNames.size(), sizeof(DEVNAMES));
+  const auto* names = reinterpret_cast<const DEVNAMES*>(seen.devNames.data());
+  EXPECT_EQ(std::wstring(reinterpret_cast<const wchar_t*>(seen.devNames.data()) +
+                         names->wDeviceOffset),
+            L"QX PostScript");
+  EXPECT_EQ(d.Name(), "QX PostScript");
+  d.SetOrientation(1);
+  confirm = false;
+  EXPECT_FALSE(d.Setup(nullptr));
+  EXPECT_EQ(d.Orientation(), 1) << "a cancelled dialog changes nothing";
+  gui::SetPrintSetupHook(old);
+}

@@ -5,11 +5,13 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
 #include "gui/application.h"
+#include "gui/stddialogs.h"
 #include "rt/codepage.h"
 
 namespace gui {
@@ -278,33 +280,12 @@ std::vector<WORD> PrintingDevice::Papers() const {
   return out;
 }
 
-namespace {
-
-// Global memory for the set-up dialog, freed when it goes.
-struct GlobalBlock {
-  HGLOBAL h = nullptr;
-  GlobalBlock(const void* data, size_t size) {
-    h = GlobalAlloc(GMEM_MOVEABLE, size);
-    if (!h) return;
-    if (void* p = GlobalLock(h)) {
-      std::memcpy(p, data, size);
-      GlobalUnlock(h);
-    }
-  }
-  ~GlobalBlock() {
-    if (h) GlobalFree(h);
-  }
-};
-
-}  // namespace
-
 bool PrintingDevice::Setup(HWND owner) {
   if (!IsValid()) return false;
   if (seamed_) {
     auto seam = CurrentSeam();
     return seam && seam->setup && seam->setup(owner, *this);
   }
-  GlobalBlock mode(devMode_.data(), devMode_.size());
   // DEVNAMES: offsets (in characters) of the driver, device and port names that follow it.
   std::wstring device = rt::ToWide(name_), port = rt::ToWide(port_), driver = L"winspool";
   std::vector<wchar_t> names(sizeof(DEVNAMES) / sizeof(wchar_t) + driver.size() + device.size() +
@@ -319,33 +300,31 @@ bool PrintingDevice::Setup(HWND owner) {
   at = static_cast<WORD>(at + device.size() + 1);
   dn->wOutputOffset = at;
   std::copy(port.begin(), port.end(), names.begin() + at);
-  GlobalBlock devNames(names.data(), names.size() * sizeof(wchar_t));
 
-  PRINTDLGW pd{};
-  pd.lStructSize = sizeof pd;
-  pd.hwndOwner = owner;
-  pd.hDevMode = mode.h;
-  pd.hDevNames = devNames.h;
-  pd.Flags = PD_PRINTSETUP;
-  bool ok = PrintDlgW(&pd) != FALSE;
-  // The dialog may have replaced the blocks; the originals are freed by their owners.
-  if (ok && pd.hDevMode) {
-    if (auto* dm = static_cast<DEVMODEW*>(GlobalLock(pd.hDevMode))) {
-      SetDevMode(dm);
-      GlobalUnlock(pd.hDevMode);
-    }
+  PrintSetupCall call;
+  call.owner = owner;
+  call.devMode = devMode_;
+  const auto* raw = reinterpret_cast<const BYTE*>(names.data());
+  call.devNames.assign(raw, raw + names.size() * sizeof(wchar_t));
+  PrintSetupAnswer a = ShowPrintSetup(call);
+  if (!a.confirmed) return false;
+  if (a.devMode.size() >= offsetof(DEVMODEW, dmFields)) {
+    const auto* dm = reinterpret_cast<const DEVMODEW*>(a.devMode.data());
+    if (size_t{dm->dmSize} + dm->dmDriverExtra <= a.devMode.size()) SetDevMode(dm);
   }
-  if (ok && pd.hDevNames) {
-    if (auto* n = static_cast<DEVNAMES*>(GlobalLock(pd.hDevNames))) {
-      const wchar_t* base = reinterpret_cast<const wchar_t*>(n);
-      name_ = rt::FromWide(base + n->wDeviceOffset);
-      port_ = rt::FromWide(base + n->wOutputOffset);
-      GlobalUnlock(pd.hDevNames);
-    }
+  if (a.devNames.size() >= sizeof(DEVNAMES)) {
+    const auto* n = reinterpret_cast<const DEVNAMES*>(a.devNames.data());
+    const auto* base = reinterpret_cast<const wchar_t*>(a.devNames.data());
+    size_t chars = a.devNames.size() / sizeof(wchar_t);
+    auto text = [&](WORD off) {
+      std::wstring w;
+      for (size_t i = off; i < chars && base[i]; ++i) w += base[i];
+      return rt::FromWide(w);
+    };
+    if (n->wDeviceOffset < chars) name_ = text(n->wDeviceOffset);
+    if (n->wOutputOffset < chars) port_ = text(n->wOutputOffset);
   }
-  if (pd.hDevMode && pd.hDevMode != mode.h) GlobalFree(pd.hDevMode);
-  if (pd.hDevNames && pd.hDevNames != devNames.h) GlobalFree(pd.hDevNames);
-  return ok;
+  return true;
 }
 
 HDC PrintingDevice::CreateDC() const {

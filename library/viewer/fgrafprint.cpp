@@ -1,0 +1,198 @@
+#include "quarnex/fgrafprint.h"
+
+#include <string>
+
+#include "form_ids.h"
+#include "gui/methods.h"
+#include "gui/module.h"
+#include "gui/msgbox.h"
+#include "rt/numbers.h"
+#include "viewer/form/page_layout.h"
+#include "viewer/form/sheet_print.h"
+#include "viewer/form/sheets.h"
+
+// ---- FGPrinter ------------------------------------------------------------------------------
+
+FGPrinter::FGPrinter(std::shared_ptr<gui::PrintingDevice> device)
+    : gui::Printer("Lachoice", std::move(device)) {}
+
+FGPrinter::~FGPrinter() = default;
+
+void FGPrinter::Start(FGrafPrint* dialog, bool currentSheet) {
+  oDialog = dialog;
+  lCurLst = currentSheet;
+  if (!lCurLst) {
+    next_ = dialog->Sheets()->LstGet(dialog->FISTLST);
+    nCurLst = dialog->FISTLST;
+  } else {
+    next_ = dialog->LOLDTOPFILE;
+  }
+  gui::Printer::Start();
+}
+
+bool FGPrinter::PrinterExpose(gui::PrinterExposeEvent& e) {
+  gui::Canvas& c = e.GetCanvas();
+  const PrintFormSettings& s = oDialog->Sheets()->OMAINWINDOW->PrintSettings();
+  int32_t rows = oDialog->ROWDOC > 0 ? oDialog->ROWDOC : 66;
+  qx::viewer::PrintGeometry g =
+      qx::viewer::PrintLayout(c.DeviceCaps(LOGPIXELSX), c.DeviceCaps(LOGPIXELSY),
+                              CanvasArea().height, s.MELEFT, s.METOP, s.MEBOTTOM, rows);
+  auto printSheet = [&] {
+    rt::FHandle h = oDialog->PTRHANDLE;
+    // Each page reads on from where the last one ended, whatever moved the shared position.
+    if (h == rt::F_ERROR || rt::FSeek(h, next_) < 0) return;
+    int y = 0;
+    std::string line;
+    for (int32_t k = 1; k <= rows; ++k) {
+      if (rt::FEof(h) || !qx::viewer::ReadSheetLine(h, line)) break;
+      y += g.step;
+      TextPrint(line, {g.left, g.top + y});
+    }
+    int64_t at = rt::FTell(h);
+    if (at >= 0) next_ = at;
+  };
+  if (lCurLst) {
+    printSheet();
+    return false;
+  }
+  if (nCurLst <= oDialog->ENDLST) {
+    printSheet();
+    // The break was pressed while this page was sent: it is the last one.
+    if (oDialog->LBREAK) Abort();
+    ++nCurLst;
+  }
+  return nCurLst <= oDialog->ENDLST;
+}
+
+// ---- FGrafPrint -----------------------------------------------------------------------------
+
+FGrafPrint::FGrafPrint()
+    : oDCGRAFPRNTEXT(std::make_shared<gui::FixedText>()),
+      oDCGRAFPRNTEXTPO(std::make_shared<gui::FixedText>()),
+      oDCSINGLELSTN(std::make_shared<gui::SingleLineEdit>()),
+      oDCSINGLELSTM(std::make_shared<gui::SingleLineEdit>()),
+      oCCPUSHGRAFDOC(std::make_shared<gui::PushButton>()),
+      oCCPUSHGRAFCURLST(std::make_shared<gui::PushButton>()),
+      oCCPUSHGRAFBREAK(std::make_shared<gui::PushButton>()),
+      oCCPUSHGRAFEXIT(std::make_shared<gui::PushButton>()) {}
+
+FGrafPrint::~FGrafPrint() = default;
+
+const gui::MethodTable* FGrafPrint::Methods() const {
+  static const gui::MethodTable t(DialogWindow::Methods(),
+                                  {gui::Method("PushGrafDoc", &FGrafPrint::PushGrafDoc),
+                                   gui::Method("PushGrafCurLst", &FGrafPrint::PushGrafCurLst),
+                                   gui::Method("PushGrafBreak", &FGrafPrint::PushGrafBreak),
+                                   gui::Method("PushGrafExit", &FGrafPrint::PushGrafExit)});
+  return &t;
+}
+
+bool FGrafPrint::Init(SheetOwner* owner, const rt::Value&) {
+  owner_ = owner;
+  if (!owner_ || !owner_->OMAINWINDOW) return false;
+  if (!DialogWindow::Init(owner_->SheetWindow(), gui::ThisModule(), "FGrafPrint", true))
+    return false;
+  if (!oDCGRAFPRNTEXT->Init(this, IDC_GRAF_TEXT, gui::HyperLabel("GRAFPRNTEXT")) ||
+      !oDCSINGLELSTN->Init(this, IDC_GRAF_FROM, gui::HyperLabel("SINGLELSTN")) ||
+      !oDCSINGLELSTM->Init(this, IDC_GRAF_TO, gui::HyperLabel("SINGLELSTM")) ||
+      !oDCGRAFPRNTEXTPO->Init(this, IDC_GRAF_TEXTPO, gui::HyperLabel("GRAFPRNTEXTPO")) ||
+      !oCCPUSHGRAFDOC->Init(this, IDC_GRAF_DOC, gui::HyperLabel("PUSHGRAFDOC", "Документ")) ||
+      !oCCPUSHGRAFCURLST->Init(this, IDC_GRAF_CURLST,
+                               gui::HyperLabel("PUSHGRAFCURLST", "Тек. лист")) ||
+      !oCCPUSHGRAFBREAK->Init(this, IDC_GRAF_BREAK,
+                              gui::HyperLabel("PUSHGRAFBREAK", "Прервать")) ||
+      !oCCPUSHGRAFEXIT->Init(this, IDC_GRAF_EXIT, gui::HyperLabel("PUSHGRAFEXIT", "Выйти"))) {
+    Destroy();
+    return false;
+  }
+  oDCSINGLELSTN->SetPicture("999");
+  oDCSINGLELSTM->SetPicture("999");
+  SetCaption("ПЕЧАТАТЬ");
+  PostInit();
+  return true;
+}
+
+void FGrafPrint::PostInit() {
+  LBREAK = false;
+  LOLDTOPFILE = owner_->LTOPFILE;
+  ROWDOC = qx::viewer::SheetRows(owner_->OMAINWINDOW->PrintSettings().ROWDOC);
+  PTRHANDLE = owner_->PTRHANDLE;
+  FISTLST = owner_->LstCurrent();
+  ENDLST = owner_->LstEnd();
+  oDCSINGLELSTN->SetTextValue(std::to_string(FISTLST));
+  oDCSINGLELSTM->SetTextValue(std::to_string(ENDLST));
+  oCCPUSHGRAFBREAK->Disable();
+  lPaintPageView = false;
+}
+
+void FGrafPrint::LockForJob(bool on) {
+  // While pages are sent only the break can be pressed.
+  gui::Window* controls[] = {oDCSINGLELSTN.get(), oDCSINGLELSTM.get(), oCCPUSHGRAFDOC.get(),
+                             oCCPUSHGRAFCURLST.get(), oCCPUSHGRAFEXIT.get()};
+  for (gui::Window* c : controls) {
+    if (on)
+      c->Disable();
+    else
+      c->Enable();
+  }
+  if (on)
+    oCCPUSHGRAFBREAK->Enable();
+  else
+    oCCPUSHGRAFBREAK->Disable();
+  if (HMENU menu = GetSystemMenu(Handle(), FALSE))
+    EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (on ? MF_GRAYED : MF_ENABLED));
+}
+
+void FGrafPrint::Run(bool currentSheet) {
+  const PrintFormSettings& s = owner_->OMAINWINDOW->PrintSettings();
+  OFGPRINTER = std::make_shared<FGPrinter>(s.PRNDEVICE);
+  if (!OFGPRINTER->IsValid()) {
+    gui::MsgBox(Handle(), "Не установлен принтер!!").Show();
+  } else {
+    qx::viewer::SetUpJobFont(*OFGPRINTER, s.PRNFONT, s.PRNFONTCOND);
+    printing_ = true;
+    LockForJob(true);
+    OFGPRINTER->Start(this, currentSheet);
+    LockForJob(false);
+    printing_ = false;
+  }
+  OFGPRINTER->Destroy();
+  EndDialog(0);
+}
+
+void FGrafPrint::PushGrafDoc() {
+  if (printing_) return;
+  FISTLST = static_cast<int32_t>(rt::Val(oDCSINGLELSTN->CurrentText()));
+  ENDLST = static_cast<int32_t>(rt::Val(oDCSINGLELSTM->CurrentText()));
+  if (ENDLST < FISTLST) return;
+  Run(false);
+}
+
+void FGrafPrint::PushGrafCurLst() {
+  if (printing_) return;
+  Run(true);
+}
+
+void FGrafPrint::PushGrafBreak() {
+  LBREAK = true;
+  // Pressed while a page is sent: that page is finished and the document ended.
+  if (printing_ && OFGPRINTER) OFGPRINTER->Abort();
+}
+
+void FGrafPrint::PushGrafExit() {
+  if (printing_) return;
+  owner_->AfterPrintDialog();
+  EndDialog(0);
+}
+
+bool FGrafPrint::QueryClose(gui::Event& e) {
+  if (printing_) return false;
+  return DialogWindow::QueryClose(e);
+}
+
+void FGrafPrint::Show(int state) {
+  DialogWindow::Show(state);
+  if (!IsModal()) return;
+  owner_->LTOPFILE = LOLDTOPFILE;
+  lPaintPageView = true;
+}

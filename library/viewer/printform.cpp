@@ -1,0 +1,48 @@
+#include "quarnex/printform.h"
+
+#include "quarnex/fgrafprint.h"
+#include "viewer/form/sheets.h"
+
+bool lPaintPageView = true;
+
+PrintFormHost::~PrintFormHost() = default;
+SheetOwner::~SheetOwner() = default;
+
+namespace {
+int32_t gNoViewerRows = 66;
+}
+
+int32_t& SheetOwner::Rows() {
+  return OMAINWINDOW ? OMAINWINDOW->PrintSettings().ROWDOC : gNoViewerRows;
+}
+
+void SheetOwner::LstFist() { LTOPFILE = 0; }
+
+int32_t SheetOwner::LstEnd() {
+  return qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows()).LstEnd();
+}
+
+int64_t SheetOwner::LstGet(int32_t n) {
+  return qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows()).LstGet(n);
+}
+
+int32_t SheetOwner::LstCurrent() {
+  return qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows()).LstCurrent();
+}
+
+void SheetOwner::MoveNext() { qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows()).LstNext(); }
+
+void SheetOwner::MovePrevious() {
+  qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows()).LstPrevious();
+}
+
+void SheetOwner::LstPch() {
+  // The print dialog takes its sheet length from the viewer when it opens.
+  qx::viewer::SheetRows(Rows());
+  auto dialog = std::make_shared<FGrafPrint>();
+  if (!dialog->Init(this)) return;
+  PrintDialogRuns(true);
+  dialog->Show();
+  dialog->Destroy();
+  PrintDialogRuns(false);
+}

@@ -1,0 +1,494 @@
+// The print-form setup, its preview and the graphic-print dialog as windows: on pretend
+// printers whose pages are recorded, and (child modes, run by printform_test.sh) on the
+// suite's PostScript printer.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "resources/form_ids.h"
+#include "gui/gui.h"
+#include "qx_picture.h"
+#include "qx_printer.h"
+#include "qx_test.h"
+#include "qx_window.h"
+#include "quarnex/fgoto.h"
+#include "quarnex/fgrafprint.h"
+#include "quarnex/formsetup.h"
+#include "quarnex/preview.h"
+#include "rt/codepage.h"
+#include "rt/files.h"
+
+namespace {
+
+// A report of `sheets` sheets of `rows` lines: "Лист s строка r".
+std::string Report(int sheets, int rows) {
+  std::string s;
+  for (int k = 1; k <= sheets; ++k)
+    for (int r = 1; r <= rows; ++r)
+      s += "Лист " + std::to_string(k) + " строка " + std::to_string(r) + "\r\n";
+  return s;
+}
+
+// The viewer as the print form sees it: its settings and a page file made from a text.
+class Host : public PrintFormHost {
+ public:
+  explicit Host(std::string text) : text_(std::move(text)) {
+    settings.ROWDOC = 10;
+    settings.PRNDEVICE = std::make_shared<gui::PrintingDevice>();
+  }
+  gui::Window* HostWindow() override { return nullptr; }
+  PrintFormSettings& PrintSettings() override { return settings; }
+  std::string FullName() const override { return "Q:\\RPT\\REPORT.TXT"; }
+  bool WritePageFile(const std::string& path) override {
+    written.push_back(path);
+    return !failWrite && qxtest::WriteFile(path, text_);
+  }
+  PrintFormSettings settings;
+  std::vector<std::string> written;
+  bool failWrite = false;
+
+ private:
+  std::string text_;
+};
+
+// Steps run from the message loop (also inside modal dialogs and print jobs): each waits for
+// the visible window of this thread with its caption and acts on it once, in order.
+class Driver {
+ public:
+  struct Step {
+    std::wstring caption;
+    std::function<void(HWND)> act;
+    std::function<bool(HWND)> ready;
+  };
+  Driver() {
+    current_ = this;
+    timer_ = SetTimer(nullptr, 0, 20, &Tick);
+  }
+  ~Driver() {
+    KillTimer(nullptr, timer_);
+    current_ = nullptr;
+  }
+  void Add(const char* caption, std::function<void(HWND)> act,
+           std::function<bool(HWND)> ready = nullptr) {
+    steps_.push_back({rt::ToWide(caption), std::move(act), std::move(ready)});
+  }
+  bool Done() const { return steps_.empty(); }
+
+ private:
+  struct Search {
+    const std::wstring* caption;
+    HWND found;
+  };
+  static BOOL CALLBACK Match(HWND h, LPARAM p) {
+    auto* s = reinterpret_cast<Search*>(p);
+    wchar_t text[256] = {};
+    GetWindowTextW(h, text, 256);
+    if (IsWindowVisible(h) && *s->caption == text) {
+      s->found = h;
+      return FALSE;
+    }
+    return TRUE;
+  }
+  static HWND Find(const std::wstring& caption) {
+    Search s{&caption, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &Match, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+  }
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    Driver* d = current_;
+    if (!d || d->busy_ || d->steps_.empty()) return;
+    HWND h = Find(d->steps_.front().caption);
+    if (!h || (d->steps_.front().ready && !d->steps_.front().ready(h))) return;
+    Step step = std::move(d->steps_.front());
+    d->steps_.pop_front();
+    d->busy_ = true;
+    step.act(h);
+    d->busy_ = false;
+  }
+  static inline Driver* current_ = nullptr;
+  std::deque<Step> steps_;
+  UINT_PTR timer_ = 0;
+  bool busy_ = false;
+};
+
+void Click(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+void SetText(HWND dialog, int id, const char* text) {
+  SetDlgItemTextW(dialog, id, rt::ToWide(text).c_str());
+}
+
+// An edit's text without the blanks its picture fills in.
+std::string Text(HWND dialog, int id) {
+  wchar_t text[64] = {};
+  GetDlgItemTextW(dialog, id, text, 64);
+  std::string s = rt::FromWide(text);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+std::vector<std::string> Firsts(gui::RecordingPrintSurface& s) {
+  std::vector<std::string> out;
+  for (size_t p = 0; p < s.Pages().size(); ++p) {
+    auto t = s.PageTexts(p);
+    out.push_back(t.empty() ? "" : t.front());
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FormSetup, WithoutAPrinterAMessageAndNothingElse) {
+  qxtest::PrinterScope none(std::vector<std::string>{});
+  qxtest::RecordedBoxes boxes;
+  Host host(Report(3, 10));
+  for (bool withDevice : {true, false}) {
+    if (!withDevice) host.settings.PRNDEVICE.reset();
+    auto form = std::make_shared<FormSetup>();
+    ASSERT_TRUE(form->Init(&host));
+    host.settings.ROWDOC = 0;
+    form->PushPreview();
+    form->PushPCH();
+    EXPECT_EQ(host.settings.ROWDOC, 66) << "the print button never keeps a sheet length of 0";
+    EXPECT_EQ(form->Preview(), nullptr);
+    EXPECT_EQ(form->PTRHANDLE, rt::F_ERROR);
+    form->PushPrint();  // a device that is not valid: the message; no device: nothing
+    form->Destroy();
+  }
+  EXPECT_TRUE(host.written.empty());
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>(5, "Не установлен принтер!!")));
+}
+
+TEST(FormSetup, PreviewRebuildsThePageFileAndClosingCleansUp) {
+  qxtest::PrinterScope printers;
+  qxtest::StandardDialogs dialogs;
+  Host host(Report(3, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  EXPECT_EQ(form->Caption(), "Настройка  формы");
+  EXPECT_EQ(form->OMAINWINDOW, &host);
+
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_EQ(host.written.size(), 1u);
+  std::string pageFile = host.written[0];
+  EXPECT_EQ(pageFile, form->PageFileName());
+  EXPECT_EQ(pageFile.find("Q:\\RPT"), std::string::npos) << "never beside the document";
+  EXPECT_EQ(preview->PTRHANDLE, form->PTRHANDLE);
+  EXPECT_FALSE(form->lPreView());
+  ASSERT_NE(host.settings.PRNFONT, nullptr) << "the preview gives the viewer a font";
+  EXPECT_EQ(host.settings.PRNFONTNAME, "Courier New");
+  EXPECT_EQ(host.settings.PRNFONT->PitchAndFamily() & 3, FIXED_PITCH);
+  // The page of the pretend printer (203 x 288 mm) on a 96-dpi screen, 10 lines a sheet.
+  ASSERT_NE(preview->oPageView(), nullptr);
+  EXPECT_EQ(preview->oPageView()->nPageWidth, 767);
+  EXPECT_EQ(preview->oPageView()->nPageHeight, 1089);
+  EXPECT_EQ(preview->oPageView()->nLineStep, (1089 - 76) / 10);
+
+  // A second request writes the page file again and re-points the open preview.
+  rt::FHandle first = form->PTRHANDLE;
+  form->PushPreview();
+  EXPECT_EQ(form->Preview(), preview) << "brought forward, not rebuilt";
+  EXPECT_EQ(host.written.size(), 2u);
+  EXPECT_EQ(preview->PTRHANDLE, form->PTRHANDLE);
+  EXPECT_NE(preview->PTRHANDLE, first);
+
+  // A failed rewrite leaves no handle that the preview could still read through.
+  host.failWrite = true;
+  form->PushPreview();
+  EXPECT_EQ(form->PTRHANDLE, rt::F_ERROR);
+  EXPECT_EQ(preview->PTRHANDLE, rt::F_ERROR);
+  host.failWrite = false;
+
+  // The font button lists fixed-pitch fonts; a choice reaches the viewer.
+  LOGFONTW lf{};
+  lf.lfHeight = -16;
+  wcscpy(lf.lfFaceName, L"Lucida Console");
+  dialogs.fonts.push_back(lf);
+  form->PushFont();
+  ASSERT_EQ(dialogs.fontCalls.size(), 1u);
+  EXPECT_TRUE(dialogs.fontCalls[0].fixedPitchOnly);
+  EXPECT_EQ(host.settings.PRNFONTNAME, "Lucida Console");
+  form->PushFont();  // cancelled
+  EXPECT_EQ(host.settings.PRNFONTNAME, "Lucida Console");
+
+  // The printer button: the orientation goes to the set-up and comes back.
+  host.settings.PRNORIENTATION = 2;
+  printers.setup = [](HWND, gui::PrintingDevice& d) {
+    EXPECT_EQ(d.Orientation(), 2);
+    d.SetOrientation(1);
+    return false;
+  };
+  form->PushPrint();
+  EXPECT_EQ(printers.setups, 1);
+  EXPECT_EQ(host.settings.PRNORIENTATION, 1) << "taken back also when cancelled";
+
+  // "Выйти": the typed margins reach the viewer, the preview goes, the page file too.
+  SetText(form->Handle(), IDC_FORM_LEFT, "25");
+  SetText(form->Handle(), IDC_FORM_COND, "80");
+  Click(form->Handle(), IDC_FORM_EXIT);
+  form->Show();
+  EXPECT_FLOAT_EQ(host.settings.MELEFT, 25);
+  EXPECT_EQ(host.settings.PRNFONTCOND, 80);
+  EXPECT_EQ(form->Preview(), nullptr);
+  EXPECT_FALSE(preview->IsValid());
+  EXPECT_EQ(form->PTRHANDLE, rt::F_ERROR);
+  EXPECT_FALSE(qxtest::Exists(pageFile));
+  form->Destroy();
+  qxtest::Pump();
+}
+
+// The preview at each zoom level, on the screen: a white page with dark text on it.
+TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
+  qxtest::PrinterScope printers;
+  Host host(Report(3, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  qxtest::Pump();
+  HWND surface = preview->oPageView()->Surface()->Handle();
+  HWND frame = preview->oPageView()->oFormFrameHandl();
+  auto shot = [&](const char* name) {
+    RedrawWindow(preview->Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    qxtest::Pump();
+    auto pic = qxtest::Capture(frame, qxtest::CaptureFrom::WindowDC);
+    if (const char* dir = getenv("QX_SHOTS"))
+      qxtest::WriteFile(std::string(dir) + "\\preview_" + name + ".bmp", qxtest::BitmapFile(pic));
+    return pic;
+  };
+  for (int state : {3, 2, 1}) {
+    if (state == 2) preview->MaxMin('-');
+    if (state == 1) preview->MaxMin('-');
+    EXPECT_EQ(preview->MAXMIN, state);
+    auto pic = shot(std::to_string(state).c_str());
+    // Paper at the page's top-left corner (40 logical units in), text below the top margin.
+    int f = state == 3 ? 144 : state == 2 ? 100 : 60;
+    int paper = 50 * f / 144;
+    EXPECT_EQ(pic.At(paper, paper), 0xFFFFFFu) << "state " << state;
+    // The first line's text just inside the margin frame's top-left corner.
+    int x0 = (40 + 38) * f / 144, y0 = (40 + 38) * f / 144, dark = 0;
+    for (int y = y0 + 1; y < y0 + 7; ++y)
+      for (int x = x0 + 2; x < x0 + 40; ++x) dark += qxtest::IsDark(pic.At(x, y), 600) ? 1 : 0;
+    EXPECT_GT(dark, 5) << "state " << state;
+  }
+  EXPECT_EQ(preview->ISCALE, 40);
+  EXPECT_FALSE(preview->GetToolBar()->IsItemEnabled(kCmdZoomOut));
+  EXPECT_TRUE(preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
+  preview->MaxMin('-');
+  EXPECT_EQ(preview->MAXMIN, 1) << "no state below 1";
+  preview->MaxMin('+');
+  preview->MaxMin('+');
+  EXPECT_EQ(preview->MAXMIN, 3);
+  EXPECT_FALSE(preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
+
+  // While a print dialog is open the page view draws nothing.
+  lPaintPageView = false;
+  RedrawWindow(surface, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  auto blank = qxtest::Capture(frame, qxtest::CaptureFrom::WindowDC);
+  lPaintPageView = true;
+  EXPECT_NE(blank.At(60, 60), 0xFFFFFFu) << "no paper drawn";
+
+  // "Строк:" takes three digits; a number typed there counts from its next focus on.
+  EXPECT_EQ(preview->OGETROWDOC->Picture(), "999");
+  preview->OGETROWDOC->SetTextValue("120");
+  preview->OGETROWDOC->SetFocus();
+  qxtest::Pump();
+  EXPECT_EQ(host.settings.ROWDOC, 120);
+  preview->oPageView()->SetFocus();
+  qxtest::Pump();
+  host.settings.ROWDOC = 10;
+
+  // Navigation through the toolbar commands; Esc released in the page closes the preview.
+  preview->Send(WM_COMMAND, kCmdBottom, 0);
+  EXPECT_EQ(preview->LstCurrent(), 3);
+  preview->Send(WM_COMMAND, kCmdUp, 0);
+  EXPECT_EQ(preview->LstCurrent(), 2);
+  preview->Send(WM_COMMAND, kCmdTop, 0);
+  EXPECT_EQ(preview->LTOPFILE, 0);
+  PostMessageW(surface, WM_KEYUP, VK_ESCAPE, 0xC0010001);
+  qxtest::PumpUntil([&] { return !preview->IsValid(); });
+  EXPECT_FALSE(preview->IsValid());
+  EXPECT_TRUE(form->lPreView()) << "the next request builds a new preview";
+  EXPECT_TRUE(host.settings.PREVIEWMINIMIZE);
+  EXPECT_GT(host.settings.PREVIEWHEIGHT, 0);
+  form->Destroy();
+  qxtest::Pump();
+}
+
+TEST(FGoto, ANumberSelectsASheetAndZeroOrNothingLeavesIt) {
+  qxtest::PrinterScope printers;
+  Host host(Report(3, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  struct Case {
+    const char* typed;
+    int result;
+    int32_t sheet;
+  };
+  for (const Case& t : std::vector<Case>{{"2", 1, 2}, {"0", 0, 2}, {"", 0, 2}, {"7", 1, 3}}) {
+    auto go = std::make_shared<FGoto>();
+    ASSERT_TRUE(go->Init(preview.get(), preview.get()));
+    EXPECT_EQ(go->Caption(), "ПЕРЕХОД ");
+    SetText(go->Handle(), IDC_GOTO_EDIT, t.typed);
+    Click(go->Handle(), IDC_GOTO_GO);
+    go->Show();
+    EXPECT_EQ(go->Result(), t.result) << t.typed;
+    EXPECT_EQ(preview->LstCurrent(), t.sheet) << t.typed;
+    go->Destroy();
+  }
+  form->Destroy();
+  qxtest::Pump();
+}
+
+// --- The graphic-print dialog on a recording printer ---
+
+TEST(FGrafPrint, ARangeFromTheSetupDialogAndTheCurrentSheetFromThePreview) {
+  qxtest::PrinterScope printers;
+  Host host(Report(5, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  {
+    Driver d;
+    d.Add("ПЕЧАТАТЬ", [](HWND h) {
+      EXPECT_EQ(Text(h, IDC_GRAF_FROM), "1");
+      EXPECT_EQ(Text(h, IDC_GRAF_TO), "5");
+      SetText(h, IDC_GRAF_FROM, "2");
+      SetText(h, IDC_GRAF_TO, "3");
+      Click(h, IDC_GRAF_DOC);
+    });
+    form->PushPCH();
+    EXPECT_TRUE(d.Done());
+  }
+  EXPECT_EQ(Firsts(printers.Surface()),
+            (std::vector<std::string>{"Лист 2 строка 1", "Лист 3 строка 1"}));
+  EXPECT_EQ(form->LTOPFILE, 0) << "the owner's sheet is put back";
+  EXPECT_TRUE(lPaintPageView);
+
+  // From the preview on sheet 2 of 5: the edits show 2 and 5; "Тек. лист" prints sheet 2.
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  preview->LstGet(2);
+  int64_t sheet2 = preview->LTOPFILE;
+  {
+    Driver d;
+    d.Add("ПЕЧАТАТЬ", [&](HWND h) {
+      EXPECT_EQ(Text(h, IDC_GRAF_FROM), "2");
+      EXPECT_EQ(Text(h, IDC_GRAF_TO), "5");
+      EXPECT_FALSE(lPaintPageView);
+      EXPECT_FALSE(IsWindowEnabled(form->Handle())) << "the setup waits for the print dialog";
+      gui::Event close(form->Handle(), WM_CLOSE, 0, 0);
+      EXPECT_FALSE(form->QueryClose(close));
+      Click(h, IDC_GRAF_CURLST);
+    });
+    preview->Send(WM_COMMAND, kCmdPrint, 0);
+    EXPECT_TRUE(d.Done());
+  }
+  ASSERT_EQ(printers.Surface().Pages().size(), 3u);
+  EXPECT_EQ(printers.Surface().PageTexts(2).front(), "Лист 2 строка 1");
+  EXPECT_EQ(preview->LTOPFILE, sheet2);
+  EXPECT_TRUE(IsWindowEnabled(form->Handle()));
+  form->Destroy();
+  qxtest::Pump();
+}
+
+// A print surface that presses the break while its third page is sent.
+class BreakingSurface : public gui::RecordingPrintSurface {
+ public:
+  bool EndPage() override {
+    if (Pages().size() == 2) {
+      HWND dialog = FindWindowW(nullptr, rt::ToWide("ПЕЧАТАТЬ").c_str());
+      EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, IDC_GRAF_BREAK)));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_GRAF_DOC)));
+      EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, IDC_GRAF_EXIT)));
+      Click(dialog, IDC_GRAF_BREAK);
+    }
+    return RecordingPrintSurface::EndPage();
+  }
+};
+
+TEST(FGrafPrint, ABreakWhilePagesAreSentEndsTheDocumentAfterThatPage) {
+  auto surface = std::make_shared<BreakingSurface>();
+  gui::seams::Printers p;
+  p.printers = {"Test Printer"};
+  p.open = [surface](const gui::PrintingDevice&) { return surface; };
+  auto old = gui::seams::SetPrinters(p);
+  {
+    Host host(Report(10, 10));
+    auto form = std::make_shared<FormSetup>();
+    ASSERT_TRUE(form->Init(&host));
+    Driver d;
+    d.Add("ПЕЧАТАТЬ", [](HWND h) { Click(h, IDC_GRAF_DOC); });
+    form->PushPCH();
+    form->Destroy();
+  }
+  gui::seams::SetPrinters(old);
+  EXPECT_EQ(surface->Pages().size(), 3u);
+  EXPECT_EQ(surface->Calls().back(), "EndDoc");
+  qxtest::Pump();
+}
+
+// --- Child modes for printform_test.sh: the suite's PostScript printer ---
+
+namespace {
+
+int PrintWith(int orientation, const char* from, const char* to, bool pressBreak) {
+  Host host(Report(5, 20));
+  host.settings.ROWDOC = 20;
+  host.settings.PRNORIENTATION = orientation;
+  host.settings.PRNDEVICE->SetOrientation(orientation);
+  host.settings.PRNFONT = std::make_shared<gui::Font>(10, "Courier New");
+  auto form = std::make_shared<FormSetup>();
+  if (!form->Init(&host)) return 2;
+  Driver d;
+  d.Add("ПЕЧАТАТЬ", [&](HWND h) {
+    SetText(h, IDC_GRAF_FROM, from);
+    SetText(h, IDC_GRAF_TO, to);
+    if (pressBreak) Click(h, IDC_GRAF_BREAK);  // reaches the dialog once the job runs
+    SendMessageW(GetDlgItem(h, IDC_GRAF_DOC), BM_CLICK, 0, 0);
+  });
+  form->PushPCH();
+  form->Destroy();
+  return d.Done() ? 0 : 3;
+}
+
+}  // namespace
+
+QX_CHILD(ps_range) { return PrintWith(1, "2", "4", false); }
+QX_CHILD(ps_landscape) { return PrintWith(2, "1", "1", false); }
+QX_CHILD(ps_break) { return PrintWith(1, "1", "5", true); }
+
+// A printer that is listed but cannot print: a message, nothing printed, the dialog ends.
+TEST(FGrafPrint, AJobThatCannotPrintIsToldAndPrintsNothing) {
+  gui::seams::Printers p;
+  p.printers = {"Broken Printer"};
+  p.open = [](const gui::PrintingDevice&) { return std::shared_ptr<gui::PrintSurface>(); };
+  auto old = gui::seams::SetPrinters(p);
+  qxtest::RecordedBoxes boxes;
+  {
+    Host host(Report(2, 10));
+    auto form = std::make_shared<FormSetup>();
+    ASSERT_TRUE(form->Init(&host));
+    Driver d;
+    d.Add("ПЕЧАТАТЬ", [](HWND h) { Click(h, IDC_GRAF_DOC); });
+    form->PushPCH();
+    EXPECT_TRUE(d.Done());
+    EXPECT_TRUE(lPaintPageView);
+    form->Destroy();
+  }
+  gui::seams::SetPrinters(old);
+  EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Не установлен принтер!!"}));
+  qxtest::Pump();
+}
