@@ -1,6 +1,11 @@
 // Times the line index of one document: bench_viewer <document> prints the seconds the index
 // took, its lines and record size, the cost of one screen of rows at the end of the report,
-// and the process's peak memory before and after; bench_viewer <document> read only reads it.
+// and the process's peak memory before and after; bench_viewer <document> read only reads it;
+// bench_viewer <document> search <text> also times a search for the text from the first line.
+// bench_viewer <document> relayout re-lays it into sheets of 40 rows under its header block
+// (lines 1 to 3) and puts the result in its place, then indexes it anew; bench_viewer
+// <document> copy does the least a Win32 program does with the same bytes: it reads the
+// document, writes a new file beside it and puts that in the document's place.
 #include <windows.h>
 // after windows.h
 #include <psapi.h>
@@ -10,6 +15,8 @@
 
 #include "rt/codepage.h"
 #include "viewer/docview/line_index.h"
+#include "viewer/relayout/document_files.h"
+#include "viewer/search/text_search.h"
 
 namespace {
 
@@ -60,10 +67,102 @@ int ReadOnly(const std::string& path) {
   return 0;
 }
 
+// Read in 4 MiB blocks, write each block to a new file beside it, replace the document.
+int CopyReplace(const std::string& path) {
+  const std::wstring from = rt::ToWide(path), to = from + L".new";
+  const double t0 = Seconds();
+  HANDLE in = CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                          FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  HANDLE out = CreateFileW(to.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  if (in == INVALID_HANDLE_VALUE || out == INVALID_HANDLE_VALUE) return 1;
+  std::string block(4u << 20, '\0');
+  DWORD got = 0, put = 0;
+  uint64_t total = 0;
+  while (ReadFile(in, block.data(), static_cast<DWORD>(block.size()), &got, nullptr) && got > 0) {
+    if (!WriteFile(out, block.data(), got, &put, nullptr) || put != got) return 1;
+    total += got;
+  }
+  CloseHandle(in);
+  CloseHandle(out);
+  if (!MoveFileExW(to.c_str(), from.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return 1;
+  std::printf("copy=%.3f bytes=%llu\n", Seconds() - t0, static_cast<unsigned long long>(total));
+  return 0;
+}
+
+int Relayout(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  const std::string dir = path.substr(0, slash + 1), name = path.substr(slash + 1);
+  qx::viewer::DocumentLines doc;
+  double t0 = Seconds();
+  if (!doc.PodMas(name, dir)) return 1;
+  const double index = Seconds() - t0;
+  const int64_t before = doc.LenFile();
+  qx::viewer::SheetLayout layout;
+  layout.top = 1;
+  layout.bottom = 3;
+  layout.rows = 40;
+  qx::viewer::IndexedLines in(doc);
+  t0 = Seconds();
+  qx::viewer::RelayoutRun run =
+      qx::viewer::RelayoutDocument(in, path, layout, [&] { doc.CloseFile(); });
+  const double relayout = Seconds() - t0;
+  if (run.outcome != qx::viewer::RelayoutOutcome::Replaced) {
+    std::fprintf(stderr, "re-layout failed: %d (error %lu)\n", static_cast<int>(run.outcome),
+                 run.error);
+    return 1;
+  }
+  t0 = Seconds();
+  if (!doc.PodMas(name, dir)) return 1;
+  const double reindex = Seconds() - t0;
+  std::printf("relayout=%.3f reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld\n",
+              relayout, reindex, index, static_cast<long long>(run.sheets),
+              static_cast<long long>(before), static_cast<long long>(doc.LenFile()));
+  return 0;
+}
+
+// The re-layout's parts apart: reading every line through the index, and the re-layout into
+// a sink that drops the bytes.
+int Phases(const std::string& path) {
+  const size_t slash = path.find_last_of("\\/");
+  qx::viewer::DocumentLines doc;
+  if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
+  qx::viewer::IndexedLines in(doc);
+  std::string line;
+  size_t bytes = 0;
+  double t0 = Seconds();
+  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
+    if (!in.Read(n, line)) return 1;
+    bytes += line.size();
+  }
+  const double read = Seconds() - t0;
+  struct Drop : qx::viewer::ByteSink {
+    bool Write(std::string_view b) override {
+      n += b.size();
+      return true;
+    }
+    size_t n = 0;
+  } drop;
+  qx::viewer::SheetLayout layout;
+  layout.top = 1;
+  layout.bottom = 3;
+  layout.rows = 40;
+  t0 = Seconds();
+  qx::viewer::WriteSheets(in, drop, layout);
+  std::printf("read_lines=%.3f sheets_to_nothing=%.3f bytes=%zu out=%zu\n", read, Seconds() - t0,
+              bytes, drop.n);
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[2]) == "phases") return Phases(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: bench_viewer <document> [read]\n");
+  if (argc == 3 && std::string(argv[2]) == "copy") return CopyReplace(argv[1]);
+  if (argc == 3 && std::string(argv[2]) == "relayout") return Relayout(argv[1]);
+  const bool search = argc == 4 && std::string(argv[2]) == "search";
+  if (argc != 2 && !search) {
+    std::fprintf(stderr, "usage: bench_viewer <document> [read | phases | copy | relayout | search <text>]\n");
     return 2;
   }
   const std::string path = argv[1];
@@ -85,13 +184,23 @@ int main(int argc, char** argv) {
   size_t bytes = 0;
   for (int64_t l = last - 49; l <= last; ++l) bytes += doc.ReadStr(l).size();
   const double t2 = Seconds();
+  double searchSeconds = 0;
+  int64_t found = 0;
+  if (search) {
+    const std::string text = qx::viewer::SearchText(argv[3]);
+    const double s0 = Seconds();
+    found = qx::viewer::FindLine(doc, text, 1, false);
+    searchSeconds = Seconds() - s0;
+  }
   std::printf(
       "build=%.3f cpu=%.3f user=%.3f lines=%lld longest=%u record=%d screen_ms=%.3f "
       "screen_index_reads=%llu "
-      "screen_document_reads=%llu screen_bytes=%zu peak_before_mib=%.1f peak_mib=%.1f\n",
+      "screen_document_reads=%llu screen_bytes=%zu peak_before_mib=%.1f peak_mib=%.1f "
+      "search=%.3f found=%lld\n",
       t1 - t0, c1 - c0, u1 - u0, static_cast<long long>(last), doc.Longest(),
       doc.Index().Layout().Size(), (t2 - t1) * 1000,
       static_cast<unsigned long long>(doc.Index().IndexReads() - indexReads),
-      static_cast<unsigned long long>(doc.DocumentReads() - docReads), bytes, before, PeakMiB());
+      static_cast<unsigned long long>(doc.DocumentReads() - docReads), bytes, before, PeakMiB(),
+      searchSeconds, static_cast<long long>(found));
   return 0;
 }

@@ -212,3 +212,4 @@ int64_t Bachoice::LenFile() const { return s_->view.LenFile; }
 
 HANDLE Bachoice::nHandl() const { return s_->lines.Document(); }
 HANDLE Bachoice::rHandl() const { return s_->lines.Index().File(); }
+qx::viewer::DocumentLines& Bachoice::Lines() { return s_->lines; }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,12 @@ class ClientSle : public rightSle {
  public:
   int postInits = 0;
   int pickers = 0;
+  bool throwOnEnter = false;
   void PostInit() { ++postInits; }
+  bool processEnter() override {
+    if (throwOnEnter) throw std::runtime_error("from processEnter");
+    return rightSle::processEnter();
+  }
   void ShowCalendar() override {
     rightSle::ShowCalendar();
     ++pickers;
@@ -194,6 +200,25 @@ TEST_F(RightSle, TheRouterAnswersTheEnterQuery) {
   e.NDIRECTION = 3;
   EXPECT_NE(EnterQuery(e) & DLGC_WANTCHARS, 0) << "the edit control's own answer";
   EXPECT_EQ(GetDlgCtrlID(GetFocus()), 109);
+}
+
+// A slot of the client's subclass that throws, called by the library's key router: the
+// exception passes the library's frames to the platform's window procedure, which reports it,
+// and the edit goes on working.
+TEST_F(RightSle, AnExceptionFromAClientSlotIsReportedAndTheEditGoesOn) {
+  class Recording : public gui::Application {
+   public:
+    std::vector<std::string> exceptions;
+    void UnhandledException(const std::string& what) override { exceptions.push_back(what); }
+  } app;
+  Focus(e);
+  e.throwOnEnter = true;
+  EXPECT_NE(EnterQuery(e) & DLGC_WANTCHARS, 0) << "unhandled: the edit control's own answer";
+  EXPECT_EQ(app.exceptions, std::vector<std::string>{"from processEnter"});
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 109);
+  e.throwOnEnter = false;
+  EXPECT_EQ(EnterQuery(e), DLGC_WANTMESSAGE);
+  EXPECT_EQ(GetDlgCtrlID(GetFocus()), 110);
 }
 
 TEST_F(RightSle, EnterActsAsTabEvenWhenReadOnly) {

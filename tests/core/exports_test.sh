@@ -465,6 +465,23 @@ fileedits     vtable for SleSearchOwner
 fileedits     vtable for TimerSLE
 fileedits     vtable for pbFileSLE
 fileedits     vtable for pbFolderSLE
+toolbar       TBMMenu::Init
+toolbar       TBMMenu::TBMMenu
+toolbar       vtable for TBMMenu
+toolbar       TBMToolBar::InsertItem
+toolbar       TBMToolBar::SetDeleted
+toolbar       vtable for TBMToolBar
+toolbar       TBToolBarMenu::TBToolBarMenu
+toolbar       TBToolBarMenu::InitToolbar
+toolbar       TBToolBarMenu::~TBToolBarMenu
+toolbar       TBBuiltInPicture
+findrec       FindRec::Init
+findrec       FindRec::FindFist
+findrec       FindRec::FindNext
+findrec       FindRec::FindExit
+findrec       vtable for FindRec
+findrec       SaveNastr::Init
+findrec       vtable for SaveNastr
 printform     SetList
 printform     lPaintPageView
 printform     SheetOwner::LstFist
@@ -614,6 +631,41 @@ bachoice      vtable for Bachoice
 bachoice      BachoiceOwner::~BachoiceOwner
 bachoice      typeinfo for BachoiceOwner
 bachoice      vtable for BachoiceOwner
+bachoice      Bachoice::Lines
+lachoice      Lachoice::Init
+lachoice      Lachoice::PostInit
+lachoice      Lachoice::SetFont
+lachoice      Lachoice::SetPrint
+lachoice      Lachoice::RazMer
+lachoice      Lachoice::SetList
+lachoice      Lachoice::FindRec
+lachoice      Lachoice::SaveNastr
+lachoice      Lachoice::CloseFile
+lachoice      Lachoice::QueryClose
+lachoice      Lachoice::MenuCommand
+lachoice      Lachoice::Resize
+lachoice      Lachoice::HorizontalScroll
+lachoice      Lachoice::VerticalScroll
+lachoice      Lachoice::Lachoice
+lachoice      vtable for Lachoice
+sheets        ReWriteS
+sheets        ReWriteF
+razmer        RazMer::Init
+razmer        RazMer::PostInit
+razmer        RazMer::PushRazmer
+razmer        RazMer::Command
+razmer        RazMer::RazMer
+razmer        vtable for RazMer
+razmer        typeinfo for RazMer
+ftextprint    FTextPrint::Init
+ftextprint    FTextPrint::PostInit
+ftextprint    FTextPrint::PushTextPrn
+ftextprint    FTextPrint::PushBreakPrn
+ftextprint    FTextPrint::PushTextExit
+ftextprint    FTextPrint::Dispatch
+ftextprint    FTextPrint::FTextPrint
+ftextprint    vtable for FTextPrint
+ftextprint    typeinfo for FTextPrint
 END
 )
 # The exported names of one DLL, demangled, without argument lists, stdcall sizes or thunks.

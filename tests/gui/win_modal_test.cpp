@@ -291,13 +291,8 @@ class ThrowingHandlers : public gui::DialogWindow {
 };
 
 TEST(Exceptions, NoneLeavesAWindowProcedure) {
-#if defined(__i386__)
-  // The handlers throw in this executable and the window procedure that would catch is in the
-  // platform DLL: with 32-bit unwinding linked statically into each module, the throw cannot
-  // reach another module's frame and the program ends (hence the rule that no exception
-  // leaves the module that throws it).
-  GTEST_SKIP() << "a 32-bit exception cannot be caught in another module";
-#endif
+  // The handlers throw in this executable; the window procedure that catches is the
+  // platform's, in another module.
   RecordingApp app;
   auto d = make_shared<ThrowingHandlers>();
   ASSERT_TRUE(d->Init(HWND(nullptr), gui::ThisModule(), "ALLCONTROLS", false));

@@ -17,6 +17,10 @@
 #include "gui/controls.h"
 #include "quarnex/api.h"
 
+namespace qx::viewer {
+class DocumentLines;
+}
+
 // What the view asks of the window that holds it (the viewer provides all of it). An owner
 // that is not a BachoiceOwner gets none of these calls.
 class QX_API BachoiceOwner {
@@ -92,6 +96,8 @@ class QX_API Bachoice : public gui::CustomControl {
   // The report, open for reading, and its index: owned by the view (CloseFile closes them).
   HANDLE nHandl() const;
   HANDLE rHandl() const;
+  // The report's lines, for the library's own readers that stream the report (the search).
+  qx::viewer::DocumentLines& Lines();
 
   // The display font. Assigning it (again, after a resize) takes the row height from its
   // logical height and the rows shown from the control's height; answers the font.

@@ -1,0 +1,193 @@
+#include "quarnex/ftextprint.h"
+
+#include "gui/application.h"
+#include "gui/module.h"
+#include "relayout_ids.h"
+#include "rt/numbers.h"
+#include "rt/seams.h"
+#include "rt/strings.h"
+#include "viewer/docview/line_index.h"
+#include "viewer/docview/view_model.h"
+#include "viewer/relayout/document_files.h"
+#include "viewer/relayout/port_print.h"
+
+namespace {
+
+int32_t EditNumber(gui::SingleLineEdit& e) {
+  double v = rt::Val(rt::AllTrim(e.TextValue()));
+  if (!(v > -1e9)) v = -1e9;
+  if (!(v < 1e9)) v = 1e9;
+  return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+FTextPrint::FTextPrint()
+    : oDCFIXEDTEXT1(std::make_shared<gui::FixedText>()),
+      oDCFIXEDTEXT2(std::make_shared<gui::FixedText>()),
+      oDCFIXEDTEXT3(std::make_shared<gui::FixedText>()),
+      oDCFIXEDTEXT4(std::make_shared<gui::FixedText>()),
+      oDCTEXTUPRPRN(std::make_shared<gui::FixedText>()),
+      oDCCOMBOBOXPRN(std::make_shared<gui::ComboBox>()),
+      oDCLPT(std::make_shared<gui::SingleLineEdit>()),
+      oDCWITBAND(std::make_shared<gui::SingleLineEdit>()),
+      oDCAMOBAND(std::make_shared<gui::SingleLineEdit>()),
+      oDCLISTWIDTH(std::make_shared<gui::SingleLineEdit>()),
+      oDCPUSHTEXTPRN(std::make_shared<gui::PushButton>()),
+      oDCPUSHBREAKPRN(std::make_shared<gui::PushButton>()),
+      oDCPUSHTEXTEXIT(std::make_shared<gui::PushButton>()) {}
+FTextPrint::~FTextPrint() = default;
+
+const gui::MethodTable* FTextPrint::Methods() const {
+  static const gui::MethodTable t(DialogWindow::Methods(),
+                                  {gui::Method("PushTextPrn", &FTextPrint::PushTextPrn),
+                                   gui::Method("PushBreakPrn", &FTextPrint::PushBreakPrn),
+                                   gui::Method("PushTextExit", &FTextPrint::PushTextExit)});
+  return &t;
+}
+
+bool FTextPrint::Init(ViewerLink& viewer) {
+  viewer_ = &viewer;
+  PreInit();
+  if (!DialogWindow::Init(viewer.window, gui::ThisModule(), "FTextPrint", true)) return false;
+  using gui::HyperLabel;
+  if (!oDCFIXEDTEXT1->Init(this, IDC_FTP_FIXEDTEXT1, HyperLabel("FIXEDTEXT1", "Ширина  полосы")) ||
+      !oDCFIXEDTEXT2->Init(this, IDC_FTP_FIXEDTEXT2,
+                           HyperLabel("FIXEDTEXT2", "Количество полос")) ||
+      !oDCFIXEDTEXT3->Init(this, IDC_FTP_FIXEDTEXT3, HyperLabel("FIXEDTEXT3", "Порт")) ||
+      !oDCFIXEDTEXT4->Init(this, IDC_FTP_FIXEDTEXT4,
+                           HyperLabel("FIXEDTEXT4", "Начало следуещего листа через запятую")) ||
+      !oDCTEXTUPRPRN->Init(this, IDC_FTP_TEXTUPRPRN,
+                           HyperLabel("TEXTUPRPRN", "Настрока  принтера")) ||
+      !oDCCOMBOBOXPRN->Init(this, IDC_FTP_COMBOBOXPRN, HyperLabel("COMBOBOXPRN")) ||
+      !oDCLPT->Init(this, IDC_FTP_LPT, HyperLabel("LPT")) ||
+      !oDCWITBAND->Init(this, IDC_FTP_WITBAND, HyperLabel("WITBAND")) ||
+      !oDCAMOBAND->Init(this, IDC_FTP_AMOBAND, HyperLabel("AMOBAND")) ||
+      !oDCLISTWIDTH->Init(this, IDC_FTP_LISTWIDTH, HyperLabel("LISTWIDTH")) ||
+      !oDCPUSHTEXTPRN->Init(this, IDC_FTP_PUSHTEXTPRN, HyperLabel("PUSHTEXTPRN", "Печатать")) ||
+      !oDCPUSHBREAKPRN->Init(this, IDC_FTP_PUSHBREAKPRN,
+                             HyperLabel("PUSHBREAKPRN", "Прервать")) ||
+      !oDCPUSHTEXTEXIT->Init(this, IDC_FTP_PUSHTEXTEXIT, HyperLabel("PUSHTEXTEXIT", "Выйти"))) {
+    Destroy();
+    return false;
+  }
+  for (const char* mode : qx::viewer::kPrinterModes) oDCCOMBOBOXPRN->AddItem(mode);
+  // The port may be a network printer, "\\server\printer": as long as its picture.
+  oDCLPT->SetTextLimit(18);
+  oDCLPT->SetPicture("XXXXXXXXXXXXXXXXXX");
+  oDCWITBAND->SetTextLimit(3);
+  oDCWITBAND->SetPicture("999");
+  oDCAMOBAND->SetTextLimit(2);
+  oDCAMOBAND->SetPicture("99");
+  SetCaption("Текстовый  режим  печати");
+  SetHyperLabel(gui::HyperLabel("FTEXTPRINT", "Текстовый  режим  печати"));
+  SetLegacyKeys(true);
+  PostInit();
+  return true;
+}
+
+void FTextPrint::PostInit() {
+  if (!viewer_) return;
+  oDCLISTWIDTH->SetTextValue(viewer_->LISTWIDTH);
+  oDCWITBAND->SetValue(rt::Value(viewer_->WITBAND));
+  oDCAMOBAND->SetValue(rt::Value(viewer_->AMOBAND));
+  oDCLPT->SetTextValue(viewer_->CLPT);
+  oDCCOMBOBOXPRN->SelectItem(viewer_->CUPRTEXTPRN);
+}
+
+// While a print runs, the dialog answers only the break button: the other controls are off,
+// and a close request waits for the end of the run.
+void FTextPrint::SetBusy(bool on) {
+  printing_ = on;
+  for (gui::Window* w :
+       std::initializer_list<gui::Window*>{oDCCOMBOBOXPRN.get(), oDCLPT.get(), oDCWITBAND.get(),
+                                           oDCAMOBAND.get(), oDCLISTWIDTH.get(),
+                                           oDCPUSHTEXTPRN.get(), oDCPUSHTEXTEXIT.get()}) {
+    if (on)
+      w->Disable();
+    else
+      w->Enable();
+  }
+  if (HMENU menu = GetSystemMenu(Handle(), FALSE))
+    EnableMenuItem(menu, SC_CLOSE, MF_BYCOMMAND | (on ? MF_GRAYED : MF_ENABLED));
+}
+
+// Lets the break button act a few dozen times a second while lines are sent.
+bool FTextPrint::Pending() {
+  const unsigned long long now = GetTickCount64();
+  if (lastPump_ == 0 || now - lastPump_ >= 30) {
+    lastPump_ = now;
+    gui::Application::Current().RunPending();
+  }
+  return break_;
+}
+
+void FTextPrint::PushTextPrn() {
+  if (!viewer_ || !viewer_->lines || !viewer_->view || printing_) return;
+  ViewerLink& v = *viewer_;
+  const std::string port = rt::AllTrim(oDCLPT->TextValue());
+  const bool known = qx::viewer::IsPrinterPort(port);
+  if (qx::viewer::KeepsPort(port, v.CLPT)) v.CLPT = port;
+
+  qx::viewer::TextPrintJob job;
+  const std::string mode = oDCCOMBOBOXPRN->CurrentItemNo() >= 0 ? oDCCOMBOBOXPRN->CurrentItem()
+                                                               : std::string();
+  job.mode = qx::viewer::ModeBytes(mode);
+  const qx::viewer::ViewModel& view = *v.view;
+  if (view.nBL == 0 || view.kBL == 0) {
+    job.first = 1;
+    job.last = v.lines->LenFile();
+  } else {
+    job.first = view.nBL;
+    job.last = view.kBL;
+  }
+  job.bandWidth = EditNumber(*oDCWITBAND);
+  job.bandCount = EditNumber(*oDCAMOBAND);
+  job.bandList = oDCLISTWIDTH->TextValue();
+  job.oem = v.lOem2Ansi;
+
+  // A break asked for in an earlier run is no reason to stop this one.
+  break_ = false;
+  lastPump_ = 0;
+  SetBusy(true);
+  qx::viewer::IndexedLines in(*v.lines);
+  qx::viewer::PortRunEnd end =
+      qx::viewer::PrintToPort(in, port, job, [this] { return Pending(); });
+  SetBusy(false);
+  const bool close = closeAfter_;
+  closeAfter_ = false;
+  if (known && end != qx::viewer::PortRunEnd::CannotOpen && !mode.empty()) v.CUPRTEXTPRN = mode;
+  v.WITBAND = static_cast<int32_t>(job.bandWidth);
+  v.AMOBAND = static_cast<int32_t>(job.bandCount);
+  v.LISTWIDTH = job.bandList;
+  std::string message = qx::viewer::PortRunMessage(end, port);
+  if (!message.empty()) {
+    rt::seams::MessageBoxCall box;
+    box.text = message;
+    box.hasCaption = false;
+    box.flags = MB_OK;
+    rt::seams::MessageBox(box);
+  }
+  if (close) EndDialog(0);
+}
+
+void FTextPrint::PushBreakPrn() { break_ = true; }
+
+void FTextPrint::PushTextExit() {
+  if (printing_)
+    closeAfter_ = true;
+  else
+    EndDialog(0);
+}
+
+long FTextPrint::Dispatch(gui::Event& e) {
+  if (printing_) {
+    if (e.message == WM_CLOSE ||
+        (e.message == WM_SYSCOMMAND && (e.wParam & 0xFFF0) == SC_CLOSE) ||
+        (e.message == WM_COMMAND && LOWORD(e.wParam) == IDCANCEL)) {
+      closeAfter_ = true;
+      return 1;
+    }
+  }
+  return DialogWindow::Dispatch(e);
+}

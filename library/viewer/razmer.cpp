@@ -1,0 +1,151 @@
+#include "quarnex/razmer.h"
+
+#include "gui/module.h"
+#include "relayout_ids.h"
+#include "rt/numbers.h"
+#include "rt/seams.h"
+#include "rt/strings.h"
+#include "viewer/docview/line_index.h"
+#include "viewer/docview/view_model.h"
+#include "viewer/relayout/document_files.h"
+
+namespace {
+
+int32_t EditNumber(gui::SingleLineEdit& e) {
+  double v = rt::Val(rt::AllTrim(e.TextValue()));
+  if (!(v > -1e9)) v = -1e9;
+  if (!(v < 1e9)) v = 1e9;
+  return static_cast<int32_t>(v);
+}
+
+void Warn(ViewerLink& viewer, const std::string& text) {
+  rt::seams::MessageBoxCall box;
+  box.owner = viewer.window ? viewer.window->Handle() : nullptr;
+  box.caption = "Внимание";
+  box.text = text;
+  box.flags = MB_OK | MB_ICONEXCLAMATION;
+  rt::seams::MessageBox(box);
+}
+
+}  // namespace
+
+RazMer::RazMer()
+    : oDCTSTROC(std::make_shared<gui::FixedText>()),
+      oDCTSTOLBCOV(std::make_shared<gui::FixedText>()),
+      oDCFIXEDTEXT4(std::make_shared<gui::FixedText>()),
+      oDCSSTROC(std::make_shared<gui::SingleLineEdit>()),
+      oDCSSTOLBCOV(std::make_shared<gui::SingleLineEdit>()),
+      oDCSWIDTH(std::make_shared<gui::SingleLineEdit>()),
+      oDCPUSHRAZMER(std::make_shared<gui::PushButton>()) {}
+RazMer::~RazMer() = default;
+
+const gui::MethodTable* RazMer::Methods() const {
+  static const gui::MethodTable t(DialogWindow::Methods(),
+                                  {gui::Method("PushRazmer", &RazMer::PushRazmer)});
+  return &t;
+}
+
+bool RazMer::Init(ViewerLink& viewer) {
+  viewer_ = &viewer;
+  PreInit();
+  if (!DialogWindow::Init(viewer.window, gui::ThisModule(), "RazMer", true)) return false;
+  if (!oDCTSTROC->Init(this, IDC_RAZMER_TSTROC, gui::HyperLabel("TSTROC", "Строк")) ||
+      !oDCTSTOLBCOV->Init(this, IDC_RAZMER_TSTOLBCOV, gui::HyperLabel("TSTOLBCOV", "Столбцов")) ||
+      !oDCSSTROC->Init(this, IDC_RAZMER_SSTROC, gui::HyperLabel("SSTROC")) ||
+      !oDCSSTOLBCOV->Init(this, IDC_RAZMER_SSTOLBCOV, gui::HyperLabel("SSTOLBCOV")) ||
+      !oDCPUSHRAZMER->Init(this, IDC_RAZMER_PUSHRAZMER, gui::HyperLabel("PUSHRAZMER", "Далее")) ||
+      !oDCFIXEDTEXT4->Init(this, IDC_RAZMER_FIXEDTEXT4,
+                           gui::HyperLabel("FIXEDTEXT4", "Начало следующего листа через запятую")) ||
+      !oDCSWIDTH->Init(this, IDC_RAZMER_SWIDTH, gui::HyperLabel("SWIDTH"))) {
+    Destroy();
+    return false;
+  }
+  oDCSSTROC->SetPicture("999");
+  oDCSSTOLBCOV->SetPicture("999");
+  SetCaption("Размер");
+  SetHyperLabel(gui::HyperLabel("RAZMER", "Размер"));
+  SetLegacyKeys(true);
+  PostInit();
+  return true;
+}
+
+void RazMer::PostInit() {
+  if (!viewer_) return;
+  oDCSSTROC->SetValue(rt::Value(viewer_->ROWLIST));
+  oDCSSTOLBCOV->SetValue(rt::Value(viewer_->COLLIST));
+  oDCSWIDTH->SetTextValue(viewer_->WIDTHLIST);
+}
+
+void RazMer::PushRazmer() {
+  if (viewer_) {
+    viewer_->ROWLIST = EditNumber(*oDCSSTROC);
+    viewer_->ROWDOC = viewer_->ROWLIST;
+    viewer_->COLLIST = EditNumber(*oDCSSTOLBCOV);
+    viewer_->WIDTHLIST = oDCSWIDTH->TextValue();
+  }
+  EndDialog(1);
+}
+
+void RazMer::Command(ViewerLink& viewer, const std::function<int(ViewerLink&)>& ask) {
+  if (!viewer.lines || !viewer.view) return;
+  qx::viewer::ViewModel& view = *viewer.view;
+  if (view.nBL != 0 && view.kBL != 0) {
+    viewer.TOPTITL = static_cast<int32_t>(view.nBL);
+    viewer.BOTTITL = static_cast<int32_t>(view.kBL);
+  }
+  // A pair kept from another document of that name may not fit this one: no header, no sheets.
+  const int64_t lines = viewer.lines->LenFile();
+  if (viewer.TOPTITL < 1 || viewer.BOTTITL < viewer.TOPTITL || viewer.BOTTITL > lines) {
+    Warn(viewer, "Не помечена шапка документа!!");
+    return;
+  }
+  int result = 0;
+  if (ask) {
+    result = ask(viewer);
+  } else {
+    auto dlg = std::make_shared<RazMer>();
+    if (dlg->Init(viewer)) {
+      dlg->Show(gui::ShowCentered);
+      result = dlg->Result();
+    }
+  }
+  if (result != 1) {
+    viewer.TOPTITL = 0;
+    viewer.BOTTITL = 0;
+    return;
+  }
+  if (viewer.ROWLIST == 0) {
+    Warn(viewer, "Не задано количество строк!");
+    return;
+  }
+  qx::viewer::SheetLayout layout;
+  layout.top = viewer.TOPTITL;
+  layout.bottom = viewer.BOTTITL;
+  layout.rows = viewer.ROWLIST;
+  layout.columns = viewer.COLLIST;
+  layout.starts = viewer.WIDTHLIST;
+  layout.oem = viewer.lOem2Ansi;
+  layout.dropMarked = viewer.lDelLst;
+  layout.numberLine = viewer.lInsLst;
+  qx::viewer::IndexedLines in(*viewer.lines);
+  bool released = false;
+  qx::viewer::RelayoutRun run = qx::viewer::RelayoutDocument(
+      in, viewer.DocumentPath(), layout, [&] {
+        viewer.lines->CloseFile();
+        released = true;
+      });
+  if (released) {
+    // The view is rebuilt from the file that now bears the document's name.
+    viewer.lines->PodMas(viewer.cDocFile, viewer.cDocDir);
+    view.Indexed(viewer.lines->LenFile(), viewer.lines->Longest());
+  }
+  if (run.outcome == qx::viewer::RelayoutOutcome::Replaced) {
+    view.Nzap = 1;
+    view.nRow = 1;
+    view.nBL = 0;
+    view.kBL = 0;
+  } else {
+    Warn(viewer, qx::viewer::RelayoutMessage(run.outcome));
+  }
+  if (viewer.Refresh) viewer.Refresh();
+}

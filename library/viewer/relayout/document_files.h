@@ -1,0 +1,112 @@
+#pragma once
+// The files of the re-layout and the page file: the document's lines read through its line
+// index, a file made new for the output, the byte stream of an open document, and the
+// replacing of the document by a complete re-laid copy.
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "viewer/docview/line_index.h"
+#include "viewer/relayout/page_file.h"
+#include "viewer/relayout/sheets.h"
+#include "viewer/relayout/streams.h"
+
+namespace qx::viewer {
+
+// The lines of an open document, where its index says they lie: the index's records and the
+// document are both read in large blocks, a few dozen calls for a report of 100 MiB.
+class IndexedLines : public LineSource {
+ public:
+  explicit IndexedLines(DocumentLines& doc);
+  int64_t Count() override { return doc_.LenFile(); }
+  bool Read(int64_t n, std::string& line, bool formFeedAsBlank = true) override;
+
+ private:
+  bool Fill(uint64_t offset, uint32_t length);
+  bool SpanOf(int64_t n, LineSpan& span);
+  DocumentLines& doc_;
+  std::unique_ptr<char[]> records_;
+  int64_t recordFirst_ = 0;  // line of the first record held; 0: none
+  int64_t recordCount_ = 0;
+  std::unique_ptr<char[]> block_;
+  size_t capacity_ = 0;
+  uint64_t blockOffset_ = 0;
+  size_t blockBytes_ = 0;
+};
+
+// The bytes of an open file from its start to its end (the handle ends at the end).
+class HandleBytes : public ByteSource {
+ public:
+  HandleBytes(HANDLE file, std::string name) : file_(file), name_(std::move(name)) {}
+  bool Read(char* buffer, size_t size, size_t& got) override;
+  bool Rewind();
+
+ private:
+  HANDLE file_;
+  std::string name_;
+  uint64_t at_ = 0;
+};
+
+// A file made new for output: never one that was there before. Unless kept, it is removed
+// when the object ends, whichever way the work ended. Writes are gathered in large blocks;
+// one that falls short makes the file fail for good.
+class NewFile : public ByteSink {
+ public:
+  NewFile();
+  ~NewFile() override;
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // A file of a name of its own in `folder` (1251, with or without a final backslash).
+  unsigned long CreateIn(const std::string& folder);
+  // Exactly this path, only when no file is there.
+  unsigned long CreateAt(const std::string& path);
+  bool Write(std::string_view bytes) override;
+  // Writes what is gathered and closes the file; 0 or the error of the first failure.
+  unsigned long Finish();
+  // The file stays where it is (it has been put in place).
+  void Keep() { kept_ = true; }
+  const std::string& Path() const { return path_; }
+  unsigned long Error() const { return error_; }
+
+ private:
+  unsigned long Open(const std::string& path);
+  bool Flush();
+  void Discard();
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+  std::string path_;
+  std::string buffer_;
+  uint64_t written_ = 0;
+  unsigned long error_ = 0;
+  bool kept_ = false;
+};
+
+enum class RelayoutOutcome { Replaced, NoSheets, CannotCreate, ReadFailed, WriteFailed,
+                             ReplaceFailed };
+
+struct RelayoutRun {
+  RelayoutOutcome outcome = RelayoutOutcome::NoSheets;
+  unsigned long error = 0;  // the Windows error of a file failure
+  int64_t sheets = 0;
+};
+
+// Re-lays the document at `document` (full path, 1251) into a new file beside it and, only
+// when at least one sheet was written and every byte reached the disk, puts that file in the
+// document's place in one step; `release` is called just before, to close the document (a
+// file that is open cannot be replaced). On every other way the document stays byte for byte
+// and the new file goes.
+RelayoutRun RelayoutDocument(LineSource& in, const std::string& document,
+                             const SheetLayout& layout, const std::function<void()>& release);
+
+// What the user is told when the document was left as it was.
+std::string RelayoutMessage(RelayoutOutcome outcome);
+
+// The page file at `pageFile` (made new) from the open document; FALSE when it could not be
+// made or a read or write failed (then no page file is left).
+bool WritePageFile(HANDLE document, const std::string& documentName, const std::string& pageFile,
+                   bool oem);
+
+}  // namespace qx::viewer

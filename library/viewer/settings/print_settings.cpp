@@ -1,0 +1,128 @@
+#include "viewer/settings/print_settings.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "rt/codepage.h"
+#include "rt/numbers.h"
+
+namespace qx::viewer {
+
+bool PrintSettings::operator==(const PrintSettings& o) const {
+  return PRNORIENTATION == o.PRNORIENTATION && PRNFONTPOINT == o.PRNFONTPOINT &&
+         PRNFONTNAME == o.PRNFONTNAME && PRNFONTPITCH == o.PRNFONTPITCH &&
+         PRNFONTCOND == o.PRNFONTCOND && TOPTITL == o.TOPTITL && BOTTITL == o.BOTTITL &&
+         ROWLIST == o.ROWLIST && COLLIST == o.COLLIST && WIDTHLIST == o.WIDTHLIST &&
+         MELEFT == o.MELEFT && MERIGHT == o.MERIGHT && METOP == o.METOP &&
+         MEBOTTOM == o.MEBOTTOM && ROWDOC == o.ROWDOC && CUPRTEXTPRN == o.CUPRTEXTPRN &&
+         LISTWIDTH == o.LISTWIDTH && WITBAND == o.WITBAND && AMOBAND == o.AMOBAND &&
+         MAINMINIMIZE == o.MAINMINIMIZE && MAINHEIGHT == o.MAINHEIGHT &&
+         MAINWIDTH == o.MAINWIDTH && PREVIEWMINIMIZE == o.PREVIEWMINIMIZE &&
+         PREVIEWHEIGHT == o.PREVIEWHEIGHT && PREVIEWWIDTH == o.PREVIEWWIDTH && CLPT == o.CLPT;
+}
+
+std::string SettingsSection(const std::string& docFile) { return rt::ToOem(docFile); }
+
+std::string MarginText(float millimetres) {
+  const double v = std::round(static_cast<double>(millimetres) * 10) / 10;
+  if (!(v > -9.95 && v < 99.95)) return "**.*";
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%4.1f", v);
+  return buf;
+}
+
+namespace {
+
+// The largest values the settings' own editors let through (pictures "999", "99"), and the
+// sizes a window can have.
+constexpr int32_t kCount999 = 999;
+constexpr int32_t kWindowSize = 32767;
+
+// A value read from the file replaces the setting only when it lies in [low, high].
+void Checked(int32_t read, int32_t low, int32_t high, int32_t& into) {
+  if (read >= low && read <= high) into = read;
+}
+
+void CheckedMargin(const std::string& text, float& into) {
+  const double v = rt::Val(text);
+  if (std::isfinite(v) && v >= 0 && v <= 99.9) into = static_cast<float>(v);
+}
+
+}  // namespace
+
+void ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSettings& s) {
+  // A document seen for the first time keeps its start values, also when the file exists: a
+  // section of zeros would give no orientation, no margins and sheets of no lines.
+  if (!f.Exists() || !f.HasSection(sec)) return;
+  Checked(f.GetInt(sec, "Orientation"), 0, 2, s.PRNORIENTATION);
+  const std::string fontName = f.GetString(sec, "FontName");
+  if (!fontName.empty()) {
+    Checked(f.GetInt(sec, "FontPoint"), 0, kCount999, s.PRNFONTPOINT);
+    Checked(f.GetInt(sec, "FontPitch"), 0, 255, s.PRNFONTPITCH);
+    s.PRNFONTNAME = fontName;
+  }
+  const int32_t cond = f.GetInt(sec, "FontCond");
+  s.PRNFONTCOND = 100;
+  if (cond != 0) Checked(cond, 1, kCount999, s.PRNFONTCOND);
+  Checked(f.GetInt(sec, "TopTitl"), 0, INT32_MAX, s.TOPTITL);
+  Checked(f.GetInt(sec, "BotTitl"), 0, INT32_MAX, s.BOTTITL);
+  Checked(f.GetInt(sec, "RowList"), 0, kCount999, s.ROWLIST);
+  s.WIDTHLIST = f.GetString(sec, "WidthList");
+  Checked(f.GetInt(sec, "ColList"), 0, kCount999, s.COLLIST);
+  CheckedMargin(f.GetString(sec, "MergeLeft"), s.MELEFT);
+  CheckedMargin(f.GetString(sec, "MergeRight"), s.MERIGHT);
+  CheckedMargin(f.GetString(sec, "MergeTop"), s.METOP);
+  CheckedMargin(f.GetString(sec, "MergeBottom"), s.MEBOTTOM);
+  Checked(f.GetInt(sec, "RowDoc"), 0, kCount999, s.ROWDOC);
+  s.CUPRTEXTPRN = f.GetString(sec, "UprTextPrn");
+  s.LISTWIDTH = f.GetString(sec, "ListWidth");
+  Checked(f.GetInt(sec, "WitBand"), 0, kCount999, s.WITBAND);
+  Checked(f.GetInt(sec, "AmoBand"), 0, 99, s.AMOBAND);
+  const std::string port = f.GetString(sec, "Port");
+  if (!port.empty()) s.CLPT = port;
+  s.MAINMINIMIZE = f.GetLogic(sec, "MainMinimize");
+  Checked(f.GetInt(sec, "MainWidth"), 0, kWindowSize, s.MAINWIDTH);
+  Checked(f.GetInt(sec, "MainHeight"), 0, kWindowSize, s.MAINHEIGHT);
+  s.PREVIEWMINIMIZE = f.GetLogic(sec, "PreViewMinimize");
+  Checked(f.GetInt(sec, "PreViewWidth"), 0, kWindowSize, s.PREVIEWWIDTH);
+  Checked(f.GetInt(sec, "PreViewHeight"), 0, kWindowSize, s.PREVIEWHEIGHT);
+}
+
+void WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,
+                        const WindowState& window) {
+  if (!f.Exists()) f.Create();
+  f.SetInt(sec, "Orientation", s.PRNORIENTATION);
+  f.SetString(sec, "FontName", s.PRNFONTNAME);
+  f.SetInt(sec, "FontPoint", s.PRNFONTPOINT);
+  f.SetInt(sec, "FontCond", s.PRNFONTCOND);
+  f.SetInt(sec, "FontPitch", s.PRNFONTPITCH);
+  f.SetInt(sec, "TopTitl", s.TOPTITL);
+  f.SetInt(sec, "BotTitl", s.BOTTITL);
+  f.SetInt(sec, "RowList", s.ROWLIST);
+  f.SetInt(sec, "ColList", s.COLLIST);
+  f.SetString(sec, "WidthList", s.WIDTHLIST);
+  f.SetString(sec, "MergeLeft", MarginText(s.MELEFT));
+  f.SetString(sec, "MergeRight", MarginText(s.MERIGHT));
+  f.SetString(sec, "MergeTop", MarginText(s.METOP));
+  f.SetString(sec, "MergeBottom", MarginText(s.MEBOTTOM));
+  f.SetInt(sec, "RowDoc", s.ROWDOC);
+  f.SetString(sec, "UprTextPrn", s.CUPRTEXTPRN);
+  f.SetInt(sec, "WitBand", s.WITBAND);
+  f.SetString(sec, "ListWidth", s.LISTWIDTH);
+  f.SetInt(sec, "AmoBand", s.AMOBAND);
+  f.SetString(sec, "Port", s.CLPT);
+  f.SetLogic(sec, "MainMinimize", window.normal);
+  if (window.normal) {
+    f.SetInt(sec, "MainWidth", window.width);
+    f.SetInt(sec, "MainHeight", window.height);
+  }
+  f.SetLogic(sec, "PreviewMinimize", s.PREVIEWMINIMIZE);
+  if (s.PREVIEWMINIMIZE) {
+    f.SetInt(sec, "PreviewWidth", s.PREVIEWWIDTH);
+    f.SetInt(sec, "PreviewHeight", s.PREVIEWHEIGHT);
+  }
+}
+
+int PrinterOrientation(int32_t stored) { return stored == 1 || stored == 2 ? stored : 0; }
+
+}  // namespace qx::viewer

@@ -1,0 +1,83 @@
+#pragma once
+// The viewer's print and window settings kept per document in "PRINT.INI": their start values,
+// reading a document's section (with every value checked before use), writing it, and the
+// comparison that decides whether closing asks to save.
+#include <cstdint>
+#include <string>
+
+namespace qx::viewer {
+
+// The 26 saved settings, by the viewer's names.
+struct PrintSettings {
+  int32_t PRNORIENTATION = 1;
+  int32_t PRNFONTPOINT = 8;
+  std::string PRNFONTNAME = "Courier New";
+  int32_t PRNFONTPITCH = 0;
+  int32_t PRNFONTCOND = 100;
+  int32_t TOPTITL = 0;
+  int32_t BOTTITL = 0;
+  int32_t ROWLIST = 0;
+  int32_t COLLIST = 0;
+  std::string WIDTHLIST;
+  float MELEFT = 10, MERIGHT = 10, METOP = 10, MEBOTTOM = 10;
+  int32_t ROWDOC = 66;
+  std::string CUPRTEXTPRN;
+  std::string LISTWIDTH;
+  int32_t WITBAND = 0;
+  int32_t AMOBAND = 0;
+  std::string CLPT = "LPT1:";
+  bool MAINMINIMIZE = false;
+  int32_t MAINWIDTH = 0, MAINHEIGHT = 0;
+  bool PREVIEWMINIMIZE = false;
+  int32_t PREVIEWWIDTH = 0, PREVIEWHEIGHT = 0;
+
+  // Numbers by value, margins as floating-point values, texts exactly (case and trailing
+  // blanks count), logicals by value.
+  bool operator==(const PrintSettings& o) const;
+  bool operator!=(const PrintSettings& o) const { return !(*this == o); }
+};
+
+// The INI file as the settings use it: one private-profile call per key.
+class SettingsFile {
+ public:
+  virtual ~SettingsFile() = default;
+  virtual bool Exists() const = 0;
+  virtual bool HasSection(const std::string& section) const = 0;
+  virtual bool Create() = 0;
+  // Missing keys: 0, "" and FALSE.
+  virtual int32_t GetInt(const std::string& section, const std::string& key) const = 0;
+  virtual std::string GetString(const std::string& section, const std::string& key) const = 0;
+  virtual bool GetLogic(const std::string& section, const std::string& key) const = 0;
+  virtual void SetInt(const std::string& section, const std::string& key, int64_t v) = 0;
+  virtual void SetString(const std::string& section, const std::string& key,
+                         const std::string& v) = 0;
+  virtual void SetLogic(const std::string& section, const std::string& key, bool v) = 0;
+};
+
+// The section of a document: its file name as the client gave it, in the OEM code page.
+std::string SettingsSection(const std::string& docFile);
+
+// A margin as the picture "99.9" shows it ("10.0", " 5.5"), always with a point.
+std::string MarginText(float millimetres);
+
+// Reads the document's section over `s`. No file, or no section for the document: the start
+// values stay. A value outside its range (or a margin that is no number) keeps the start
+// value of its setting.
+void ReadPrintSettings(const SettingsFile& file, const std::string& section, PrintSettings& s);
+
+// The window's state when the settings are written: a normal window gives its size.
+struct WindowState {
+  bool normal = true;  // neither maximized nor minimized
+  int width = 0, height = 0;
+};
+
+// Writes the section: the keys from "Orientation" to "Port", then the window sizes. Creates
+// the file when there is none.
+void WritePrintSettings(SettingsFile& file, const std::string& section, const PrintSettings& s,
+                        const WindowState& window);
+
+// The orientation that may reach the printer: 1 portrait or 2 landscape; 0 for any other value
+// (the device keeps its own).
+int PrinterOrientation(int32_t stored);
+
+}  // namespace qx::viewer

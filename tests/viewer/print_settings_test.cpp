@@ -1,0 +1,277 @@
+// The print settings per document: start values, reading with the missing-key rules and range
+// checks, writing (also read back by Python, print_settings_test.sh), the section names, and
+// the comparison that decides the save question.
+#include "viewer/settings/print_settings.h"
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "quarnex/inifile.h"
+#include "qx_test.h"
+#include "rt/codepage.h"
+
+namespace {
+
+using qx::viewer::PrintSettings;
+using qx::viewer::ReadPrintSettings;
+using qx::viewer::SettingsSection;
+using qx::viewer::WindowState;
+using qx::viewer::WritePrintSettings;
+
+// The settings file over the library's INI file class, as the viewer uses it.
+class Ini : public qx::viewer::SettingsFile {
+ public:
+  explicit Ini(std::string path) : path_(std::move(path)), ini_(path_) {}
+  bool Exists() const override {
+    return GetFileAttributesW(rt::ToWide(path_).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
+  bool Create() override { return ini_.Create(); }
+  int32_t GetInt(const std::string& s, const std::string& k) const override {
+    return ini_.GetInt(s, k);
+  }
+  std::string GetString(const std::string& s, const std::string& k) const override {
+    return ini_.GetString(s, k);
+  }
+  bool GetLogic(const std::string& s, const std::string& k) const override {
+    return ini_.GetLogic(s, k);
+  }
+  void SetInt(const std::string& s, const std::string& k, int64_t v) override {
+    ini_.SetInt(s, k, v);
+  }
+  void SetString(const std::string& s, const std::string& k, const std::string& v) override {
+    ini_.SetString(s, k, v);
+  }
+  void SetLogic(const std::string& s, const std::string& k, bool v) override {
+    ini_.SetLogic(s, k, v);
+  }
+
+ private:
+  std::string path_;
+  IniFile ini_;
+};
+
+PrintSettings ReadFrom(const std::string& path, const std::string& docFile) {
+  PrintSettings s;
+  ReadPrintSettings(Ini(path), SettingsSection(docFile), s);
+  return s;
+}
+
+TEST(PrintSettings, StartValuesWithoutAFileOrASection) {
+  qxtest::TempDir dir;
+  const PrintSettings start;
+  EXPECT_EQ(start.PRNORIENTATION, 1);
+  EXPECT_EQ(start.PRNFONTNAME, "Courier New");
+  EXPECT_EQ(start.PRNFONTPOINT, 8);
+  EXPECT_EQ(start.PRNFONTCOND, 100);
+  EXPECT_EQ(start.MELEFT, 10.0f);
+  EXPECT_EQ(start.ROWDOC, 66);
+  EXPECT_EQ(start.CLPT, "LPT1:");
+  EXPECT_TRUE(ReadFrom(dir / "PRINT.INI", "REPORT.TXT") == start);
+  // A file with other documents only: this one keeps its start values too.
+  qxtest::WriteFile(dir / "PRINT.INI", "[OTHER.TXT]\r\nOrientation=2\r\nRowDoc=10\r\n");
+  EXPECT_TRUE(ReadFrom(dir / "PRINT.INI", "REPORT.TXT") == start);
+  EXPECT_EQ(ReadFrom(dir / "PRINT.INI", "other.txt").ROWDOC, 10);  // names match in any case
+}
+
+TEST(PrintSettings, WrittenAndReadBackWithACyrillicName) {
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  PrintSettings s;
+  s.PRNORIENTATION = 2;
+  s.PRNFONTNAME = "Lucida Console";
+  s.PRNFONTPOINT = 11;
+  s.PRNFONTPITCH = 49;
+  s.PRNFONTCOND = 85;
+  s.TOPTITL = 3;
+  s.BOTTITL = 5;
+  s.ROWLIST = 60;
+  s.COLLIST = 80;
+  s.WIDTHLIST = "1,81";
+  s.MELEFT = 10;
+  s.MERIGHT = 5.5f;
+  s.METOP = 0;
+  s.MEBOTTOM = 99.9f;
+  s.ROWDOC = 60;
+  s.CUPRTEXTPRN = "Сжатый";
+  s.LISTWIDTH = "1,41";
+  s.WITBAND = 80;
+  s.AMOBAND = 2;
+  s.CLPT = "LPT2:";
+  s.PREVIEWMINIMIZE = true;
+  s.PREVIEWWIDTH = 640;
+  s.PREVIEWHEIGHT = 480;
+  {
+    Ini ini(path);
+    WritePrintSettings(ini, SettingsSection("отчет.txt"), s, WindowState{true, 800, 600});
+  }
+  // The section is the OEM form of the name, the values 1251.
+  const std::string bytes = qxtest::ReadFile(path);
+  EXPECT_NE(bytes.find("[" + rt::ToOem("отчет.txt") + "]"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("MergeLeft=10.0"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("MergeBottom=99.9"), std::string::npos);
+  EXPECT_NE(bytes.find("UprTextPrn=Сжатый"), std::string::npos);
+  PrintSettings back = ReadFrom(path, "отчет.txt");
+  PrintSettings want = s;
+  want.MAINMINIMIZE = true;
+  want.MAINWIDTH = 800;
+  want.MAINHEIGHT = 600;
+  EXPECT_TRUE(back == want);
+  EXPECT_EQ(back.MEBOTTOM, 99.9f);
+  // Another name is another section.
+  EXPECT_TRUE(ReadFrom(path, "ОТЧЕТ.TXT") == PrintSettings{});
+}
+
+TEST(PrintSettings, AWindowNotInItsNormalStateKeepsTheSavedSize) {
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  PrintSettings s;
+  Ini ini(path);
+  WritePrintSettings(ini, "R.TXT", s, WindowState{true, 700, 500});
+  s.PREVIEWMINIMIZE = false;
+  WritePrintSettings(ini, "R.TXT", s, WindowState{false, 1, 1});
+  const std::string bytes = qxtest::ReadFile(path);
+  EXPECT_NE(bytes.find("MainMinimize=FALSE"), std::string::npos) << bytes;
+  EXPECT_NE(bytes.find("MainWidth=700"), std::string::npos);
+  EXPECT_NE(bytes.find("MainHeight=500"), std::string::npos);
+  EXPECT_EQ(bytes.find("PreviewWidth"), std::string::npos);
+}
+
+TEST(PrintSettings, KeysMissingEmptyOrOutOfRange) {
+  struct Case {
+    const char* what;
+    const char* lines;
+    std::function<void(PrintSettings&)> want;  // applied to the start values
+  };
+  const Case cases[] = {
+      {"every key missing", "X=1",
+       [](PrintSettings& s) {
+         s.PRNORIENTATION = 0;
+         s.MELEFT = s.MERIGHT = s.METOP = s.MEBOTTOM = 0;
+         s.ROWDOC = 0;
+       }},
+      {"empty font name: point and pitch are not read",
+       "Orientation=1\nFontName=\nFontPoint=12\nFontPitch=3\nRowDoc=66\nMergeLeft=10.0\n"
+       "MergeRight=10.0\nMergeTop=10.0\nMergeBottom=10.0",
+       [](PrintSettings&) {}},
+      {"compression 0 is 100, no port is LPT1:",
+       "Orientation=2\nFontCond=0\nPort=\nRowDoc=66\nMergeLeft=10\nMergeRight=10\nMergeTop=10\n"
+       "MergeBottom=10",
+       [](PrintSettings& s) { s.PRNORIENTATION = 2; }},
+      {"preview keys in any case",
+       "Orientation=1\nRowDoc=66\nMergeLeft=10\nMergeRight=10\nMergeTop=10\nMergeBottom=10\n"
+       "PreviewMinimize=YES\nPreviewWidth=300\nPREVIEWHEIGHT=200",
+       [](PrintSettings& s) {
+         s.PREVIEWMINIMIZE = true;
+         s.PREVIEWWIDTH = 300;
+         s.PREVIEWHEIGHT = 200;
+       }},
+      {"damaged values keep their start values",
+       "Orientation=7\nFontName=Arial\nFontPoint=5000\nFontPitch=4000\nFontCond=5000\n"
+       "RowDoc=100000\nRowList=100000\nColList=1000\nBotTitl=5\nWitBand=5000\nAmoBand=100\n"
+       "MergeLeft=abc\nMergeRight=-5.0\nMergeTop=250\nMergeBottom=100000\n"
+       "MainMinimize=TRUE\nMainWidth=40000\nMainHeight=99999",
+       [](PrintSettings& s) {
+         s.PRNFONTNAME = "Arial";
+         s.BOTTITL = 5;
+         s.MAINMINIMIZE = true;
+         s.MELEFT = 0;  // no number at all reads as 0
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qxtest::TempDir dir;
+    std::string text = std::string("[R.TXT]\n") + c.lines + "\n";
+    qxtest::WriteFile(dir / "PRINT.INI", text);
+    PrintSettings want;
+    c.want(want);
+    const PrintSettings got = ReadFrom(dir / "PRINT.INI", "R.TXT");
+    EXPECT_TRUE(got == want) << "orientation " << got.PRNORIENTATION << " point "
+                             << got.PRNFONTPOINT << " cond " << got.PRNFONTCOND << " rowdoc "
+                             << got.ROWDOC << " margins " << got.MELEFT << " " << got.MERIGHT
+                             << " " << got.METOP << " " << got.MEBOTTOM << " port " << got.CLPT;
+  }
+}
+
+TEST(PrintSettings, OnlyPortraitOrLandscapeReachesThePrinter) {
+  EXPECT_EQ(qx::viewer::PrinterOrientation(1), 1);
+  EXPECT_EQ(qx::viewer::PrinterOrientation(2), 2);
+  EXPECT_EQ(qx::viewer::PrinterOrientation(0), 0);
+  EXPECT_EQ(qx::viewer::PrinterOrientation(3), 0);
+}
+
+TEST(PrintSettings, MarginsAsThePictureShowsThem) {
+  EXPECT_EQ(qx::viewer::MarginText(10), "10.0");
+  EXPECT_EQ(qx::viewer::MarginText(5), " 5.0");
+  EXPECT_EQ(qx::viewer::MarginText(12.25f), "12.3");
+  EXPECT_EQ(qx::viewer::MarginText(99.9f), "99.9");
+  EXPECT_EQ(qx::viewer::MarginText(100), "**.*");
+}
+
+// Every setting but these ones asks the question when it changed.
+TEST(PrintSettings, AnyChangedSettingDiffersAndOnlyThat) {
+  const PrintSettings a;
+  EXPECT_TRUE(a == PrintSettings{});
+  const std::function<void(PrintSettings&)> changes[] = {
+      [](PrintSettings& s) { s.PRNORIENTATION = 2; },
+      [](PrintSettings& s) { s.PRNFONTPOINT = 9; },
+      [](PrintSettings& s) { s.PRNFONTNAME = "courier new"; },   // case counts
+      [](PrintSettings& s) { s.PRNFONTNAME = "Courier New "; },  // trailing blanks count
+      [](PrintSettings& s) { s.PRNFONTPITCH = 1; },
+      [](PrintSettings& s) { s.PRNFONTCOND = 99; },
+      [](PrintSettings& s) { s.TOPTITL = 1; },
+      [](PrintSettings& s) { s.BOTTITL = 1; },
+      [](PrintSettings& s) { s.ROWLIST = 60; },
+      [](PrintSettings& s) { s.COLLIST = 1; },
+      [](PrintSettings& s) { s.WIDTHLIST = "1"; },
+      [](PrintSettings& s) { s.MELEFT = 10.5f; },
+      [](PrintSettings& s) { s.MERIGHT = 9; },
+      [](PrintSettings& s) { s.METOP = 0; },
+      [](PrintSettings& s) { s.MEBOTTOM = 11; },
+      [](PrintSettings& s) { s.ROWDOC = 65; },
+      [](PrintSettings& s) { s.CUPRTEXTPRN = "x"; },
+      [](PrintSettings& s) { s.LISTWIDTH = "1"; },
+      [](PrintSettings& s) { s.WITBAND = 1; },
+      [](PrintSettings& s) { s.AMOBAND = 1; },
+      [](PrintSettings& s) { s.MAINMINIMIZE = true; },
+      [](PrintSettings& s) { s.MAINHEIGHT = 1; },
+      [](PrintSettings& s) { s.MAINWIDTH = 1; },
+      [](PrintSettings& s) { s.PREVIEWMINIMIZE = true; },
+      [](PrintSettings& s) { s.PREVIEWHEIGHT = 1; },
+      [](PrintSettings& s) { s.PREVIEWWIDTH = 1; },
+      [](PrintSettings& s) { s.CLPT = "LPT2:"; },
+  };
+  int i = 0;
+  for (const auto& change : changes) {
+    PrintSettings b;
+    change(b);
+    EXPECT_FALSE(a == b) << "change " << i;
+    ++i;
+  }
+}
+
+// Child modes for the cross-check with Python (print_settings_test.sh).
+QX_CHILD(print_ini_write) {
+  if (argc < 3) return 2;
+  Ini ini(argv[2]);
+  PrintSettings s;
+  s.CUPRTEXTPRN = "Сжатый";
+  s.MERIGHT = 7.5f;
+  WritePrintSettings(ini, SettingsSection("отчет.txt"), s, WindowState{true, 800, 600});
+  return 0;
+}
+
+QX_CHILD(print_ini_read) {
+  if (argc < 3) return 2;
+  const PrintSettings s = ReadFrom(argv[2], "итоги.txt");
+  return s.PRNORIENTATION == 2 && s.MELEFT == 12.5f && s.ROWDOC == 55 && s.CLPT == "LPT3:" &&
+                 s.CUPRTEXTPRN == "Обычный" && s.PRNFONTNAME == "Courier New"
+             ? 0
+             : 1;
+}
+
+}  // namespace

@@ -1,0 +1,407 @@
+// The viewer window on a Cyrillic report: opening with its start values, the toolbar's
+// commands, the ruler, the scroll bars, resizing, a saved size, the close sequence on every
+// way out, and the save question only after a change.
+#include "quarnex/lachoice.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cwchar>
+#include <memory>
+#include <string>
+
+#include "gui/gui.h"
+#include "qx_picture.h"
+#include "qx_test.h"
+#include "qx_window.h"
+#include "rt/codepage.h"
+#include "rt/files.h"
+#include "viewer/search/find_state.h"
+#include "viewer/search/text_search.h"
+
+namespace {
+
+using std::make_shared;
+
+std::string Report() {
+  std::string s;
+  for (int i = 1; i <= 201; ++i) {
+    s += "Строка " + std::to_string(i) + " отчёта о движении средств по счёту";
+    if (i % 50 == 0) s += "  Итого: " + std::to_string(i * 100) + " руб.";
+    s += "\r\n";
+  }
+  return s;
+}
+
+// The save question's answers, counted.
+struct Questions {
+  int asked = 0;
+  int answer = 0;
+  Lachoice::QuestionHook old;
+  explicit Questions(int a) : answer(a) {
+    old = Lachoice::SetQuestionHook([this](Lachoice&) {
+      ++asked;
+      return answer;
+    });
+  }
+  ~Questions() { Lachoice::SetQuestionHook(old); }
+};
+
+class Viewer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    oldWorkDir = rt::SetWorkDir(work.Path() + "\\");
+    ASSERT_TRUE(qxtest::WriteFile(docs / "ОТЧЕТ.TXT", Report()));
+  }
+  void TearDown() override {
+    if (v && v->IsValid()) v->Destroy();
+    qxtest::Pump();
+    rt::SetWorkDir(oldWorkDir);
+  }
+  // The viewer on the report, shown without its own loop, so that the test drives it.
+  void Open(const std::string& dir = "") {
+    if (v && v->IsValid()) v->Destroy();  // a viewer ended without its own loop stays
+    v = make_shared<Lachoice>();
+    ASSERT_TRUE(v->Init(nullptr, "ОТЧЕТ.TXT", dir.empty() ? docs.Path() + "\\" : dir));
+    v->Window::Show();
+    qxtest::Pump();
+  }
+  Bachoice& view() { return *v->oDCBachoice(); }
+  void Command(int id) {
+    SendMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    qxtest::Pump();
+  }
+  void ClickButton(int id) {
+    HWND tb = v->GetToolBar()->Handle();
+    RECT r{};
+    int i = static_cast<int>(SendMessageW(tb, TB_COMMANDTOINDEX, static_cast<WPARAM>(id), 0));
+    SendMessageW(tb, TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(tb, WM_MOUSEMOVE, 0, at);
+    PostMessageW(tb, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(tb, WM_LBUTTONUP, 0, at);
+    qxtest::Pump();
+  }
+  // As a bar reports: a released thumb stands where it was let go.
+  void Scroll(UINT message, HWND bar, int code, int position) {
+    if (code == SB_THUMBPOSITION) {
+      SCROLLINFO si{};
+      si.cbSize = sizeof si;
+      si.fMask = SIF_POS;
+      si.nPos = position;
+      SetScrollInfo(bar, SB_CTL, &si, FALSE);
+    }
+    SendMessageW(v->Handle(), message, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar));
+    qxtest::Pump();
+  }
+
+  qxtest::TempDir work, docs;
+  std::string oldWorkDir;
+  std::shared_ptr<Lachoice> v;
+};
+
+TEST_F(Viewer, OpensWithTheStartValuesAndItsToolbar) {
+  Open();
+  EXPECT_EQ(v->Caption(), "Просмотр документа");
+  EXPECT_EQ(v->FullName(), docs.Path() + "\\ОТЧЕТ.TXT");
+  EXPECT_TRUE(lPaintPageView);
+  EXPECT_EQ(view().LenFile(), 201);
+  EXPECT_GT(view().nMaxRow(), 5);
+  EXPECT_EQ(v->MELEFT, 10.0f);
+  EXPECT_EQ(v->METOP, 10.0f);
+  EXPECT_EQ(v->ROWDOC, 66);
+  EXPECT_EQ(v->PRNORIENTATION, 1);
+  EXPECT_EQ(v->CLPT, "LPT1:");
+  EXPECT_EQ(v->PRNFONTNAME, "Courier New");
+  EXPECT_TRUE(v->CRAZMETKA.empty());
+  ASSERT_TRUE(v->PRNFONT);
+  EXPECT_EQ(v->GetToolBar()->ItemCount(), 11);
+  EXPECT_EQ(v->GetToolBar()->TipText(27937), "НАЙТИ");
+  EXPECT_EQ(v->oDCVertScroll1()->Range(), std::make_pair(1, 100));
+  EXPECT_EQ(v->oDCHorzScroll1()->Range().second, static_cast<int>(view().LenBufferSay()));
+  // The view has the keyboard focus.
+  EXPECT_EQ(GetFocus(), view().Handle());
+}
+
+TEST_F(Viewer, ADocumentInTheWorkDirectory) {
+  ASSERT_TRUE(qxtest::WriteFile(work / "ОТЧЕТ.TXT", "одна строка\r\n"));
+  v = make_shared<Lachoice>();
+  ASSERT_TRUE(v->Init(nullptr, "ОТЧЕТ.TXT", ""));
+  EXPECT_EQ(v->FullName(), rt::WorkDir() + "ОТЧЕТ.TXT");
+  EXPECT_EQ(view().LenFile(), 1);
+}
+
+TEST_F(Viewer, ToolbarCommandsMoveTheViewAndToggleTheRuler) {
+  Open();
+  ClickButton(27914);  // FDOWN
+  EXPECT_EQ(view().nRow(), 2);
+  ClickButton(27916);  // FBOTTOM
+  EXPECT_EQ(view().Nzap(), 201);
+  Command(27915);  // FUP
+  EXPECT_EQ(view().Nzap(), 200);
+  ClickButton(27913);  // FTOP
+  EXPECT_EQ(view().Nzap(), 1);
+  EXPECT_EQ(view().nRow(), 1);
+  ClickButton(27942);
+  ASSERT_EQ(v->CRAZMETKA.size(), 400u);
+  EXPECT_EQ(v->CRAZMETKA.substr(0, 20), "1.......10........20");
+  Command(27942);
+  EXPECT_TRUE(v->CRAZMETKA.empty());
+  // The commands still to come do nothing yet.
+  Command(27939);
+  Command(27940);
+  Command(27941);
+  EXPECT_EQ(view().Nzap(), 1);
+}
+
+TEST_F(Viewer, TheScrollBarsMoveTheView) {
+  Open();
+  HWND vert = v->oDCVertScroll1()->Handle(), horz = v->oDCHorzScroll1()->Handle();
+  Scroll(WM_VSCROLL, vert, SB_THUMBPOSITION, 50);
+  EXPECT_EQ(view().Nzap(), 100);  // 0.5 x 201, truncated
+  Scroll(WM_VSCROLL, vert, SB_THUMBPOSITION, 100);
+  EXPECT_EQ(view().Nzap(), 201);
+  Scroll(WM_VSCROLL, vert, SB_THUMBPOSITION, 1);
+  EXPECT_EQ(view().Nzap(), 2);  // 2.01 lines
+  Scroll(WM_VSCROLL, vert, SB_PAGEUP, 0);
+  EXPECT_EQ(view().Nzap(), 1);
+  Scroll(WM_VSCROLL, vert, SB_PAGEDOWN, 0);
+  EXPECT_EQ(view().Nzap(), 22);  // 11 percent of 201
+  Scroll(WM_VSCROLL, vert, SB_LINEDOWN, 0);
+  EXPECT_EQ(view().nRow(), 2);
+  // The view sets the thumb after every move: the current line's percentage.
+  Scroll(WM_VSCROLL, vert, SB_THUMBPOSITION, 50);
+  EXPECT_EQ(v->oDCVertScroll1()->ThumbPosition(), 100 * 100 / 201);
+  Scroll(WM_HSCROLL, horz, SB_THUMBPOSITION, 40);
+  EXPECT_EQ(view().CurPos(), 40);
+  EXPECT_EQ(v->oDCHorzScroll1()->ThumbPosition(), 40);
+  Scroll(WM_HSCROLL, horz, SB_LINELEFT, 0);
+  EXPECT_EQ(view().CurPos(), 32);
+  Scroll(WM_HSCROLL, horz, SB_THUMBPOSITION, 12);
+  EXPECT_EQ(view().CurPos(), 9);
+}
+
+TEST_F(Viewer, AResizeRecomputesTheRows) {
+  Open();
+  const int64_t rows = view().nMaxRow();
+  RECT r{};
+  GetWindowRect(v->Handle(), &r);
+  SetWindowPos(v->Handle(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top + 200,
+               SWP_NOMOVE | SWP_NOZORDER);
+  qxtest::Pump();
+  EXPECT_GT(view().nMaxRow(), rows + 5);
+  RECT vr{};
+  GetWindowRect(view().Handle(), &vr);
+  EXPECT_GT(vr.bottom - vr.top, 300);
+}
+
+TEST_F(Viewer, TheFontCommandChangesTheDisplayFontAndKeepsTheCursorInTheRows) {
+  Open();
+  qxtest::StandardDialogs dialogs;
+  view().MoveSay("DOWN", view().nMaxRow() - 1);
+  const int64_t rows = view().nMaxRow();
+  ASSERT_EQ(view().nRow(), rows);
+  LOGFONTW big{};
+  big.lfHeight = -2 * std::abs(view().Font()->Height());
+  wcscpy(big.lfFaceName, L"Courier New");
+  dialogs.fonts.push_back(big);
+  Command(27938);
+  ASSERT_EQ(dialogs.fontCalls.size(), 1u);
+  EXPECT_LT(view().nMaxRow(), rows);
+  EXPECT_EQ(view().nRow(), view().nMaxRow());
+  // Cancelled: nothing changes; and the display font is no saved setting.
+  Command(27938);
+  EXPECT_EQ(view().Font()->Height(), big.lfHeight);
+  Questions q(1);
+  Command(27945);
+  EXPECT_EQ(q.asked, 0);
+}
+
+TEST_F(Viewer, TheSearchFindsThroughTheView) {
+  Open();
+  qx::viewer::SearchView* s = v->SearchView();
+  ASSERT_NE(s, nullptr);
+  qx::viewer::FindState f;
+  EXPECT_EQ(f.FindFirst(*s, "итого"), qx::viewer::SearchResult::Found);
+  EXPECT_EQ(view().Nzap(), 50);
+  EXPECT_EQ(f.FindNext(*s, "итого"), qx::viewer::SearchResult::Found);
+  EXPECT_EQ(view().Nzap(), 100);
+}
+
+// What the search dialog showed, driven from inside its own loop by a thread timer.
+struct SearchRound {
+  static inline std::string typed, message;
+  static inline int rounds = 0;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND d = FindWindowW(nullptr, rt::ToWide("ПОИСК").c_str());
+    if (!d || !IsWindowVisible(d)) return;
+    KillTimer(nullptr, id);
+    SetWindowTextW(GetDlgItem(d, 100), rt::ToWide(typed).c_str());
+    SendMessageW(GetDlgItem(d, 101), BM_CLICK, 0, 0);
+    wchar_t text[64] = {};
+    GetDlgItemTextW(d, 104, text, 64);
+    message = rt::FromWide(text);
+    ++rounds;
+    SendMessageW(GetDlgItem(d, 103), BM_CLICK, 0, 0);
+  }
+};
+
+TEST_F(Viewer, TheSearchDialogOpensFromTheToolbarAndFromF7) {
+  Open();
+  SearchRound::typed = "итого";
+  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
+  Command(27937);
+  EXPECT_EQ(SearchRound::rounds, 1);
+  EXPECT_EQ(SearchRound::message, "НАЙДЕНО !");
+  EXPECT_EQ(view().Nzap(), 50);
+  // A new opening searches from the first line again.
+  view().MoveSay("END");
+  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
+  qxtest::PressKey(view().Handle(), VK_F7);
+  qxtest::Pump();
+  EXPECT_EQ(SearchRound::rounds, 2);
+  EXPECT_EQ(view().Nzap(), 50);
+}
+
+// Every way out runs the close sequence once; nothing changed, nothing is asked or written,
+// and the viewer's index is gone.
+TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
+  for (const char* way : {"exit button", "Esc", "close box"}) {
+    Questions q(1);
+    v = make_shared<Lachoice>();
+    ASSERT_TRUE(v->Init(nullptr, "ОТЧЕТ.TXT", docs.Path() + "\\"));
+    const std::wstring index = view().Lines().Index().Path();
+    ASSERT_FALSE(index.empty());
+    const std::string w = way;
+    if (w == "exit button") PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(27945, 0), 0);
+    if (w == "Esc") PostMessageW(view().Handle(), WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    if (w == "close box") PostMessageW(v->Handle(), WM_CLOSE, 0, 0);
+    // Ends a case that did not end the viewer, so that the test cannot hang.
+    PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(27945, 0), 0);
+    v->Show(gui::ShowCentered);
+    EXPECT_EQ(v->Result(), 0) << way;
+    EXPECT_EQ(v->Closings(), 1) << way;
+    EXPECT_EQ(q.asked, 0) << way;
+    EXPECT_EQ(GetFileAttributesW(index.c_str()), INVALID_FILE_ATTRIBUTES) << way;
+    EXPECT_FALSE(qxtest::Exists(work / "PRINT.INI")) << way;
+    // The document itself stays.
+    EXPECT_EQ(qxtest::ReadFile(docs / "ОТЧЕТ.TXT"), Report());
+  }
+}
+
+TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
+  {
+    // The ruler is no saved setting.
+    Questions q(1);
+    Open();
+    Command(27942);
+    Command(27945);
+    EXPECT_EQ(q.asked, 0);
+  }
+  {
+    Questions q(0);
+    Open();
+    v->ROWLIST = 60;
+    Command(27945);
+    EXPECT_EQ(q.asked, 1);
+    EXPECT_FALSE(qxtest::Exists(work / "PRINT.INI"));
+  }
+  {
+    Questions q(1);
+    Open();
+    v->ROWLIST = 60;
+    v->MELEFT = 5;
+    PostMessageW(v->Handle(), WM_CLOSE, 0, 0);
+    qxtest::Pump();
+    EXPECT_EQ(q.asked, 1);
+    const std::string ini = qxtest::ReadFile(work / "PRINT.INI");
+    EXPECT_NE(ini.find("[" + rt::ToOem("ОТЧЕТ.TXT") + "]"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("RowList=60"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("MainMinimize=TRUE"), std::string::npos) << ini;
+  }
+  // Opened again, the viewer has the saved values and asks nothing when nothing changes.
+  Questions q(1);
+  Open();
+  EXPECT_EQ(v->ROWLIST, 60);
+  EXPECT_EQ(v->MELEFT, 5.0f);
+  EXPECT_TRUE(v->MAINMINIMIZE);
+  Command(27945);
+  EXPECT_EQ(q.asked, 0);
+}
+
+// The real question, answered from inside its own loop by a thread timer.
+struct QuestionRound {
+  static inline int button = 0, rounds = 0;
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND d = FindWindowW(nullptr, rt::ToWide("Сохранить  настройки ?").c_str());
+    if (!d || !IsWindowVisible(d)) return;
+    KillTimer(nullptr, id);
+    ++rounds;
+    SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0);
+  }
+};
+
+TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
+  for (int button : {101, 100}) {  // "НЕТ", then "ДА"
+    Open();
+    v->ROWDOC = 60;
+    QuestionRound::button = button;
+    SetTimer(nullptr, 0, 20, &QuestionRound::Tick);
+    Command(27945);
+    EXPECT_EQ(v->Closings(), 1);
+    EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == 100) << button;
+  }
+  EXPECT_EQ(QuestionRound::rounds, 2);
+  EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
+}
+
+TEST_F(Viewer, ASavedSizeIsRestoredAndCentred) {
+  const std::string section = rt::ToOem("ОТЧЕТ.TXT");
+  ASSERT_TRUE(qxtest::WriteFile(work / "PRINT.INI", "[" + section +
+                                                        "]\r\nMainMinimize=TRUE\r\nMainWidth=500"
+                                                        "\r\nMainHeight=400\r\n"));
+  Open();
+  RECT r{};
+  GetWindowRect(v->Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 500);
+  EXPECT_EQ(r.bottom - r.top, 400);
+  EXPECT_EQ(r.left, (GetSystemMetrics(SM_CXSCREEN) - 500) / 2);
+  EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 400) / 2);
+}
+
+// A picture of the viewer with a marked block, written where QX_VIEWER_SCREENSHOT says (a
+// Windows path of a .bmp file), for the eye.
+TEST_F(Viewer, Screenshot) {
+  const char* path = std::getenv("QX_VIEWER_SCREENSHOT");
+  if (!path) GTEST_SKIP() << "QX_VIEWER_SCREENSHOT not set";
+  Open();
+  SetWindowPos(v->Handle(), HWND_TOP, 20, 20, 720, 420, 0);
+  view().MoveSay("DOWN", 2);
+  view().SetBlock();
+  view().MoveSay("DOWN", 4);
+  view().SetBlock();
+  view().MoveSay("DOWN", 2);
+  view().Refresh();
+  qxtest::Pump(10);
+  const qxtest::Picture p = qxtest::Capture(v->Handle(), qxtest::CaptureFrom::Screen);
+  BITMAPFILEHEADER fh{};
+  BITMAPINFOHEADER ih{};
+  ih.biSize = sizeof ih;
+  ih.biWidth = p.width;
+  ih.biHeight = -p.height;
+  ih.biPlanes = 1;
+  ih.biBitCount = 32;
+  const DWORD bytes = static_cast<DWORD>(p.pixels.size() * 4);
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + bytes;
+  std::string file(reinterpret_cast<const char*>(&fh), sizeof fh);
+  file.append(reinterpret_cast<const char*>(&ih), sizeof ih);
+  file.append(reinterpret_cast<const char*>(p.pixels.data()), bytes);
+  EXPECT_TRUE(qxtest::WriteFile(path, file));
+}
+
+}  // namespace

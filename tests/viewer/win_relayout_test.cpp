@@ -1,0 +1,178 @@
+// The re-layout's dialog "Размер" and the text printing dialog, driven by their controls.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "qx_test.h"
+#include "qx_window.h"
+#include "quarnex/ftextprint.h"
+#include "quarnex/razmer.h"
+#include "rt/codepage.h"
+#include "rt/strings.h"
+#include "viewer/docview/line_index.h"
+#include "viewer/docview/view_model.h"
+
+namespace {
+
+HWND Item(gui::Window& w, int id) { return GetDlgItem(w.Handle(), id); }
+std::string Text(HWND h) {
+  wchar_t buf[256] = {};
+  GetWindowTextW(h, buf, 256);
+  return rt::FromWide(buf);
+}
+void SetText(HWND h, const std::string& s) { SetWindowTextW(h, rt::ToWide(s).c_str()); }
+
+struct Viewer {
+  Viewer(const qxtest::TempDir& dir, const std::string& name) {
+    link.cDocDir = dir.Path() + "\\";
+    link.cDocFile = name;
+    link.lines = &lines;
+    link.view = &view;
+    lines.PodMas(name, link.cDocDir);
+    view.Indexed(lines.LenFile(), lines.Longest());
+  }
+  qx::viewer::DocumentLines lines;
+  qx::viewer::ViewModel view;
+  ViewerLink link;
+};
+
+TEST(RazMerDialog, ShowsAndTakesTheSizes) {
+  ViewerLink link;
+  link.ROWLIST = 40;
+  link.COLLIST = 0;
+  link.WIDTHLIST = "1,81";
+  auto d = std::make_shared<RazMer>();
+  ASSERT_TRUE(d->Init(link));
+  EXPECT_EQ(d->Caption(), "Размер");
+  EXPECT_EQ(rt::AllTrim(Text(Item(*d, 102))), "40");
+  EXPECT_EQ(Text(Item(*d, 106)), "1,81");
+  EXPECT_EQ(Text(Item(*d, 104)), "Далее");
+  SetText(Item(*d, 102), "60");
+  SetText(Item(*d, 103), "80");
+  SetText(Item(*d, 106), "");
+  PostMessageW(Item(*d, 104), BM_CLICK, 0, 0);
+  d->Show(gui::ShowCentered);
+  EXPECT_EQ(d->Result(), 1);
+  EXPECT_EQ(link.ROWLIST, 60);
+  EXPECT_EQ(link.ROWDOC, 60);
+  EXPECT_EQ(link.COLLIST, 80);
+  EXPECT_EQ(link.WIDTHLIST, "");
+
+  auto closed = std::make_shared<RazMer>();
+  ASSERT_TRUE(closed->Init(link));
+  SetText(Item(*closed, 102), "7");
+  PostMessageW(closed->Handle(), WM_CLOSE, 0, 0);
+  closed->Show(gui::ShowCentered);
+  EXPECT_EQ(closed->Result(), 0);
+  EXPECT_EQ(link.ROWLIST, 60);
+}
+
+// The command opens the dialog; the user types the rows and presses "Далее".
+HWND g_found = nullptr;
+BOOL CALLBACK FindSizes(HWND h, LPARAM) {
+  wchar_t buf[64] = {};
+  GetWindowTextW(h, buf, 64);
+  if (rt::FromWide(buf) == "Размер" && IsWindowVisible(h)) {
+    g_found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+void CALLBACK AnswerSizes(HWND, UINT, UINT_PTR id, DWORD) {
+  g_found = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindSizes, 0);
+  if (!g_found) return;
+  KillTimer(nullptr, id);
+  SetDlgItemTextW(g_found, 102, L"4");
+  PostMessageW(GetDlgItem(g_found, 104), BM_CLICK, 0, 0);
+}
+
+TEST(RazMerDialog, CommandReLaysTheDocument) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", "Ведомость\r\nH\r\na\r\nb\r\nH\r\nc\r\nd\r\ne\r\n"));
+  qxtest::RecordedBoxes boxes;
+  Viewer v(dir, "R.TXT");
+  v.view.nBL = 2;
+  v.view.kBL = 2;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerSizes);
+  RazMer::Command(v.link);
+  KillTimer(nullptr, timer);
+  EXPECT_TRUE(boxes.Texts().empty());
+  EXPECT_EQ(v.link.ROWLIST, 4);
+  EXPECT_EQ(qxtest::ReadFile(dir / "R.TXT"),
+            "Ведомость\r\nH\r\na\r\nb\r\nH\r\nc\r\nd\r\ne\r\n");
+  EXPECT_EQ(v.lines.LenFile(), 8);
+  EXPECT_EQ(v.view.Nzap, 1);
+}
+
+std::string Lpt1Out() { return qxtest::FixtureDrive() + "\\printer\\lpt1.out"; }
+
+TEST(FTextPrintDialog, PrintsToLpt1AndKeepsTheSettings) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", "A\r\nB\r\n"));
+  Viewer v(dir, "R.TXT");
+  v.link.CUPRTEXTPRN = "Элит";
+  v.link.CLPT = "LPT1:";
+  auto d = std::make_shared<FTextPrint>();
+  ASSERT_TRUE(d->Init(v.link));
+  EXPECT_EQ(d->Caption(), "Текстовый  режим  печати");
+  // The port's picture fills the field with blanks; the run takes the name without them.
+  EXPECT_EQ(rt::AllTrim(Text(Item(*d, 106))), "LPT1:");
+  EXPECT_EQ(d->oDCCOMBOBOXPRN->CurrentItem(), "Элит");
+  EXPECT_EQ(SendMessageW(Item(*d, 106), EM_GETLIMITTEXT, 0, 0), 18);
+  SetText(Item(*d, 107), "1");
+  SetText(Item(*d, 108), "1");
+  PostMessageW(Item(*d, 110), BM_CLICK, 0, 0);
+  // Seen while the print runs: it ends the dialog after the run.
+  PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
+  d->Show(gui::ShowCentered);
+  EXPECT_EQ(d->Result(), 0);
+  EXPECT_EQ(qxtest::ReadFile(Lpt1Out()), "\x12\x1b\x4d\r\nA\r\nB\f\n");
+  EXPECT_EQ(v.link.WITBAND, 1);
+  EXPECT_EQ(v.link.AMOBAND, 1);
+  EXPECT_EQ(v.link.CLPT, "LPT1:");
+}
+
+// A break stops the run under way; the next run prints the whole document again.
+TEST(FTextPrintDialog, BreakActsDuringTheRunOnly) {
+  qxtest::TempDir dir;
+  std::string doc;
+  for (int i = 0; i < 3000; ++i) doc += "line " + std::to_string(i) + "\r\n";
+  ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", doc));
+  Viewer v(dir, "R.TXT");
+  v.link.CUPRTEXTPRN = "Авто";
+  auto d = std::make_shared<FTextPrint>();
+  ASSERT_TRUE(d->Init(v.link));
+  PostMessageW(Item(*d, 111), BM_CLICK, 0, 0);
+  d->PushTextPrn();
+  EXPECT_TRUE(d->BreakRequested());
+  EXPECT_EQ(qxtest::ReadFile(Lpt1Out()), "\x1b\x50\x12");
+  EXPECT_TRUE(IsWindowEnabled(Item(*d, 110)));
+  d->PushTextPrn();
+  std::string all = qxtest::ReadFile(Lpt1Out());
+  EXPECT_EQ(all.size(), 3 + doc.size());
+  EXPECT_EQ(all.substr(all.size() - 11), "\r\nline 2999");
+}
+
+TEST(FTextPrintDialog, RefusesANameThatIsNoPort) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", "A\r\n"));
+  Viewer v(dir, "R.TXT");
+  v.link.CLPT = "X.TXT";
+  qxtest::RecordedBoxes boxes;
+  auto d = std::make_shared<FTextPrint>();
+  ASSERT_TRUE(d->Init(v.link));
+  d->oDCCOMBOBOXPRN->SelectItem("Сжатый");
+  d->PushTextPrn();
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не порт принтера: X.TXT"});
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_FALSE(boxes.calls[0].hasCaption);
+  EXPECT_EQ(v.link.CLPT, "X.TXT");
+  EXPECT_EQ(v.link.CUPRTEXTPRN, "");
+  d->Destroy();
+}
+
+}  // namespace

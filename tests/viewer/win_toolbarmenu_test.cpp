@@ -1,0 +1,245 @@
+// The toolbar built from the shared command table: which buttons it gets and in which order,
+// their pictures, images and tips, the commands they send, and the deleted-records button.
+#include "quarnex/toolbarmenu.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/gui.h"
+#include "quarnex/pictures.h"
+#include "qx_window.h"
+#include "rt/codepage.h"
+#include "rt/settings.h"
+
+namespace {
+
+using std::make_shared;
+
+class Owner : public gui::ShellWindow {
+ public:
+  std::vector<int> commands;
+  void MenuCommand(gui::MenuCommandEvent& e) override { commands.push_back(e.ItemId()); }
+};
+
+constexpr UINT kOptions = LR_LOADTRANSPARENT | LR_LOADMAP3DCOLORS;
+
+TBButton B(const char* name, bool show = true, std::optional<std::string> tip = std::nullopt,
+           std::shared_ptr<gui::Bitmap> picture = nullptr) {
+  return TBButton{name, show, std::move(tip), std::move(picture)};
+}
+
+struct Built {
+  std::shared_ptr<Owner> w = make_shared<Owner>();
+  std::unique_ptr<TBToolBarMenu> menu;
+  std::vector<int> ids;
+
+  explicit Built(const std::vector<TBButton>& buttons, int start = 0) {
+    EXPECT_TRUE(w->Init());
+    SetWindowPos(w->Handle(), nullptr, 40, 40, 600, 200, SWP_NOZORDER);
+    ids.assign(buttons.size(), start);
+    menu = std::make_unique<TBToolBarMenu>(w.get(), buttons, ids);
+    w->SetToolBar(menu->Toolbar());
+    w->Show();
+    qxtest::Pump();
+  }
+  ~Built() {
+    menu.reset();
+    if (w->IsValid()) w->Destroy();
+    qxtest::Pump();
+  }
+  TBMToolBar& tb() const { return *menu->Toolbar(); }
+
+  // The commands of the buttons from left to right.
+  std::vector<int> Order() const {
+    std::vector<int> out;
+    for (int i = 0; i < tb().ItemCount(); ++i) {
+      TBBUTTON b{};
+      tb().Send(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+      out.push_back(b.idCommand);
+    }
+    return out;
+  }
+  void Click(int menuId) {
+    RECT r{};
+    int i = static_cast<int>(tb().Send(TB_COMMANDTOINDEX, static_cast<WPARAM>(menuId)));
+    tb().Send(TB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+    LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PostMessageW(tb().Handle(), WM_MOUSEMOVE, 0, at);
+    PostMessageW(tb().Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(tb().Handle(), WM_LBUTTONUP, 0, at);
+    qxtest::Pump();
+  }
+  // The text the tooltip shows for a button, as the tooltip asks the toolbar for it.
+  std::string Tip(int menuId) const {
+    HWND tips = reinterpret_cast<HWND>(tb().Send(TB_GETTOOLTIPS));
+    if (!tips) return "<no tooltips>";
+    wchar_t buf[256] = {};
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = tb().Handle();
+    ti.uId = static_cast<UINT_PTR>(menuId);
+    ti.lpszText = buf;
+    SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    return rt::FromWide(buf);
+  }
+};
+
+TEST(TBMMenu, TheTableIsThePopUpAndItsThirtyThreeCommandsWithTheirTips) {
+  TBMMenu m;
+  ASSERT_TRUE(m.Init());
+  const auto& items = m.AITEM();
+  ASSERT_EQ(items.size(), 34u);
+  EXPECT_EQ(items[0].id, 27912);
+  EXPECT_EQ(items[0].label.name, rt::Symbol("_T"));
+  struct Row {
+    size_t place;
+    int id;
+    const char* caption;
+    const char* tip;
+  };
+  const Row rows[] = {
+      {1, 27913, "FTOP", "Начало"},         {2, 27914, "FDOWN", "Следующая"},
+      {3, 27915, "FUP", "Предыдущая"},      {10, 27922, "FDELETEONOF", "Удаленные Вкл/Выкл"},
+      {13, 27925, "FPACK", "Упаковать таблицу"}, {14, 27926, "F2", "F2"},
+      {23, 27935, "F11", "F11"},            {24, 27936, "F12", ""},
+      {32, 27944, "F20", ""},               {33, 27945, "FEXIT", "Выход"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.caption);
+    EXPECT_EQ(items[r.place].id, r.id);
+    EXPECT_EQ(items[r.place].label.caption, r.caption);
+    EXPECT_EQ(items[r.place].label.name, rt::Symbol(std::string("T_") + r.caption));
+    EXPECT_EQ(items[r.place].label.helpContext, r.tip);
+  }
+  for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i].id, 27912 + static_cast<int>(i));
+}
+
+TEST(TBToolBarMenu, ButtonsComeInTableOrderAndTheIdsGoToTheirDescriptors) {
+  struct Case {
+    const char* what;
+    std::vector<TBButton> buttons;
+    std::vector<int> order;
+    std::vector<int> ids;  // the array starts as -7 everywhere
+  };
+  auto find = make_shared<FFIND>(kOptions);
+  const Case cases[] = {
+      {"table order", {B("FEXIT"), B("FTOP")}, {27913, 27945}, {27945, 27913}},
+      {"names upper-cased, not trimmed", {B("ftop"), B("FUP ")}, {27913}, {27913, -7}},
+      {"hidden", {B("FTOP", false), B("FTOP")}, {27913}, {-7, 27913}},
+      {"a picture of its own", {B("F13", true, "ПОИСК", find)}, {27937}, {27937}},
+      {"no picture at all", {B("F13", true, "ПОИСК")}, {}, {-7}},
+      {"not in the table", {B("F21", true, "x", find), B("FFIND")}, {27921}, {-7, 27921}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Built b(c.buttons, -7);
+    EXPECT_EQ(b.Order(), c.order);
+    EXPECT_EQ(b.ids, c.ids);
+  }
+}
+
+TEST(TBToolBarMenu, TipsAreTheGivenOnesOrTheCommandsOwn) {
+  auto find = make_shared<FFIND>(kOptions);
+  auto font = make_shared<FFONT>(kOptions);
+  Built b({B("FTOP"), B("F13", true, "ПОИСК", find), B("F12", true, std::nullopt, font),
+           B("FEXIT", true, "Закрыть")});
+  EXPECT_EQ(b.Tip(27913), "Начало");
+  EXPECT_EQ(b.Tip(27937), "ПОИСК");
+  EXPECT_EQ(b.Tip(27936), "");
+  EXPECT_EQ(b.Tip(27945), "Закрыть");
+  // One record per button, in button order, with the button ids 132 + place in the table.
+  const auto& tips = b.tb().aTipsTextRead();
+  ASSERT_EQ(tips.size(), 4u);
+  EXPECT_EQ(tips[0].buttonId, 133);
+  EXPECT_EQ(tips[1].buttonId, 132 + 24);
+  EXPECT_EQ(tips[2].buttonId, 132 + 25);
+  EXPECT_EQ(tips[3].buttonId, 132 + 33);
+  // The caller's own pictures are the ones the buttons were made of.
+  const auto& pictures = b.tb().aExtraBitMapsRead();
+  EXPECT_EQ(pictures[1], font);  // F12 comes before F13 in the table
+  EXPECT_EQ(pictures[2], find);
+  EXPECT_TRUE(b.tb().aUpdatesRead().empty());
+}
+
+TEST(TBToolBarMenu, EveryButtonOfTheViewerSendsItsCommand) {
+  const std::vector<TBButton> viewer = {
+      B("FTOP"),         B("FUP"),          B("FDOWN"),       B("FBOTTOM"),
+      B("FINSERT", false), B("FDELETE", false), B("FDELETEONOF", false), B("FREFRESH", false),
+      B("FEXIT"),
+      B("F13", true, "НАЙТИ", make_shared<FFIND>(kOptions)),
+      B("F14", true, "ШРИФТ", make_shared<FFONT>(kOptions)),
+      B("F15", true, "ПЕЧАТЬ", make_shared<FTPRN>(kOptions)),
+      B("F16", true, "ПЕРЕСТРОИТЬ", make_shared<FLISTSIZE>(kOptions)),
+      B("F17", true, "ПЕЧАТЬ(гр.реж.)", make_shared<FGPRN>(kOptions)),
+      B("F18", true, "Разметка", make_shared<Frazm>(kOptions))};
+  Built b(viewer);
+  const std::vector<int> order = {27913, 27914, 27915, 27916, 27937, 27938,
+                                  27939, 27940, 27941, 27942, 27945};
+  EXPECT_EQ(b.Order(), order);
+  EXPECT_EQ(b.ids, (std::vector<int>{27913, 27915, 27914, 27916, 0, 0, 0, 0, 27945, 27937, 27938,
+                                     27939, 27940, 27941, 27942}));
+  for (int id : order) b.Click(id);
+  EXPECT_EQ(b.w->commands, order);
+  // Every button shows a picture of its own.
+  for (int id : order) EXPECT_GE(b.tb().ItemImage(id), 0) << id;
+  EXPECT_EQ(b.Tip(27942), "Разметка");
+  EXPECT_EQ(b.Tip(27916), "Конец");
+}
+
+TEST(TBToolBarMenu, TheDeletedRecordsButtonShowsTheImageOfTheSetting) {
+  const bool was = rt::GetDeleted();
+  rt::SetDeleted(true);
+  {
+    Built b({B("FDELETEONOF"), B("FTOP")});
+    const int second = b.tb().ItemImage(27922);
+    ASSERT_GE(second, 1);
+    b.tb().SetDeleted(false);
+    EXPECT_FALSE(rt::GetDeleted());
+    EXPECT_EQ(b.tb().ItemImage(27922), second - 1);
+    // The image follows the setting: a second call the same way changes nothing.
+    b.tb().SetDeleted(false);
+    EXPECT_EQ(b.tb().ItemImage(27922), second - 1);
+    b.tb().SetDeleted(true);
+    EXPECT_EQ(b.tb().ItemImage(27922), second);
+    // The button keeps its place and its tip.
+    EXPECT_EQ(b.Order(), (std::vector<int>{27913, 27922}));
+    EXPECT_EQ(b.Tip(27922), "Удаленные Вкл/Выкл");
+  }
+  rt::SetDeleted(false);
+  {
+    Built b({B("FDELETEONOF")});
+    const int first = b.tb().ItemImage(27922);
+    b.tb().SetDeleted(true);
+    EXPECT_EQ(b.tb().ItemImage(27922), first + 1);
+  }
+  {
+    // Without the button only the setting changes.
+    Built b({B("FTOP")});
+    b.tb().SetDeleted(true);
+    EXPECT_TRUE(rt::GetDeleted());
+    EXPECT_EQ(b.Order(), std::vector<int>{27913});
+  }
+  rt::SetDeleted(was);
+}
+
+TEST(TBToolBarMenu, InsertItemAppendsByDefaultAndInsertsBeforeAPlace) {
+  Built b({B("FTOP"), B("FEXIT")});
+  EXPECT_TRUE(b.tb().InsertItem(0, 0));  // a separator at the end
+  EXPECT_TRUE(b.tb().InsertItem(1, 27914));
+  EXPECT_TRUE(b.tb().InsertItem(0, 27915, 2));
+  EXPECT_TRUE(b.tb().InsertItem(0, 0, 1));
+  EXPECT_EQ(b.Order(), (std::vector<int>{0, 27913, 0, 27945, 0, 27914}));
+  // The new button shows image 1 of the toolbar's list and sends its command.
+  EXPECT_EQ(b.tb().ItemImage(27914), 1);
+  b.Click(27914);
+  EXPECT_EQ(b.w->commands, std::vector<int>{27914});
+  EXPECT_FALSE(b.tb().InsertItem(1, 27916, -1, TBSTATE_ENABLED, BTNS_BUTTON, "NOSUCHBAND"));
+}
+
+}  // namespace
