@@ -2,6 +2,7 @@
 
 #include "controls/calendar/month.h"
 #include "gui/edit.h"
+#include "quarnex/contextmenus.h"
 #include "rt/classes.h"
 #include "rt/dates.h"
 #include "rt/seams.h"
@@ -30,6 +31,8 @@ bool DateSle::Setup() {
   SetFieldSpec(gui::FieldSpec('D'));
   SetValue(rt::Value(rt::Date{}));
   FirstDayoftheweek = qx::calendar::FirstDayFromLocale(rt::seams::FirstDayOfWeek());
+  auto menu = std::make_shared<ZarnDateSleContextMenu>();
+  if (menu->Init()) SetContextMenu(menu);
   showpb();
   return true;
 }

@@ -1,5 +1,7 @@
 #include "quarnex/rightsle.h"
 
+#include <charconv>
+
 #include "rt/classes.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
@@ -9,8 +11,12 @@
 #include "rt/strings.h"
 
 #include "controls/buttons/placement.h"
+#include "controls/calendar/month.h"
 #include "controls/numeric/numkeys.h"
+#include "controls/pickers/pickers.h"
+#include "controls_ids.h"
 #include "gui/module.h"
+#include "quarnex/pickerseams.h"
 #include "quarnex/slebutton.h"
 
 namespace {
@@ -212,7 +218,7 @@ long rightSle::Dispatch(gui::Event& e) {
         }
         return Platform(e);
       case WM_COMMAND:
-        if (key == 22581) {
+        if (key == IDM_DATESLE_CALENDAR) {
           if (!HasMethod(SYMMETHOD)) return Platform(e);
           bool saved = lDoubleAsToday;
           lDoubleAsToday = false;
@@ -220,7 +226,7 @@ long rightSle::Dispatch(gui::Event& e) {
           lDoubleAsToday = saved;
           return 1;
         }
-        if (key == 22580) {
+        if (key == IDM_DATESLE_TODAY) {
           SetValue(rt::Value(rt::Today()));
           return 1;
         }
@@ -514,10 +520,76 @@ std::string rightSle::SetField(const std::string& text, long sign) {
 
 void rightSle::InvalidAction() { MessageBeep(0xFFFFFFFF); }
 
-void rightSle::ShowCalc() {}
+void rightSle::ShowCalc() {
+  const auto& fs = GetFieldSpec();
+  // A read-only edit is never changed by a picker, so none is opened.
+  if (!fs || ReadOnly()) return;
+  const rt::Value n = fs->Val(TextValue());
+  std::string start = rt::Str(n.IsNumber() ? n : rt::Value(0));
+  if (start.find('*') != std::string::npos) {
+    // Wider than the run time's default width: the calculator still gets the whole number.
+    char buf[64];
+    auto r = std::to_chars(buf, buf + sizeof buf, n.AsNumber());
+    start.assign(buf, r.ptr);
+  }
+  const std::string result = qx::seams::CalcPicker(*this, start);
+  if (!result.empty()) {
+    const std::string t = SetField(result, 1);
+    if (t.find('*') != std::string::npos) {
+      // Too wide for the field: stars would stand for a value of 0.
+      InvalidAction();
+    } else {
+      SetTextValue(t);
+      SetValue(fs->Val(t));
+      SetModified(true);
+    }
+  }
+  SetFocus();
+}
 
-void rightSle::ShowCalendar() { LSENDFROMBUTTON = false; }
+void rightSle::ShowCalendar() {
+  if (ReadOnly()) {
+    LSENDFROMBUTTON = false;
+    return;
+  }
+  if (oButton && lDoubleAsToday && !LSENDFROMBUTTON) {
+    SetTextValue(rt::DToC(rt::Today()));
+    SetValueChanged(true);
+    return;
+  }
+  LSENDFROMBUTTON = false;
+  // The calendar works with a real weekday first.
+  if (FirstDayoftheweek == 99)
+    FirstDayoftheweek = qx::calendar::FirstDayFromLocale(rt::seams::FirstDayOfWeek());
+  FirstDayoftheweek = qx::calendar::ValidFirstDay(static_cast<long>(FirstDayoftheweek));
+  const std::string format = rt::GetDateFormat();
+  const rt::Date chosen = qx::seams::CalendarPicker(*this);
+  rt::SetDateFormat(format);
+  if (!chosen.empty()) {
+    SetValue(rt::Value(chosen));
+    SetTextValue(rt::DToC(chosen));
+    const std::string t = TextValue();
+    SetValueChanged(!t.empty() && static_cast<unsigned char>(t[0]) > ' ');
+  }
+  SetFocus();
+}
 
-void rightSle::CalKeyDown(gui::KeyEvent& e) {}
+void rightSle::CalKeyDown(gui::KeyEvent& e) {
+  const int days = e.KeyCode() == VK_ADD ? 1 : e.KeyCode() == VK_SUBTRACT ? -1 : 0;
+  if (days == 0) return;
+  if (auto moved = qx::pickers::MoveDate(TextValue(), days)) {
+    SetTextValue(*moved);
+    SetEventReturnValue(1);
+  }
+}
 
-void rightSle::SetOrigin(gui::Window& popup) {}
+void rightSle::SetOrigin(gui::Window& popup) {
+  if (!Handle() || !popup.Handle()) return;
+  RECT edit{}, desktop{};
+  GetWindowRect(Handle(), &edit);
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  const gui::Dimension size = popup.Size();
+  const POINT at =
+      qx::pickers::PopupPlace(edit, desktop, size.width, size.height, Size().height);
+  MoveWindow(popup.Handle(), at.x, at.y, size.width, size.height, TRUE);
+}

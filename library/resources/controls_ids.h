@@ -40,4 +40,12 @@
 // The calendar dialog _DLGZARNCALENDAR: its month calendar.
 #define IDC_ZARNCALENDAR 100
 
+// The context menus of the calculator edits and of the date edit: their pop-up entries and
+// items. The items' commands reach the edit that shows the menu.
+#define IDM_CALCSLE_FILE 22567
+#define IDM_CALCSLE_CALCULATOR 22568
+#define IDM_DATESLE_FILE 22579
+#define IDM_DATESLE_TODAY 22580
+#define IDM_DATESLE_CALENDAR 22581
+
 #endif

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "quarnex/pickerseams.h"
 #include "quarnex/popupcalc.h"
 #include "quarnex/rightsle.h"
 #include "quarnex/slebutton.h"
@@ -124,6 +125,8 @@ TEST_F(Buttons, BitmapsGoWithTheirButton) {
 }
 
 TEST_F(Buttons, APickerButtonPostsOneMessagePerClickAndLetsTheMouseGo) {
+  // The date edit's picker answers at once instead of opening the calendar dialog.
+  auto oldCalendar = qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; });
   auto e = make_shared<PickerSle>();
   ASSERT_TRUE(e->Init(d.get(), 300, gui::Point{10, 100}, gui::Dimension{100, 20}));
   // A date edit: its double-click opens the picker (an edit's own double-click would take the
@@ -157,6 +160,7 @@ TEST_F(Buttons, APickerButtonPostsOneMessagePerClickAndLetsTheMouseGo) {
   b->NMESSAGE = WM_APP + 5;
   click();
   EXPECT_EQ(e->pickers, 3);
+  qx::seams::SetCalendarPicker(std::move(oldCalendar));
 }
 
 TEST_F(Buttons, ThePickerButtonSitsAtTheEditsRightEnd) {

@@ -12,6 +12,7 @@
 #include "gui/gui.h"
 #include "qx_test.h"
 #include "qx_window.h"
+#include "quarnex/pickerseams.h"
 #include "quarnex/rightsle.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
@@ -92,6 +93,8 @@ class RightSle : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::ResetSettings();
+    // The calendar answers at once instead of opening its dialog.
+    oldCalendar = qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; });
     ASSERT_TRUE(d->Build());
     d->Show();
     SetForegroundWindow(d->Handle());
@@ -100,7 +103,9 @@ class RightSle : public ::testing::Test {
   void TearDown() override {
     d->Destroy();
     rt::ResetSettings();
+    qx::seams::SetCalendarPicker(std::move(oldCalendar));
   }
+  qx::seams::CalendarPickerHook oldCalendar;
   void Focus(gui::Window& w) {
     w.SetFocus();
     Pump();

@@ -369,6 +369,102 @@ pictures      Frazm::Frazm
 pictures      vtable for Frazm
 pictures      FDELETEITEM::FDELETEITEM
 pictures      vtable for FDELETEITEM
+pickers       CalcSLEContextMenu::CalcSLEContextMenu
+pickers       CalcSLEContextMenu::Init
+pickers       CalcSLEContextMenu::~CalcSLEContextMenu
+pickers       ZarnDateSleContextMenu::Init
+pickers       ZarnDateSleContextMenu::ZarnDateSleContextMenu
+pickers       ZarnDateSleContextMenu::~ZarnDateSleContextMenu
+pickers       qx::seams::CalcPicker
+pickers       qx::seams::CalendarPicker
+pickers       qx::seams::SetCalcPicker
+pickers       qx::seams::SetCalendarPicker
+pickers       qx::seams::SetTicks
+pickers       qx::seams::Ticks
+pickers       typeinfo for CalcSLEContextMenu
+pickers       typeinfo for ZarnDateSleContextMenu
+pickers       vtable for CalcSLEContextMenu
+pickers       vtable for ZarnDateSleContextMenu
+calcedits     CalcSLE::CalcSLE
+calcedits     CalcSLE::Dispatch
+calcedits     CalcSLE::Init
+calcedits     CalcSLE::~CalcSLE
+calcedits     inlineCalcSLE::AutoClear
+calcedits     inlineCalcSLE::BClear
+calcedits     inlineCalcSLE::CalcInput
+calcedits     inlineCalcSLE::Destroy
+calcedits     inlineCalcSLE::Detached
+calcedits     inlineCalcSLE::Dispatch
+calcedits     inlineCalcSLE::DoOperation
+calcedits     inlineCalcSLE::EnterDone
+calcedits     inlineCalcSLE::FloatToString
+calcedits     inlineCalcSLE::FocusChange
+calcedits     inlineCalcSLE::Init
+calcedits     inlineCalcSLE::MyDiv
+calcedits     inlineCalcSLE::StringToFloat
+calcedits     inlineCalcSLE::initcalc
+calcedits     inlineCalcSLE::inlineCalcSLE
+calcedits     inlineCalcSLE::processEnter
+calcedits     inlineCalcSLE::~inlineCalcSLE
+calcedits     pbCalcSlE::Init
+calcedits     pbCalcSlE::pbCalcSlE
+calcedits     pbCalcSlE::~pbCalcSlE
+calcedits     pbinlineCalcSLE::Init
+calcedits     pbinlineCalcSLE::pbinlineCalcSLE
+calcedits     pbinlineCalcSLE::~pbinlineCalcSLE
+calcedits     typeinfo for CalcSLE
+calcedits     typeinfo for inlineCalcSLE
+calcedits     typeinfo for pbCalcSlE
+calcedits     typeinfo for pbinlineCalcSLE
+calcedits     vtable for CalcSLE
+calcedits     vtable for inlineCalcSLE
+calcedits     vtable for pbCalcSlE
+calcedits     vtable for pbinlineCalcSLE
+fileedits     FileSLE::Dispatch
+fileedits     FileSLE::FileSLE
+fileedits     FileSLE::showFileDialog
+fileedits     FileSLE::~FileSLE
+fileedits     FolderSLE::Dispatch
+fileedits     FolderSLE::FolderSLE
+fileedits     FolderSLE::Init
+fileedits     FolderSLE::ShowFolderDialog
+fileedits     FolderSLE::~FolderSLE
+fileedits     SearchSLE::Dispatch
+fileedits     SearchSLE::Init
+fileedits     SearchSLE::SearchSLE
+fileedits     SearchSLE::~SearchSLE
+fileedits     SleSearchOwner::~SleSearchOwner
+fileedits     TimerSLE::Destroy
+fileedits     TimerSLE::Detached
+fileedits     TimerSLE::Dispatch
+fileedits     TimerSLE::Interval
+fileedits     TimerSLE::Reset
+fileedits     TimerSLE::Start
+fileedits     TimerSLE::Stop
+fileedits     TimerSLE::Style
+fileedits     TimerSLE::TimerSLE
+fileedits     TimerSLE::sleTimer
+fileedits     TimerSLE::~TimerSLE
+fileedits     pbFileSLE::Init
+fileedits     pbFileSLE::pbFileSLE
+fileedits     pbFileSLE::~pbFileSLE
+fileedits     pbFolderSLE::Init
+fileedits     pbFolderSLE::pbFolderSLE
+fileedits     pbFolderSLE::~pbFolderSLE
+fileedits     typeinfo for FileSLE
+fileedits     typeinfo for FolderSLE
+fileedits     typeinfo for SearchSLE
+fileedits     typeinfo for SleSearchOwner
+fileedits     typeinfo for TimerSLE
+fileedits     typeinfo for pbFileSLE
+fileedits     typeinfo for pbFolderSLE
+fileedits     vtable for FileSLE
+fileedits     vtable for FolderSLE
+fileedits     vtable for SearchSLE
+fileedits     vtable for SleSearchOwner
+fileedits     vtable for TimerSLE
+fileedits     vtable for pbFileSLE
+fileedits     vtable for pbFolderSLE
 toolbar       TBMMenu::Init
 toolbar       TBMMenu::TBMMenu
 toolbar       vtable for TBMMenu

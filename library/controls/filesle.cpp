@@ -1,0 +1,41 @@
+#include "quarnex/filesle.h"
+
+#include "controls/pickers/pickers.h"
+#include "gui/stddialogs.h"
+
+FileSLE::FileSLE() = default;
+FileSLE::~FileSLE() = default;
+
+long FileSLE::Dispatch(gui::Event& e) {
+  // A read-only edit is never changed by a dialog's choice, so none is opened.
+  if (e.message == WM_LBUTTONDBLCLK && !ReadOnly()) {
+    showFileDialog();
+    return 1;
+  }
+  return rightSle::Dispatch(e);
+}
+
+void FileSLE::showFileDialog() {
+  const qx::pickers::FileRequest r = qx::pickers::MakeFileRequest(
+      nDialogMode, CurrentText(), XFILTER, XFILTERDESC, SINITDIR, STITLE);
+  gui::StandardFileDialog dialog(Owner().get(), r.fileName, r.save);
+  for (const auto& [pattern, description] : r.filters) dialog.SetFilter(pattern, description);
+  if (!r.initialDirectory.empty()) dialog.SetInitialDirectory(r.initialDirectory);
+  if (!r.caption.empty()) dialog.SetCaption(r.caption);
+  dialog.Show();
+  if (!dialog.FileName().empty()) SetTextValue(dialog.FileName());
+  SetFocus();
+}
+
+pbFileSLE::pbFileSLE() = default;
+pbFileSLE::~pbFileSLE() = default;
+
+bool pbFileSLE::Init(gui::Window* owner, int id) {
+  return FileSLE::Init(owner, id) && AddPickerButton(PickerButton::File);
+}
+
+bool pbFileSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                     DWORD style, DWORD exStyle) {
+  return FileSLE::Init(owner, id, origin, size, style, exStyle) &&
+         AddPickerButton(PickerButton::File);
+}

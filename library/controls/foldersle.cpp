@@ -1,0 +1,67 @@
+#include "quarnex/foldersle.h"
+
+#include "controls/pickers/pickers.h"
+#include "gui/stddialogs.h"
+#include "rt/codepage.h"
+#include "rt/strings.h"
+
+namespace {
+
+// The drive letter of the process's current folder.
+char CurrentDrive() {
+  wchar_t buf[MAX_PATH + 1] = {};
+  DWORD n = GetCurrentDirectoryW(MAX_PATH + 1, buf);
+  if (n >= 2 && n <= MAX_PATH && buf[1] == L':') return static_cast<char>(buf[0]);
+  return 'C';
+}
+
+}  // namespace
+
+FolderSLE::FolderSLE() = default;
+FolderSLE::~FolderSLE() = default;
+
+bool FolderSLE::Init(gui::Window* owner, int id) {
+  if (!rightSle::Init(owner, id)) return false;
+  XTITLE = "Enter Folder";
+  return true;
+}
+
+bool FolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                     DWORD style, DWORD exStyle) {
+  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
+  XTITLE = "Enter Folder";
+  return true;
+}
+
+long FolderSLE::Dispatch(gui::Event& e) {
+  // A read-only edit is never changed by a dialog's choice, so none is opened.
+  if (e.message == WM_LBUTTONDBLCLK && !ReadOnly()) {
+    ShowFolderDialog();
+    return 1;
+  }
+  return rightSle::Dispatch(e);
+}
+
+void FolderSLE::ShowFolderDialog() {
+  XSTARTFOLDER = qx::pickers::FolderStart(TextValue(), CurrentDrive());
+  gui::StandardFolderDialog browser(Owner().get(), XTITLE, rt::RTrim(XSTARTFOLDER), 1);
+  browser.Show();
+  if (!browser.FolderName().empty()) {
+    SetTextValue(browser.FolderName());
+    XSTARTFOLDER = browser.FolderName();
+  }
+  SetFocus();
+}
+
+pbFolderSLE::pbFolderSLE() = default;
+pbFolderSLE::~pbFolderSLE() = default;
+
+bool pbFolderSLE::Init(gui::Window* owner, int id) {
+  return FolderSLE::Init(owner, id) && AddPickerButton(PickerButton::File);
+}
+
+bool pbFolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                       DWORD style, DWORD exStyle) {
+  return FolderSLE::Init(owner, id, origin, size, style, exStyle) &&
+         AddPickerButton(PickerButton::File);
+}

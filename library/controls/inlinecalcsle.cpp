@@ -1,0 +1,138 @@
+#include "quarnex/inlinecalcsle.h"
+
+#include "controls/calc/inlinecalc.h"
+#include "controls_ids.h"
+#include "quarnex/contextmenus.h"
+#include "rt/codepage.h"
+
+// The calculator over the edit's text and field.
+class inlineCalcSLE::Model : public qx::calc::InlineModel {
+ public:
+  explicit Model(inlineCalcSLE& edit) : edit_(edit) {}
+  std::string Text() const override { return edit_.CurrentText(); }
+  void SetText(const std::string& t) override { edit_.SetTextValue(t); }
+  std::string FormatForField(const std::string& t) override { return edit_.SetField(t, 1); }
+  void SetValueZero() override { edit_.SetValue(rt::Value(0)); }
+  void MarkChanged() override { edit_.SetValueChanged(true); }
+  void PlaceCaretLater(int position) override {
+    edit_.Post(EM_SETSEL, static_cast<WPARAM>(position), static_cast<LPARAM>(position));
+  }
+  void Beep() override { edit_.InvalidAction(); }
+
+ private:
+  inlineCalcSLE& edit_;
+};
+
+inlineCalcSLE::inlineCalcSLE() : model_(std::make_unique<Model>(*this)) {}
+
+inlineCalcSLE::~inlineCalcSLE() {
+  if (model_) model_->FocusLost();
+}
+
+bool inlineCalcSLE::Init(gui::Window* owner, int id) {
+  if (!rightSle::Init(owner, id)) return false;
+  Setup();
+  return true;
+}
+
+bool inlineCalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                         DWORD style, DWORD exStyle) {
+  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
+  Setup();
+  return true;
+}
+
+void inlineCalcSLE::Setup() {
+  auto menu = std::make_shared<CalcSLEContextMenu>();
+  if (menu->Init()) SetContextMenu(menu);
+  model_->lEnterDone = false;
+  model_->lCalcInput = false;
+  lNoEnterKey = false;
+  SYMMETHOD = rt::Symbol("ShowCalc");
+  SEXPORT.clear();
+  initcalc();
+}
+
+bool inlineCalcSLE::CalcActive() const {
+  const auto& fs = GetFieldSpec();
+  return fs && fs->ValType() == 'N' && !ReadOnly();
+}
+
+long inlineCalcSLE::Dispatch(gui::Event& e) {
+  if (CalcActive()) {
+    switch (e.message) {
+      case WM_LBUTTONUP:
+        lReplaceAll = false;
+        break;
+      case WM_COMMAND:
+        if (e.wParam != IDM_CALCSLE_CALCULATOR) break;
+        [[fallthrough]];
+      case WM_LBUTTONDBLCLK:
+        if (HasMethod(SYMMETHOD)) {
+          Invoke(SYMMETHOD);
+          return 1;
+        }
+        break;
+      case WM_CHAR: {
+        // Ctrl+letter clipboard characters are the router's.
+        if (e.wParam < 32 && e.wParam != VK_BACK) break;
+        const std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(e.wParam)));
+        const gui::Selection sel = GetSelection();
+        const bool selected = sel.finish == -1 || sel.finish > sel.start;
+        using Action = qx::calc::InlineModel::CharAction;
+        if (model_->Char(c.empty() ? 0 : c[0], selected) == Action::Taken) return 1;
+        break;
+      }
+    }
+  }
+  return rightSle::Dispatch(e);
+}
+
+void inlineCalcSLE::FocusChange(gui::FocusChangeEvent& e) {
+  rightSle::FocusChange(e);
+  // The settings go back however the edit changed while it had the focus.
+  if (!e.GotFocus())
+    model_->FocusLost();
+  else if (CalcActive())
+    model_->FocusGained(FocusSelect() == 0);
+}
+
+bool inlineCalcSLE::processEnter() {
+  if (CalcActive() && model_->Enter()) return true;
+  return rightSle::processEnter();
+}
+
+void inlineCalcSLE::Destroy() {
+  model_->FocusLost();
+  rightSle::Destroy();
+}
+
+void inlineCalcSLE::Detached() {
+  model_->FocusLost();
+  rightSle::Detached();
+}
+
+void inlineCalcSLE::DoOperation(const std::string& op) { model_->DoOperation(op); }
+void inlineCalcSLE::AutoClear() { model_->AutoClear(); }
+void inlineCalcSLE::BClear() { model_->BClear(); }
+std::string inlineCalcSLE::FloatToString(double value) { return model_->FloatToString(value); }
+double inlineCalcSLE::MyDiv(double a, double b) { return model_->MyDiv(a, b); }
+double inlineCalcSLE::StringToFloat(const std::string& text) {
+  return model_->StringToFloat(text);
+}
+void inlineCalcSLE::initcalc() { model_->initcalc(); }
+bool inlineCalcSLE::EnterDone() const { return model_->lEnterDone; }
+bool inlineCalcSLE::CalcInput() const { return model_->lCalcInput; }
+
+pbinlineCalcSLE::pbinlineCalcSLE() = default;
+pbinlineCalcSLE::~pbinlineCalcSLE() = default;
+
+bool pbinlineCalcSLE::Init(gui::Window* owner, int id) {
+  return inlineCalcSLE::Init(owner, id) && AddPickerButton(PickerButton::Calc);
+}
+
+bool pbinlineCalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                           DWORD style, DWORD exStyle) {
+  return inlineCalcSLE::Init(owner, id, origin, size, style, exStyle) &&
+         AddPickerButton(PickerButton::Calc);
+}

@@ -1,0 +1,33 @@
+#include "quarnex/searchsle.h"
+
+SleSearchOwner::~SleSearchOwner() = default;
+
+SearchSLE::SearchSLE() = default;
+SearchSLE::~SearchSLE() = default;
+
+bool SearchSLE::Init(gui::Window* owner, int id) {
+  if (!rightSle::Init(owner, id)) return false;
+  SYMMETHOD = rt::Symbol("sleSearch");
+  return AddPickerButton(PickerButton::Search);
+}
+
+bool SearchSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
+                     DWORD style, DWORD exStyle) {
+  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
+  SYMMETHOD = rt::Symbol("sleSearch");
+  return AddPickerButton(PickerButton::Search);
+}
+
+long SearchSLE::Dispatch(gui::Event& e) {
+  if (e.message == WM_LBUTTONDBLCLK && !ReadOnly()) {
+    auto owner = Owner();
+    auto* searcher = dynamic_cast<SleSearchOwner*>(owner.get());
+    if (searcher && searcher->HasSearchMethod(SYMMETHOD)) {
+      // The owner may close the form from its search: this edit lives until the call ends.
+      auto keep = shared_from_this();
+      searcher->CallSearchMethod(SYMMETHOD, *this, CurrentText());
+      return 1;
+    }
+  }
+  return rightSle::Dispatch(e);
+}

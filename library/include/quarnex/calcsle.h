@@ -1,0 +1,34 @@
+#pragma once
+// CalcSLE: a numeric edit whose double-click and context-menu item "&Calculator" open the
+// pop-up calculator beside it; pbCalcSlE adds a calculator button at its right end. Without a
+// numeric FieldSpec, or while read-only, both behave as a plain rightSle.
+#include "quarnex/rightsle.h"
+
+class QX_API CalcSLE : public rightSle {
+ public:
+  CalcSLE();
+  ~CalcSLE() override;
+  const char* ClassName() const override { return "CALCSLE"; }
+
+  bool Init(gui::Window* owner, int id) override;
+  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
+            DWORD exStyle = 0) override;
+  using rightSle::Init;
+
+  long Dispatch(gui::Event& e) override;
+
+ private:
+  void Setup();
+};
+
+class QX_API pbCalcSlE : public CalcSLE {
+ public:
+  pbCalcSlE();
+  ~pbCalcSlE() override;
+  const char* ClassName() const override { return "PBCALCSLE"; }
+
+  bool Init(gui::Window* owner, int id) override;
+  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
+            DWORD exStyle = 0) override;
+  using CalcSLE::Init;
+};

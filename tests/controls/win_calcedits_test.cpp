@@ -1,0 +1,126 @@
+// The in-place calculator on a real edit in a dialog: characters and Enter as the user types
+// them, the field's own numeric engine inserting the digits, the focus moving on at the
+// second Enter, and the caller's number settings given back when the focus leaves.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gui/gui.h"
+#include "qx_window.h"
+#include "quarnex/inlinecalcsle.h"
+#include "quarnex/pickerseams.h"
+#include "rt/settings.h"
+
+namespace {
+
+using std::make_shared;
+using qxtest::Pump;
+
+class Host : public gui::DialogWindow {
+ public:
+  bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
+};
+
+class InlineCalc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rt::ResetSettings();
+    ASSERT_TRUE(d->Build());
+    d->Show();
+    SetForegroundWindow(d->Handle());
+    e = make_shared<pbinlineCalcSLE>();
+    ASSERT_TRUE(e->Init(d.get(), 300, gui::Point{10, 60}, gui::Dimension{100, 20}));
+    e->SetFieldSpec(gui::FieldSpec('N', 0, 2, "999.99"));
+    e->SetFocusSelect(0);
+    e->SetValue(rt::Value(0));
+    Pump();
+  }
+  void TearDown() override {
+    d->Destroy();
+    rt::ResetSettings();
+  }
+  void Focus() {
+    SetFocus(GetDlgItem(d->Handle(), 110));
+    Pump();
+    e->SetFocus();
+    Pump();
+  }
+  void Type(const std::string& keys) {
+    for (char c : keys) {
+      if (c == '\n')
+        qxtest::PressEnter(e->Handle());
+      else
+        qxtest::TypeText(e->Handle(), std::string(1, c));
+    }
+  }
+  bool Focused() const { return GetFocus() == e->Handle(); }
+  std::shared_ptr<Host> d = make_shared<Host>();
+  std::shared_ptr<pbinlineCalcSLE> e;
+};
+
+TEST_F(InlineCalc, ASumAndEnterStayThenASecondEnterMovesOn) {
+  Focus();
+  Type("2+3\n");
+  EXPECT_EQ(e->CurrentText(), "  5.00");
+  EXPECT_TRUE(Focused()) << "the first Enter computes";
+  EXPECT_TRUE(e->ValueChanged());
+  EXPECT_EQ(e->Value().AsNumber(), 5);
+  EXPECT_EQ(e->GetSelection(), (gui::Selection{3, 3})) << "caret before the separator";
+  Type("\n");
+  EXPECT_FALSE(Focused()) << "the second Enter moves on";
+}
+
+TEST_F(InlineCalc, RepeatedEqualsAndOperandsKeptOverAFocusChange) {
+  Focus();
+  Type("2+3=");
+  EXPECT_EQ(e->CurrentText(), "  5.00");
+  Type("=");
+  EXPECT_EQ(e->CurrentText(), "  7.00");
+  Type("=");
+  EXPECT_EQ(e->CurrentText(), " 14.00");
+
+  Focus();  // everything selected: the first digit starts a new number
+  Type("C2+3\n");
+  EXPECT_EQ(e->CurrentText(), "  5.00");
+  Focus();
+  Type("150\n");
+  EXPECT_EQ(e->CurrentText(), "152.00") << "2 + 150";
+  EXPECT_TRUE(Focused());
+}
+
+TEST_F(InlineCalc, ACalculationOnlyWhileNumericAndWritable) {
+  // Read-only: nothing typed changes it, and Enter computes nothing.
+  e->SetReadOnly(true);
+  EXPECT_FALSE(IsWindowEnabled(e->pb()->Handle())) << "its button is disabled";
+  Focus();
+  Type("2+3\n");
+  EXPECT_EQ(e->CurrentText(), "  0.00");
+  EXPECT_FALSE(e->CalcInput());
+  // A text field: "+" is a character like any other, Enter moves on.
+  e->SetReadOnly(false);
+  e->SetFieldSpec(gui::FieldSpec('C'));
+  e->SetTextValue("");
+  Focus();
+  Type("2+3\n");
+  EXPECT_EQ(e->CurrentText(), "2+3");
+  EXPECT_FALSE(Focused());
+}
+
+TEST_F(InlineCalc, TheCallersSettingsAreBackWhenTheFocusLeaves) {
+  rt::SetFixed(true);
+  rt::SetScience(true);
+  rt::SetDecimals(3);
+  Focus();
+  EXPECT_FALSE(rt::GetFixed());
+  Type("1/3\n");
+  EXPECT_EQ(e->CurrentText(), "  0.33");
+  Type("\n");
+  EXPECT_TRUE(rt::GetFixed());
+  EXPECT_TRUE(rt::GetScience());
+  EXPECT_EQ(rt::GetDecimals(), 3);
+}
+
+}  // namespace
