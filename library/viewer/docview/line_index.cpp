@@ -53,18 +53,6 @@ inline void PutField(char* field, int width, uint64_t v) {
   }
 }
 
-// The value of a blank-filled decimal field; FALSE for anything else.
-bool GetField(const char* p, int width, uint64_t& v) {
-  int i = 0;
-  while (i < width && p[i] == ' ') ++i;
-  if (i == width) return false;
-  v = 0;
-  for (; i < width; ++i) {
-    if (p[i] < '0' || p[i] > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(p[i] - '0');
-  }
-  return true;
-}
 
 OVERLAPPED At(uint64_t offset) {
   OVERLAPPED ov{};
@@ -124,6 +112,18 @@ inline void ForEachLineEnd(const char* p, size_t n, F&& on) {
 }
 
 }  // namespace
+
+bool GetField(const char* p, int width, uint64_t& v) {
+  int i = 0;
+  while (i < width && p[i] == ' ') ++i;
+  if (i == width) return false;
+  v = 0;
+  for (; i < width; ++i) {
+    if (p[i] < '0' || p[i] > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(p[i] - '0');
+  }
+  return true;
+}
 
 // --- LineIndex ---
 

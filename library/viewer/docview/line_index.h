@@ -20,6 +20,9 @@ struct RecordLayout {
 inline constexpr RecordLayout kNarrowRecord{8, 3};
 inline constexpr RecordLayout kWideRecord{13, 7};
 
+// The value of a record's blank-filled decimal field; FALSE for anything else.
+bool GetField(const char* p, int width, uint64_t& v);
+
 // The longest piece of a physical line that one index line holds; a longer line goes on over
 // the following index lines, so that a document without line ends never has to be read whole.
 inline constexpr uint32_t kMaxLineLength = 1u << 20;

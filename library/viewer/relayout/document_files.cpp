@@ -24,18 +24,6 @@ constexpr size_t kBlock = 1u << 20;
 constexpr size_t kDocumentBlock = 4u << 20;
 constexpr int64_t kRecordBlock = 1 << 16;
 
-// A record field: decimal, right-aligned, blank-filled.
-bool Field(const char* p, int width, uint64_t& v) {
-  int i = 0;
-  while (i < width && p[i] == ' ') ++i;
-  if (i == width) return false;
-  v = 0;
-  for (; i < width; ++i) {
-    if (p[i] < '0' || p[i] > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(p[i] - '0');
-  }
-  return true;
-}
 
 // Reads exactly `size` bytes at `offset` unless the file ends first; FALSE on a failure.
 bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t size,
@@ -121,8 +109,8 @@ bool IndexedLines::SpanOf(int64_t n, LineSpan& span) {
   }
   const char* rec = records_.get() + (n - recordFirst_) * size;
   uint64_t offset = 0, length = 0;
-  if (!Field(rec, layout.offsetDigits, offset) ||
-      !Field(rec + layout.offsetDigits, layout.lengthDigits, length))
+  if (!GetField(rec, layout.offsetDigits, offset) ||
+      !GetField(rec + layout.offsetDigits, layout.lengthDigits, length))
     return false;
   span.offset = offset;
   span.length = static_cast<uint32_t>(length);
