@@ -228,8 +228,20 @@ TEST(LineIndex, DocumentNamedLikeItsIndexSurvives) {
   std::string oldWork = rt::SetWorkDir(work.Path() + "\\");
   const std::string bytes = "keep\r\nme\r\n";
   ASSERT_TRUE(qxtest::WriteFile(work / "X.TMP", bytes));
+  // A temp folder of this test's own: other tests running beside it make and drop files in the
+  // shared one, which would change its listing.
+  qxtest::TempDir temp;
+  wchar_t oldTmp[MAX_PATH + 1] = L"";
+  const bool hadTmp = GetEnvironmentVariableW(L"TMP", oldTmp, MAX_PATH + 1) > 0;
+  ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", rt::ToWide(temp.Path() + "\\").c_str()));
+  struct RestoreTmp {
+    bool had;
+    const wchar_t* value;
+    ~RestoreTmp() { SetEnvironmentVariableW(L"TMP", had ? value : nullptr); }
+  } restoreTmp{hadTmp, oldTmp};
   wchar_t tempDir[MAX_PATH + 1];
   GetTempPathW(MAX_PATH + 1, tempDir);
+  ASSERT_EQ(rt::FromWide(tempDir), temp.Path() + "\\");
   auto listing = [&] {
     std::set<std::string> names;
     for (const rt::FileEntry& e : rt::Directory(rt::FromWide(tempDir) + "*")) names.insert(e.name);
