@@ -22,6 +22,7 @@
 #include "viewer/docview/view_model.h"
 #include "viewer/search/find_state.h"
 #include "viewer/search/text_search.h"
+#include "viewer/settings/ini_settings_file.h"
 #include "viewer/settings/print_settings.h"
 #include "viewer/viewerwin/viewer_rules.h"
 #include "viewer_ids.h"
@@ -35,38 +36,10 @@ Lachoice::QuestionHook& QuestionHookSlot() {
   return hook;
 }
 
-// "PRINT.INI" through the library's INI file class.
-class PrintIni : public qx::viewer::SettingsFile {
- public:
-  PrintIni() : path_(rt::WorkDir() + "PRINT.INI"), ini_(path_) {}
-  bool Exists() const override {
-    return GetFileAttributesW(rt::ToWide(path_).c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
-  bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
-  bool Create() override { return ini_.Create(); }
-  int32_t GetInt(const std::string& s, const std::string& k) const override {
-    return ini_.GetInt(s, k);
-  }
-  std::string GetString(const std::string& s, const std::string& k) const override {
-    return ini_.GetString(s, k);
-  }
-  bool GetLogic(const std::string& s, const std::string& k) const override {
-    return ini_.GetLogic(s, k);
-  }
-  void SetInt(const std::string& s, const std::string& k, int64_t v) override {
-    ini_.SetInt(s, k, v);
-  }
-  void SetString(const std::string& s, const std::string& k, const std::string& v) override {
-    ini_.SetString(s, k, v);
-  }
-  void SetLogic(const std::string& s, const std::string& k, bool v) override {
-    ini_.SetLogic(s, k, v);
-  }
-
- private:
-  std::string path_;
-  IniFile ini_;
-};
+// The viewer's settings file in the working folder.
+qx::viewer::IniSettingsFile PrintIni() {
+  return qx::viewer::IniSettingsFile(rt::WorkDir() + "PRINT.INI");
+}
 
 // The 26 saved settings as they stand.
 PrintSettings SettingsOf(const Lachoice& l) {
@@ -358,7 +331,7 @@ void Lachoice::FindRec() {
 }
 
 Lachoice& Lachoice::SaveNastr() {
-  PrintIni ini;
+  qx::viewer::IniSettingsFile ini = PrintIni();
   qx::viewer::WindowState w;
   w.normal = !IsMaxiMize(this) && !IsMiniMize(this);
   RECT r{};

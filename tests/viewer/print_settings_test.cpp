@@ -2,6 +2,7 @@
 // checks, writing (also read back by Python, print_settings_test.sh), the section names, and
 // the comparison that decides the save question.
 #include "viewer/settings/print_settings.h"
+#include "viewer/settings/ini_settings_file.h"
 
 #include <windows.h>
 
@@ -10,7 +11,6 @@
 #include <functional>
 #include <string>
 
-#include "quarnex/inifile.h"
 #include "qx_test.h"
 #include "rt/codepage.h"
 
@@ -22,38 +22,7 @@ using qx::viewer::SettingsSection;
 using qx::viewer::WindowState;
 using qx::viewer::WritePrintSettings;
 
-// The settings file over the library's INI file class, as the viewer uses it.
-class Ini : public qx::viewer::SettingsFile {
- public:
-  explicit Ini(std::string path) : path_(std::move(path)), ini_(path_) {}
-  bool Exists() const override {
-    return GetFileAttributesW(rt::ToWide(path_).c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
-  bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
-  bool Create() override { return ini_.Create(); }
-  int32_t GetInt(const std::string& s, const std::string& k) const override {
-    return ini_.GetInt(s, k);
-  }
-  std::string GetString(const std::string& s, const std::string& k) const override {
-    return ini_.GetString(s, k);
-  }
-  bool GetLogic(const std::string& s, const std::string& k) const override {
-    return ini_.GetLogic(s, k);
-  }
-  void SetInt(const std::string& s, const std::string& k, int64_t v) override {
-    ini_.SetInt(s, k, v);
-  }
-  void SetString(const std::string& s, const std::string& k, const std::string& v) override {
-    ini_.SetString(s, k, v);
-  }
-  void SetLogic(const std::string& s, const std::string& k, bool v) override {
-    ini_.SetLogic(s, k, v);
-  }
-
- private:
-  std::string path_;
-  IniFile ini_;
-};
+using Ini = qx::viewer::IniSettingsFile;
 
 PrintSettings ReadFrom(const std::string& path, const std::string& docFile) {
   PrintSettings s;

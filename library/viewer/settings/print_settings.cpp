@@ -48,13 +48,47 @@ void CheckedMargin(const std::string& text, float& into) {
   if (std::isfinite(v) && v >= 0 && v <= 99.9) into = static_cast<float>(v);
 }
 
+// The numbers every section may hold, with the range a read value must lie in.
+struct IntKey {
+  const char* key;
+  int32_t low, high;
+  int32_t PrintSettings::*member;
+};
+constexpr IntKey kIntKeys[] = {
+    {"Orientation", 0, 2, &PrintSettings::PRNORIENTATION},
+    {"TopTitl", 0, INT32_MAX, &PrintSettings::TOPTITL},
+    {"BotTitl", 0, INT32_MAX, &PrintSettings::BOTTITL},
+    {"RowList", 0, kCount999, &PrintSettings::ROWLIST},
+    {"ColList", 0, kCount999, &PrintSettings::COLLIST},
+    {"RowDoc", 0, kCount999, &PrintSettings::ROWDOC},
+    {"WitBand", 0, kCount999, &PrintSettings::WITBAND},
+    {"AmoBand", 0, 99, &PrintSettings::AMOBAND},
+    {"MainWidth", 0, kWindowSize, &PrintSettings::MAINWIDTH},
+    {"MainHeight", 0, kWindowSize, &PrintSettings::MAINHEIGHT},
+    {"PreViewWidth", 0, kWindowSize, &PrintSettings::PREVIEWWIDTH},
+    {"PreViewHeight", 0, kWindowSize, &PrintSettings::PREVIEWHEIGHT},
+};
+
+struct MarginKey {
+  const char* key;
+  float PrintSettings::*member;
+};
+constexpr MarginKey kMarginKeys[] = {
+    {"MergeLeft", &PrintSettings::MELEFT},
+    {"MergeRight", &PrintSettings::MERIGHT},
+    {"MergeTop", &PrintSettings::METOP},
+    {"MergeBottom", &PrintSettings::MEBOTTOM},
+};
+
 }  // namespace
 
 void ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSettings& s) {
   // A document seen for the first time keeps its start values, also when the file exists: a
   // section of zeros would give no orientation, no margins and sheets of no lines.
   if (!f.Exists() || !f.HasSection(sec)) return;
-  Checked(f.GetInt(sec, "Orientation"), 0, 2, s.PRNORIENTATION);
+  for (const IntKey& k : kIntKeys) Checked(f.GetInt(sec, k.key), k.low, k.high, s.*k.member);
+  for (const MarginKey& k : kMarginKeys) CheckedMargin(f.GetString(sec, k.key), s.*k.member);
+  // The font's size and pitch belong to a named font only.
   const std::string fontName = f.GetString(sec, "FontName");
   if (!fontName.empty()) {
     Checked(f.GetInt(sec, "FontPoint"), 0, kCount999, s.PRNFONTPOINT);
@@ -64,28 +98,13 @@ void ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSetti
   const int32_t cond = f.GetInt(sec, "FontCond");
   s.PRNFONTCOND = 100;
   if (cond != 0) Checked(cond, 1, kCount999, s.PRNFONTCOND);
-  Checked(f.GetInt(sec, "TopTitl"), 0, INT32_MAX, s.TOPTITL);
-  Checked(f.GetInt(sec, "BotTitl"), 0, INT32_MAX, s.BOTTITL);
-  Checked(f.GetInt(sec, "RowList"), 0, kCount999, s.ROWLIST);
   s.WIDTHLIST = f.GetString(sec, "WidthList");
-  Checked(f.GetInt(sec, "ColList"), 0, kCount999, s.COLLIST);
-  CheckedMargin(f.GetString(sec, "MergeLeft"), s.MELEFT);
-  CheckedMargin(f.GetString(sec, "MergeRight"), s.MERIGHT);
-  CheckedMargin(f.GetString(sec, "MergeTop"), s.METOP);
-  CheckedMargin(f.GetString(sec, "MergeBottom"), s.MEBOTTOM);
-  Checked(f.GetInt(sec, "RowDoc"), 0, kCount999, s.ROWDOC);
   s.CUPRTEXTPRN = f.GetString(sec, "UprTextPrn");
   s.LISTWIDTH = f.GetString(sec, "ListWidth");
-  Checked(f.GetInt(sec, "WitBand"), 0, kCount999, s.WITBAND);
-  Checked(f.GetInt(sec, "AmoBand"), 0, 99, s.AMOBAND);
   const std::string port = f.GetString(sec, "Port");
   if (!port.empty()) s.CLPT = port;
   s.MAINMINIMIZE = f.GetLogic(sec, "MainMinimize");
-  Checked(f.GetInt(sec, "MainWidth"), 0, kWindowSize, s.MAINWIDTH);
-  Checked(f.GetInt(sec, "MainHeight"), 0, kWindowSize, s.MAINHEIGHT);
   s.PREVIEWMINIMIZE = f.GetLogic(sec, "PreViewMinimize");
-  Checked(f.GetInt(sec, "PreViewWidth"), 0, kWindowSize, s.PREVIEWWIDTH);
-  Checked(f.GetInt(sec, "PreViewHeight"), 0, kWindowSize, s.PREVIEWHEIGHT);
 }
 
 void WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,

@@ -1,0 +1,47 @@
+#pragma once
+// The settings file over the library's INI file class. Kept in a header so that both the
+// library and the tests that drive the settings engine without it use the one adapter.
+#include <windows.h>
+
+#include <string>
+#include <utility>
+
+#include "quarnex/inifile.h"
+#include "rt/codepage.h"
+#include "viewer/settings/print_settings.h"
+
+namespace qx::viewer {
+
+class IniSettingsFile : public SettingsFile {
+ public:
+  explicit IniSettingsFile(std::string path) : path_(std::move(path)), ini_(path_) {}
+  bool Exists() const override {
+    return GetFileAttributesW(rt::ToWide(path_).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+  bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
+  bool Create() override { return ini_.Create(); }
+  int32_t GetInt(const std::string& s, const std::string& k) const override {
+    return ini_.GetInt(s, k);
+  }
+  std::string GetString(const std::string& s, const std::string& k) const override {
+    return ini_.GetString(s, k);
+  }
+  bool GetLogic(const std::string& s, const std::string& k) const override {
+    return ini_.GetLogic(s, k);
+  }
+  void SetInt(const std::string& s, const std::string& k, int64_t v) override {
+    ini_.SetInt(s, k, v);
+  }
+  void SetString(const std::string& s, const std::string& k, const std::string& v) override {
+    ini_.SetString(s, k, v);
+  }
+  void SetLogic(const std::string& s, const std::string& k, bool v) override {
+    ini_.SetLogic(s, k, v);
+  }
+
+ private:
+  std::string path_;
+  IniFile ini_;
+};
+
+}  // namespace qx::viewer
