@@ -11,6 +11,7 @@
 #include "quarnex/formsetup.h"
 #include "quarnex/pictures.h"
 #include "quarnex/system.h"
+#include "quarnex/toolbarmenu.h"
 #include "rt/numbers.h"
 
 PreView::PreView() = default;
@@ -26,32 +27,24 @@ bool PreView::Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page) {
   OMAINWINDOW = viewer;
   PrintFormSettings& s = viewer->PrintSettings();
 
-  toolBar_ = std::make_shared<gui::ToolBar>();
-  if (!toolBar_->Init(this)) return false;
-  struct Button {
-    int command;
-    std::shared_ptr<gui::Bitmap> picture;
-    const char* tip;
+  const UINT options = TransparentBitmap::kLoadOptions;
+  const std::vector<TBButton> buttons = {
+      {"FTOP", true, std::nullopt, nullptr},
+      {"FUP", true, std::nullopt, nullptr},
+      {"FDOWN", true, std::nullopt, nullptr},
+      {"FBOTTOM", true, std::nullopt, nullptr},
+      {"FREFRESH", true, std::nullopt, nullptr},
+      {"FEXIT", true, std::nullopt, nullptr},
+      {"F15", true, "Печатать лист", std::make_shared<FPRN>(options)},
+      {"F16", true, "Увеличить", std::make_shared<FMAX>(options)},
+      {"F17", true, "Уменьшить", std::make_shared<FMIN>(options)},
+      {"F18", true, "Перейти на страницу", std::make_shared<FLIST>(options)},
   };
-  const Button buttons[] = {
-      {kCmdTop, std::make_shared<FTOP>(), "В начало"},
-      {kCmdUp, std::make_shared<FUP>(), "Назад"},
-      {kCmdDown, std::make_shared<FDOWN>(), "Вперед"},
-      {kCmdBottom, std::make_shared<FBOTTOM>(), "В конец"},
-      {kCmdRefresh, std::make_shared<FREFRESH>(), "Обновить"},
-      {kCmdExit, std::make_shared<FEXIT>(), "Выход"},
-      {kCmdPrint, std::make_shared<FPRN>(TransparentBitmap::kLoadOptions), "Печатать лист"},
-      {kCmdZoomIn, std::make_shared<FMAX>(TransparentBitmap::kLoadOptions), "Увеличить"},
-      {kCmdZoomOut, std::make_shared<FMIN>(TransparentBitmap::kLoadOptions), "Уменьшить"},
-      {kCmdGoto, std::make_shared<FLIST>(TransparentBitmap::kLoadOptions),
-       "Перейти на страницу"}};
-  int buttonId = 1;
-  for (const Button& b : buttons) {
-    toolBar_->AppendItem(buttonId, b.command, b.picture);
-    toolBar_->AddTipText(buttonId, b.command, b.tip);
-    ++buttonId;
-  }
-  SetToolBar(toolBar_);
+  std::vector<int> toolIds(buttons.size(), 0);
+  toolBarMenu_ = std::make_shared<TBToolBarMenu>(this, buttons, toolIds);
+  const std::shared_ptr<TBMToolBar>& toolBar = toolBarMenu_->Toolbar();
+  if (!toolBar) return false;
+  SetToolBar(toolBar);
 
   // Three digits: a sheet may be as long as the re-layout allows.
   OGETROWDOC = std::make_shared<gui::SingleLineEdit>();
@@ -60,8 +53,8 @@ bool PreView::Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page) {
   OGETROWDOC->SetHyperLabel(gui::HyperLabel("ROWDOC"));
   OGETROWDOC->SetPicture("999");
   OGETROWDOC->SetTextValue(std::to_string(s.ROWDOC));
-  toolBar_->AddBand(rt::Symbol("TOOLBAR"), OGETROWDOC, {30, 20}, "Строк:");
-  toolBar_->AppendSubItem(rt::Symbol("TOOLBAR"), IDC_PREVIEW_ROWDOC);
+  toolBar->AddBand(rt::Symbol("TOOLBAR"), OGETROWDOC, {30, 20}, "Строк:");
+  toolBar->AppendSubItem(rt::Symbol("TOOLBAR"), IDC_PREVIEW_ROWDOC);
 
   if (PTRHANDLE != rt::F_ERROR) rt::FSeek(PTRHANDLE, 0);
   LTOPFILE = 0;
@@ -139,21 +132,21 @@ void PreView::MenuCommand(gui::MenuCommandEvent& e) {
 void PreView::MaxMin(char direction) {
   if (direction == '+') {
     if (MAXMIN == 1) {
-      toolBar_->EnableItem(kCmdZoomOut);
+      GetToolBar()->EnableItem(kCmdZoomOut);
       MAXMIN = 2;
       ISCALE = 60;
     } else if (MAXMIN == 2) {
-      toolBar_->DisableItem(kCmdZoomIn);
+      GetToolBar()->DisableItem(kCmdZoomIn);
       MAXMIN = 3;
       ISCALE = 100;
     }
   } else if (direction == '-') {
     if (MAXMIN == 3) {
-      toolBar_->EnableItem(kCmdZoomIn);
+      GetToolBar()->EnableItem(kCmdZoomIn);
       ISCALE = 60;
       MAXMIN = 2;
     } else if (MAXMIN == 2) {
-      toolBar_->DisableItem(kCmdZoomOut);
+      GetToolBar()->DisableItem(kCmdZoomOut);
       ISCALE = 40;
       MAXMIN = 1;
     }

@@ -324,6 +324,45 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   qxtest::Pump();
 }
 
+// The preview's buttons come from the library's command table: in the table's order whatever
+// the order they are asked for in, with the table's own tips where none is given.
+TEST(PreView, ToolbarIsBuiltFromTheCommandTable) {
+  qxtest::PrinterScope printers;
+  Host host(Report(2, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  qxtest::Pump();
+  const gui::ToolBar& tb = *preview->GetToolBar();
+  std::vector<int> commands;
+  for (int i = 0; i < tb.ItemCount(); ++i) {
+    TBBUTTON b{};
+    tb.Send(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+    if (!(b.fsStyle & BTNS_SEP)) commands.push_back(b.idCommand);
+  }
+  EXPECT_EQ(commands, (std::vector<int>{kCmdTop, kCmdDown, kCmdUp, kCmdBottom, kCmdRefresh,
+                                        kCmdPrint, kCmdZoomIn, kCmdZoomOut, kCmdGoto, kCmdExit}));
+  auto tip = [&](int command) {
+    HWND tips = reinterpret_cast<HWND>(tb.Send(TB_GETTOOLTIPS));
+    wchar_t buf[256] = {};
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = tb.Handle();
+    ti.uId = static_cast<UINT_PTR>(command);
+    ti.lpszText = buf;
+    if (tips) SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    return rt::FromWide(buf);
+  };
+  EXPECT_EQ(tip(kCmdTop), "Начало");
+  EXPECT_EQ(tip(kCmdDown), "Следующая");
+  EXPECT_EQ(tip(kCmdPrint), "Печатать лист");
+  EXPECT_EQ(tip(kCmdGoto), "Перейти на страницу");
+  form->Destroy();
+  qxtest::Pump();
+}
+
 TEST(FGoto, ANumberSelectsASheetAndZeroOrNothingLeavesIt) {
   qxtest::PrinterScope printers;
   Host host(Report(3, 10));

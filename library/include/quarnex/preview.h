@@ -13,6 +13,7 @@
 
 class FormSetup;
 class PreView;
+class TBToolBarMenu;
 
 // Toolbar commands of the preview.
 enum PreViewCommand {
@@ -83,6 +84,6 @@ class QX_API PreView : public gui::DataWindow, public SheetOwner {
 
  private:
   std::shared_ptr<PageView> pageView_;
-  std::shared_ptr<gui::ToolBar> toolBar_;
+  std::shared_ptr<TBToolBarMenu> toolBarMenu_;
   bool closed_ = false;
 };
