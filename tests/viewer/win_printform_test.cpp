@@ -244,7 +244,7 @@ TEST(FormSetup, PreviewRebuildsThePageFileAndClosingCleansUp) {
   qxtest::Pump();
 }
 
-// The preview at each zoom level, on the screen: a white page with dark text on it.
+// The preview on the screen: its toolbar, and at each zoom level a white page with dark text.
 TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   qxtest::PrinterScope printers;
   Host host(Report(3, 10));
@@ -254,6 +254,33 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   auto preview = form->Preview();
   ASSERT_NE(preview, nullptr);
   qxtest::Pump();
+  // The buttons come from the library's command table: in the table's order whatever the
+  // order they are asked for in, with the table's own tips where none is given.
+  const gui::ToolBar& tb = *preview->GetToolBar();
+  std::vector<int> commands;
+  for (int i = 0; i < tb.ItemCount(); ++i) {
+    TBBUTTON b{};
+    tb.Send(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+    if (!(b.fsStyle & BTNS_SEP)) commands.push_back(b.idCommand);
+  }
+  EXPECT_EQ(commands, (std::vector<int>{kCmdTop, kCmdDown, kCmdUp, kCmdBottom, kCmdRefresh,
+                                        kCmdPrint, kCmdZoomIn, kCmdZoomOut, kCmdGoto, kCmdExit}));
+  auto tip = [&](int command) {
+    HWND tips = reinterpret_cast<HWND>(tb.Send(TB_GETTOOLTIPS));
+    wchar_t buf[256] = {};
+    TTTOOLINFOW ti{};
+    ti.cbSize = sizeof ti;
+    ti.hwnd = tb.Handle();
+    ti.uId = static_cast<UINT_PTR>(command);
+    ti.lpszText = buf;
+    if (tips) SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    return rt::FromWide(buf);
+  };
+  EXPECT_EQ(tip(kCmdTop), "Начало");
+  EXPECT_EQ(tip(kCmdDown), "Следующая");
+  EXPECT_EQ(tip(kCmdPrint), "Печатать лист");
+  EXPECT_EQ(tip(kCmdGoto), "Перейти на страницу");
+
   HWND surface = preview->oPageView()->Surface()->Handle();
   HWND frame = preview->oPageView()->oFormFrameHandl();
   auto shot = [&](const char* name) {
@@ -320,45 +347,6 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   EXPECT_TRUE(form->lPreView()) << "the next request builds a new preview";
   EXPECT_TRUE(host.settings.PREVIEWMINIMIZE);
   EXPECT_GT(host.settings.PREVIEWHEIGHT, 0);
-  form->Destroy();
-  qxtest::Pump();
-}
-
-// The preview's buttons come from the library's command table: in the table's order whatever
-// the order they are asked for in, with the table's own tips where none is given.
-TEST(PreView, ToolbarIsBuiltFromTheCommandTable) {
-  qxtest::PrinterScope printers;
-  Host host(Report(2, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
-  qxtest::Pump();
-  const gui::ToolBar& tb = *preview->GetToolBar();
-  std::vector<int> commands;
-  for (int i = 0; i < tb.ItemCount(); ++i) {
-    TBBUTTON b{};
-    tb.Send(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
-    if (!(b.fsStyle & BTNS_SEP)) commands.push_back(b.idCommand);
-  }
-  EXPECT_EQ(commands, (std::vector<int>{kCmdTop, kCmdDown, kCmdUp, kCmdBottom, kCmdRefresh,
-                                        kCmdPrint, kCmdZoomIn, kCmdZoomOut, kCmdGoto, kCmdExit}));
-  auto tip = [&](int command) {
-    HWND tips = reinterpret_cast<HWND>(tb.Send(TB_GETTOOLTIPS));
-    wchar_t buf[256] = {};
-    TTTOOLINFOW ti{};
-    ti.cbSize = sizeof ti;
-    ti.hwnd = tb.Handle();
-    ti.uId = static_cast<UINT_PTR>(command);
-    ti.lpszText = buf;
-    if (tips) SendMessageW(tips, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
-    return rt::FromWide(buf);
-  };
-  EXPECT_EQ(tip(kCmdTop), "Начало");
-  EXPECT_EQ(tip(kCmdDown), "Следующая");
-  EXPECT_EQ(tip(kCmdPrint), "Печатать лист");
-  EXPECT_EQ(tip(kCmdGoto), "Перейти на страницу");
   form->Destroy();
   qxtest::Pump();
 }
