@@ -99,7 +99,8 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   HWND dlg = FindTopWindow(program.Id(), 20000, L"#32770", &kCaption);
   ASSERT_NE(dlg, nullptr) << "no synchronization dialog";
   EXPECT_EQ(GetWindow(dlg, GW_OWNER), main);
-  EXPECT_FALSE(IsWindowEnabled(main));  // modal
+  // Modal: the dialog shows itself, then disables its owner, while this process looks on.
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(main); }));
 
   // Start state: one-time mode, the timer controls hidden.
   EXPECT_EQ(SendMessageW(Item(dlg, 105), BM_GETCHECK, 0, 0), BST_CHECKED);
