@@ -111,8 +111,6 @@ inline void ForEachLineEnd(const char* p, size_t n, F&& on) {
     if (p[i] == '\r' || p[i] == '\n') on(i);
 }
 
-}  // namespace
-
 bool GetField(const char* p, int width, uint64_t& v) {
   int i = 0;
   while (i < width && p[i] == ' ') ++i;
@@ -123,6 +121,13 @@ bool GetField(const char* p, int width, uint64_t& v) {
     v = v * 10 + static_cast<uint64_t>(p[i] - '0');
   }
   return true;
+}
+
+}  // namespace
+
+bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, uint64_t& length) {
+  return GetField(rec, layout.offsetDigits, offset) &&
+         GetField(rec + layout.offsetDigits, layout.lengthDigits, length);
 }
 
 // --- LineIndex ---
@@ -301,9 +306,7 @@ class LineIndex::Writer {
         return false;
       for (int64_t i = 0; i < k; ++i) {
         uint64_t offset = 0, length = 0;
-        if (!GetField(&in[i * n], kNarrowRecord.offsetDigits, offset) ||
-            !GetField(&in[i * n + kNarrowRecord.offsetDigits], kNarrowRecord.lengthDigits, length))
-          return false;
+        if (!GetRecord(&in[i * n], kNarrowRecord, offset, length)) return false;
         PutField(&out[i * w], kWideRecord.offsetDigits, offset);
         PutField(&out[i * w + kWideRecord.offsetDigits], kWideRecord.lengthDigits, length);
       }
@@ -439,9 +442,7 @@ bool LineIndex::Span(int64_t line, LineSpan& span) {
   const RecordLayout& r = *layout_;
   const char* rec = pages_[slot].bytes.get() + ((line - 1) % kPageRecords) * r.Size();
   uint64_t offset = 0, length = 0;
-  if (!GetField(rec, r.offsetDigits, offset) ||
-      !GetField(rec + r.offsetDigits, r.lengthDigits, length))
-    return false;
+  if (!GetRecord(rec, r, offset, length)) return false;
   span.offset = offset;
   span.length = static_cast<uint32_t>(length);
   return true;

@@ -20,8 +20,8 @@ struct RecordLayout {
 inline constexpr RecordLayout kNarrowRecord{8, 3};
 inline constexpr RecordLayout kWideRecord{13, 7};
 
-// The value of a record's blank-filled decimal field; FALSE for anything else.
-bool GetField(const char* p, int width, uint64_t& v);
+// A record's offset and length, each a blank-filled decimal field; FALSE for anything else.
+bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, uint64_t& length);
 
 // The longest piece of a physical line that one index line holds; a longer line goes on over
 // the following index lines, so that a document without line ends never has to be read whole.

@@ -109,9 +109,7 @@ bool IndexedLines::SpanOf(int64_t n, LineSpan& span) {
   }
   const char* rec = records_.get() + (n - recordFirst_) * size;
   uint64_t offset = 0, length = 0;
-  if (!GetField(rec, layout.offsetDigits, offset) ||
-      !GetField(rec + layout.offsetDigits, layout.lengthDigits, length))
-    return false;
+  if (!GetRecord(rec, layout, offset, length)) return false;
   span.offset = offset;
   span.length = static_cast<uint32_t>(length);
   return true;
