@@ -120,10 +120,7 @@ void WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSett
   f.SetInt(sec, "RowList", s.ROWLIST);
   f.SetInt(sec, "ColList", s.COLLIST);
   f.SetString(sec, "WidthList", s.WIDTHLIST);
-  f.SetString(sec, "MergeLeft", MarginText(s.MELEFT));
-  f.SetString(sec, "MergeRight", MarginText(s.MERIGHT));
-  f.SetString(sec, "MergeTop", MarginText(s.METOP));
-  f.SetString(sec, "MergeBottom", MarginText(s.MEBOTTOM));
+  for (const MarginKey& k : kMarginKeys) f.SetString(sec, k.key, MarginText(s.*k.member));
   f.SetInt(sec, "RowDoc", s.ROWDOC);
   f.SetString(sec, "UprTextPrn", s.CUPRTEXTPRN);
   f.SetInt(sec, "WitBand", s.WITBAND);
