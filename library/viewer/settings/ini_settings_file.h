@@ -1,13 +1,11 @@
 #pragma once
 // The settings file over the library's INI file class. Kept in a header so that both the
 // library and the tests that drive the settings engine without it use the one adapter.
-#include <windows.h>
-
 #include <string>
 #include <utility>
 
 #include "quarnex/inifile.h"
-#include "rt/codepage.h"
+#include "rt/files.h"
 #include "viewer/settings/print_settings.h"
 
 namespace qx::viewer {
@@ -15,9 +13,7 @@ namespace qx::viewer {
 class IniSettingsFile : public SettingsFile {
  public:
   explicit IniSettingsFile(std::string path) : path_(std::move(path)), ini_(path_) {}
-  bool Exists() const override {
-    return GetFileAttributesW(rt::ToWide(path_).c_str()) != INVALID_FILE_ATTRIBUTES;
-  }
+  bool Exists() const override { return rt::File(path_); }
   bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
   bool Create() override { return ini_.Create(); }
   int32_t GetInt(const std::string& s, const std::string& k) const override {
