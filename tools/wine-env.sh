@@ -52,14 +52,12 @@ qx__procs() {
 qx_wine_pids() { qx__procs | cut -d' ' -f1; }
 qx__programs() { qx__procs | cut -d' ' -f2 | sort -u; }
 
+# Wine takes its code pages (ANSI 1251, OEM 866) and the Unix side of every file name from this
+# locale; without it Wine still starts, but on other code pages and with Cyrillic names broken.
 qx__locale() {
-  if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then
-    export LOCPATH="$QX_B/locale"
-    if [ ! -d "$LOCPATH/ru_RU.UTF-8" ]; then
-      mkdir -p "$LOCPATH"
-      localedef -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8" >/dev/null 2>&1 || return 1
-    fi
-  fi
+  [ "$(LC_ALL=ru_RU.UTF-8 locale charmap 2>/dev/null)" = UTF-8 ] && return 0
+  echo "wine-env: the locale ru_RU.UTF-8 is missing: run tools/deps (or add 'ru_RU.UTF-8 UTF-8' to /etc/locale.gen and run locale-gen)" >&2
+  return 1
 }
 
 qx__xvfb() {
@@ -209,7 +207,6 @@ qx_wine_ready() {
     qx__start
   ) 9>"$QX_B/.wine.lock" || return 1
   if [ -f "$QX_B/.qx-started" ]; then QX_WINE_STARTED=1; rm -f "$QX_B/.qx-started"; fi
-  [ -d "$QX_B/locale/ru_RU.UTF-8" ] && export LOCPATH="$QX_B/locale"
   if [ -z "${QX_KEEP_DISPLAY:-}" ] || [ -z "${DISPLAY:-}" ]; then
     export DISPLAY=":$(cat "$QX_B/.xvfb.display")"
   fi
