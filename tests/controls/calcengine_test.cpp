@@ -9,8 +9,8 @@
 
 namespace {
 
-// The pop-up's display and memory line as plain texts; the display tidies itself after each
-// change as the dialog's change notification does.
+// The pop-up's display and memory line as plain texts. Like a multi-line edit, the display
+// tells nothing of the texts the calculator sets.
 class Model : public qx::calc::PopUpModel {
  public:
   std::string display;
@@ -18,7 +18,7 @@ class Model : public qx::calc::PopUpModel {
   int refocus = 0;
 
   std::string Text() const override { return display; }
-  void SetText(const std::string& t) override { display = qx::calc::TidyDisplay(t).text; }
+  void SetText(const std::string& t) override { display = t; }
   std::string MemoryText() const override { return memory; }
   void SetMemoryText(const std::string& t) override { memory = t; }
   void Refocus() override { ++refocus; }
@@ -147,6 +147,14 @@ TEST_F(Calc, DisplayTidying) {
   m.Open(rt::Value(std::string("12")));
   EXPECT_EQ(m.display, "12.");
   EXPECT_EQ(m.Keys("3").display, "12.3");
+}
+
+TEST_F(Calc, TheButtonsOwnTextsAreTidiedToo) {
+  const Case cases[] = {
+      {"C.", "0."}, {"C.C007", "07"}, {"C00", "0"}, {"E.", "0."}, {"C0.5", "0.5"},
+      {"C5+.", "0."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.keys), c.display) << c.keys;
 }
 
 TEST_F(Calc, Memory) {

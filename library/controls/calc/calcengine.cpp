@@ -88,7 +88,7 @@ void Engine::Evaluate() {
 }
 
 void Engine::Show() {
-  SetText(FloatToString(fResult));
+  Write(FloatToString(fResult));
   lKeepText = false;
   nCalcState = 1;
 }
@@ -144,7 +144,7 @@ double Engine::MyDiv(double a, double b) {
 
 void Engine::AutoClear() {
   if (lKeepText) return;
-  SetText("");
+  Write("");
   lKeepText = true;
   lCalcError = false;
 }
@@ -171,10 +171,10 @@ void PopUpModel::Open(const rt::Value& initial) {
   const bool empty = initial.IsNil() || (initial.IsString() && rt::AllTrim(initial.AsString()).empty());
   if (!empty) {
     if (initial.IsString()) {
-      SetText(FloatToString(StringToFloat(initial.AsString())));
+      Write(FloatToString(StringToFloat(initial.AsString())));
     } else {
       lCalcError = true;
-      SetText("Error");
+      Write("Error");
     }
   }
   lOldFixed = rt::SetFixed(false);
@@ -183,7 +183,7 @@ void PopUpModel::Open(const rt::Value& initial) {
 
 void PopUpModel::initcalc() {
   Engine::initcalc();
-  SetText("0.0");
+  Write("0.0");
 }
 
 void PopUpModel::BClear() {
@@ -193,25 +193,25 @@ void PopUpModel::BClear() {
 
 void PopUpModel::Digit(char d) {
   AutoClear();
-  SetText(Text() + d);
+  Write(Text() + d);
   DoOperation("");
 }
 
 void PopUpModel::BDot() {
   AutoClear();
   std::string t = Text();
-  if (t.find('.') == std::string::npos) SetText(t + '.');
+  if (t.find('.') == std::string::npos) Write(t + '.');
   DoOperation(".");
 }
 
 void PopUpModel::BPlusMinus() {
   std::string t = Text();
-  if (!t.empty()) SetText(t[0] == '-' ? t.substr(1) : "-" + t);
+  if (!t.empty()) Write(t[0] == '-' ? t.substr(1) : "-" + t);
   DoOperation("");
 }
 
 void PopUpModel::BClearEntry() {
-  SetText("0.0");
+  Write("0.0");
   lKeepText = false;
   Refocus();
 }
@@ -247,13 +247,24 @@ void PopUpModel::MemoryChanged() {
 }
 
 void PopUpModel::BMemRecall() {
-  if (fMemory != 0) SetText(rt::SubStr(MemoryText(), 3));
+  if (fMemory != 0) Write(rt::SubStr(MemoryText(), 3));
   DoOperation("");
 }
 
 void PopUpModel::SaveExit() {
   if (IsOneOf(sPendingOp, "^%*+/-") && nCalcState == 2) DoOperation("=");
   SEXPORT = Text();
+}
+
+void PopUpModel::EditChange() {
+  const std::string text = Text();
+  const Tidied t = TidyDisplay(text);
+  if (t.text != text) {
+    SetText(t.text);
+    // Rewriting the text puts the caret first; typing goes on at the end.
+    SetCaret(t.caret >= 0 ? t.caret : static_cast<int>(t.text.size()));
+  }
+  if (t.refocus) DoOperation("");
 }
 
 Tidied TidyDisplay(const std::string& text) {

@@ -62,6 +62,12 @@ class Engine {
   virtual double ReadNumber(const std::string& text);
   // What "=" shows. stateOne: the rule for state 1 (a repeated "=").
   virtual void ShowEquals(bool stateOne);
+  // The working text changed by the calculator itself.
+  void Write(const std::string& text) {
+    SetText(text);
+    Written();
+  }
+  virtual void Written() {}
   // After every call of DoOperation; refused: the error state let no rule apply.
   virtual void AfterOperation(const std::string& op, bool refused) {}
   // Working text := the result's text; the next digit starts a new number.
@@ -104,9 +110,17 @@ class PopUpModel : public Engine {
   virtual void SetMemoryText(const std::string& text) = 0;
   // Focus to the display with the caret after its text.
   virtual void Refocus() {}
+  // The display's caret, after a tidying rewrote its text.
+  virtual void SetCaret(int position) {}
+
+  // Tidies the display's text (TidyDisplay). The display's change notification calls it for
+  // what the user types; the calculator calls it after each change it makes itself, since a
+  // multi-line edit notifies none of those.
+  void EditChange();
 
  protected:
   void AfterOperation(const std::string& op, bool refused) override { Refocus(); }
+  void Written() override { EditChange(); }
 
  private:
   void MemoryChanged();
