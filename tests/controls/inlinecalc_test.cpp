@@ -137,6 +137,21 @@ TEST_F(Inline, AResultTooWideForTheFieldBeepsAndChangesNothing) {
   EXPECT_FALSE(f.lCalcError);
 }
 
+TEST_F(Inline, AFieldTextBeyondTheDisplayIsAnError) {
+  Field f;
+  f.FocusGained(false);
+  EXPECT_EQ(f.StringToFloat(std::string(401, '9')), 0);
+  EXPECT_TRUE(f.lCalcError);
+  Field g;
+  g.FocusGained(false);
+  EXPECT_EQ(g.StringToFloat("1,234,567,890,123,456.00"), 0) << "16 integer digits";
+  EXPECT_TRUE(g.lCalcError);
+  Field h;
+  h.FocusGained(false);
+  EXPECT_EQ(h.StringToFloat("999,999,999,999,999.00"), 999999999999999.0);
+  EXPECT_FALSE(h.lCalcError);
+}
+
 TEST_F(Inline, DivisionByZeroShowsZeroAndRefusesUntilANewNumber) {
   Field f;
   f.FocusGained(true);

@@ -176,4 +176,22 @@ TEST_F(PopUp, TheButtonsTextsAreTidiedLikeTypedOnes) {
   EXPECT_EQ(c->seen, (std::vector<std::string>{"0.", "0", "07"}));
 }
 
+TEST_F(PopUp, ADisplayTextThatIsNoNumberShowsError) {
+  auto c = make_shared<ScriptedCalc>();
+  ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
+  c->steps = {[](ScriptedCalc& s) {
+    for (const wchar_t* text : {L"1e999", L"nan"}) {
+      s.Click(kC);
+      SetWindowTextW(s.Item(100), text);  // as a client sets it
+      s.Click(kEquals);
+      s.seen.push_back(s.Display());
+    }
+    s.Click(kB2);
+    s.seen.push_back(s.Display());
+    s.Click(kQuit);
+  }};
+  Run(*c);
+  EXPECT_EQ(c->seen, (std::vector<std::string>{"Error", "Error", "2"}));
+}
+
 }  // namespace

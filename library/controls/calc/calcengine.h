@@ -4,6 +4,7 @@
 // 18-character display. The pop-up dialog and the in-place edit carry one engine each and
 // differ only in the hooks below: where the working text lives, how a text is read as a
 // number, what "=" leaves in the text, and what follows every step.
+#include <optional>
 #include <string>
 
 #include "rt/value.h"
@@ -46,6 +47,8 @@ class Engine {
   // the run time's decimals to the decimals shown.
   std::string FloatToString(double value);
   // The number a text holds; 0 in the error state. Widens the decimals setting to the text's.
+  // A text that holds no number, or one beyond the display's 15 integer digits, starts the
+  // error state and reads as 0.
   double StringToFloat(const std::string& text);
   double MyDiv(double a, double b);
   // A new number starts: the working text is emptied and an error forgotten.
@@ -58,8 +61,9 @@ class Engine {
   virtual void SetText(const std::string& text) = 0;
 
  protected:
-  // A text read as a number once the error state and the decimals are dealt with.
-  virtual double ReadNumber(const std::string& text);
+  // A text read as a number once the error state and the decimals are dealt with; nothing
+  // when the text is no number or has more integer digits than the display.
+  virtual std::optional<double> ReadNumber(const std::string& text);
   // What "=" shows. stateOne: the rule for state 1 (a repeated "=").
   virtual void ShowEquals(bool stateOne);
   // The working text changed by the calculator itself.
@@ -123,6 +127,7 @@ class PopUpModel : public Engine {
   void Written() override { EditChange(); }
 
  private:
+  void MemoryKey(char how);
   void MemoryChanged();
   SavedNumberSettings saved_;
 };
@@ -136,5 +141,9 @@ struct Tidied {
   bool refocus = false;
 };
 Tidied TidyDisplay(const std::string& text);
+
+// The number a display text holds: blanks, a sign, digits with at most one point, blanks; a
+// text without digits is 0. Nothing for any other text and for more than 15 integer digits.
+std::optional<double> DisplayNumber(const std::string& text);
 
 }  // namespace qx::calc

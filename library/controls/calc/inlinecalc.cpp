@@ -58,7 +58,17 @@ void InlineModel::BClear() {
 
 char InlineModel::DecimalSeparator() const { return rt::GetDecimalSep(); }
 
-double InlineModel::ReadNumber(const std::string& text) {
+std::optional<double> InlineModel::ReadNumber(const std::string& text) {
+  // The un-formatter reads digits a double cannot hold as 0; more than the display's 15
+  // integer digits are no number for the calculator.
+  const char sep = DecimalSeparator();
+  int whole = 0;
+  for (char c : text) {
+    if (c == sep) break;
+    if (c >= '1' && c <= '9') ++whole;
+    else if (c == '0' && whole > 0) ++whole;
+  }
+  if (whole > 15) return std::nullopt;
   return rt::UnTransform(text, "999999999999999999.999999");
 }
 

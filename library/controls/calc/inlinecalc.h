@@ -37,7 +37,7 @@ class InlineModel : public Engine {
   virtual char DecimalSeparator() const;
 
  protected:
-  double ReadNumber(const std::string& text) override;
+  std::optional<double> ReadNumber(const std::string& text) override;
   void ShowEquals(bool stateOne) override;
   void AfterOperation(const std::string& op, bool refused) override;
 
