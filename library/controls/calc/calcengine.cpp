@@ -96,7 +96,7 @@ void Engine::Evaluate() {
 }
 
 void Engine::Show() {
-  Write(FloatToString(fResult));
+  WriteResult(FloatToString(fResult));
   lKeepText = false;
   nCalcState = 1;
 }

@@ -66,6 +66,8 @@ class Engine {
   virtual std::optional<double> ReadNumber(const std::string& text);
   // What "=" shows. stateOne: the rule for state 1 (a repeated "=").
   virtual void ShowEquals(bool stateOne);
+  // A result's text (or "Error") on its way into the working text.
+  virtual void WriteResult(const std::string& text) { Write(text); }
   // The working text changed by the calculator itself.
   void Write(const std::string& text) {
     SetText(text);

@@ -72,18 +72,33 @@ std::optional<double> InlineModel::ReadNumber(const std::string& text) {
   return rt::UnTransform(text, "999999999999999999.999999");
 }
 
-void InlineModel::ShowEquals(bool stateOne) {
-  const std::string result = FloatToString(fResult);
+bool InlineModel::WriteToField(const std::string& result) {
   const std::string shown = FormatForField(result);
   if (shown.find('*') != std::string::npos) {
     // Too wide for the field: refused like an overflow, and the field keeps its text.
     Beep();
     lCalcError = true;
     lKeepText = false;
+    return false;
+  }
+  SetText(shown);
+  return true;
+}
+
+void InlineModel::WriteResult(const std::string& text) {
+  // "Error" goes in as it is; the next character typed clears it.
+  if (lCalcError) {
+    SetText(text);
+    return;
+  }
+  WriteToField(text);
+}
+
+void InlineModel::ShowEquals(bool stateOne) {
+  if (!WriteToField(FloatToString(fResult))) {
     nCalcState = 1;
     return;
   }
-  SetText(shown);
   MarkChanged();
   lKeepText = true;
   nCalcState = 1;
