@@ -11,6 +11,7 @@
 #include "rt/strings.h"
 
 #include "controls/buttons/placement.h"
+#include "controls/calc/calcengine.h"
 #include "controls/calendar/month.h"
 #include "controls/numeric/numkeys.h"
 #include "controls/pickers/pickers.h"
@@ -534,7 +535,9 @@ void rightSle::ShowCalc() {
   }
   const std::string result = qx::seams::CalcPicker(*this, start);
   if (!result.empty()) {
-    const std::string t = SetField(result, 1);
+    // The calculator writes "."; the field reads its own separators.
+    const std::string t =
+        SetField(qx::calc::InFieldSeparators(result, rt::GetDecimalSep()), 1);
     if (t.find('*') != std::string::npos) {
       // Too wide for the field: stars would stand for a value of 0.
       InvalidAction();

@@ -37,6 +37,16 @@ class Field : public qx::calc::InlineModel {
   void PlaceCaretLater(int p) override { carets.push_back(p); }
   void Beep() override { ++beeps; }
 
+  // The field's separators are the run time's now; the picture's width is the field's.
+  void Picture(const std::string& picture) {
+    field.fieldSpec = gui::FieldSpec('N', 0, 2, picture);
+    field.width = static_cast<int>(picture.size());
+    field.dec = rt::GetDecimalSep();
+    field.thou = rt::GetThousandSep();
+    field.stripChars = std::string(1, field.thou) + "()$ ";
+    text = FormatForField("0");
+  }
+
   // Characters typed; "\n" is Enter, whose "moved on" is recorded as ">" in the answer. The
   // operations without a key: "S" root, "I" 1/x, "P" percent.
   std::string Type(const std::string& keys) {
@@ -173,6 +183,34 @@ TEST_F(Inline, EveryResultIsFormattedByTheFieldOrRefusedWhenTooWide) {
   e.Type("0I");
   EXPECT_EQ(e.text, "Error");
   EXPECT_EQ(e.beeps, 0);
+}
+
+TEST_F(Inline, ResultsKeepTheirValueUnderEverySeparatorPair) {
+  struct Pair {
+    char dec, thou;
+    const char* quarter;   // 21 / 4
+    const char* thousand;  // 2469 / 2
+  } pairs[] = {
+      {'.', ',', "    5.25", "1,234.50"}, {',', '.', "    5,25", "1.234,50"},
+      {',', ' ', "    5,25", "1 234,50"}, {'.', ' ', "    5.25", "1 234.50"},
+      {'.', '\'', "    5.25", "1'234.50"},
+  };
+  for (const Pair& p : pairs) {
+    rt::SetDecimalSep(p.dec);
+    rt::SetThousandSep(p.thou);
+    Field f;
+    f.Picture("9,999.99");
+    f.FocusGained(false);
+    f.lKeepText = false;
+    f.Type("21/4\n");
+    EXPECT_EQ(f.text, p.quarter) << p.dec << p.thou;
+    f.lKeepText = false;
+    f.Type("2469/2=");
+    EXPECT_EQ(f.text, p.thousand) << p.dec << p.thou;
+    // A repeated "=" reads the result back from the field: 2469 / 1234.5.
+    f.Type("=");
+    EXPECT_EQ(f.text, std::string("    2") + p.dec + "00") << p.dec << p.thou;
+  }
 }
 
 TEST_F(Inline, AFieldTextBeyondTheDisplayIsAnError) {

@@ -334,4 +334,11 @@ std::optional<double> DisplayNumber(const std::string& text) {
   return negative ? -v : v;
 }
 
+std::string InFieldSeparators(const std::string& result, char decimalSep) {
+  std::string t = result;
+  for (char& c : t)
+    if (c == '.') c = decimalSep;
+  return t;
+}
+
 }  // namespace qx::calc

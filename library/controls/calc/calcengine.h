@@ -148,4 +148,8 @@ Tidied TidyDisplay(const std::string& text);
 // text without digits is 0. Nothing for any other text and for more than 15 integer digits.
 std::optional<double> DisplayNumber(const std::string& text);
 
+// A result text (written with ".") in the decimal separator of the field that takes it, so
+// that the field's reading, which drops its thousands separator, finds the same number.
+std::string InFieldSeparators(const std::string& result, char decimalSep);
+
 }  // namespace qx::calc

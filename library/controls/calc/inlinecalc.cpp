@@ -73,7 +73,8 @@ std::optional<double> InlineModel::ReadNumber(const std::string& text) {
 }
 
 bool InlineModel::WriteToField(const std::string& result) {
-  const std::string shown = FormatForField(result);
+  // The result is written with "."; the field reads its own separators.
+  const std::string shown = FormatForField(InFieldSeparators(result, DecimalSeparator()));
   if (shown.find('*') != std::string::npos) {
     // Too wide for the field: refused like an overflow, and the field keeps its text.
     Beep();
