@@ -528,9 +528,10 @@ void rightSle::ShowCalc() {
   const rt::Value n = fs->Val(TextValue());
   std::string start = rt::Str(n.IsNumber() ? n : rt::Value(0));
   if (start.find('*') != std::string::npos) {
-    // Wider than the run time's default width: the calculator still gets the whole number.
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, n.AsNumber());
+    // Wider than the run time's default width: the calculator still gets the whole number,
+    // written out (the shortest form would be "2e+10").
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, n.AsNumber(), std::chars_format::fixed);
     start.assign(buf, r.ptr);
   }
   const std::string result = qx::seams::CalcPicker(*this, start);

@@ -200,4 +200,20 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
   }
 }
 
+TEST_F(InlineCalc, TheCalculatorStartsAtAWideNumberWrittenOut) {
+  FakeCalc calc;
+  auto c = make_shared<CountingCalcSLE>();
+  ASSERT_TRUE(c->Init(d.get(), 400, gui::Point{10, 30}, gui::Dimension{140, 20}));
+  c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "99999999999.99"));
+  for (double v : {20000000000.0, 12345678901.5, -1000000000.0}) {
+    c->SetValue(rt::Value(v));
+    c->Send(WM_LBUTTONDBLCLK, 0, 0);
+  }
+  ASSERT_EQ(calc.starts.size(), 3u);
+  EXPECT_EQ(calc.starts[0], "20000000000");
+  EXPECT_EQ(calc.starts[1], "12345678901.5");
+  EXPECT_EQ(calc.starts[2], "-1000000000");
+  EXPECT_EQ(c->CurrentText(), "-1000000000.00") << "no result, no change";
+}
+
 }  // namespace
