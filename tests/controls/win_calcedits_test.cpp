@@ -152,6 +152,28 @@ TEST_F(InlineCalc, TheCallersSettingsAreBackWhenTheFocusLeaves) {
   EXPECT_EQ(rt::GetDecimals(), 3);
 }
 
+TEST_F(InlineCalc, ControlCharactersDoNotStartANewNumber) {
+  Focus();
+  Type("2+");
+  ASSERT_EQ(e->CurrentText(), "  2.00");
+  for (WPARAM c : {WPARAM(1), WPARAM(VK_TAB), WPARAM(VK_ESCAPE)}) {
+    e->Send(WM_CHAR, c, 0);
+    EXPECT_EQ(e->CurrentText(), "  2.00") << c;
+  }
+  {
+    qxtest::HeldKeys ctrl({VK_CONTROL});
+    for (WPARAM c : {WPARAM(3), WPARAM(0x16), WPARAM(0x18), WPARAM(0x1A)}) {
+      e->Send(WM_CHAR, c, 0);
+      EXPECT_EQ(e->CurrentText(), "  2.00") << c;
+    }
+  }
+  // The operator still waits for its operand, and the next digit starts it.
+  Type("3");
+  EXPECT_EQ(e->CurrentText(), "  3.00");
+  Type("\n");
+  EXPECT_EQ(e->CurrentText(), "  5.00");
+}
+
 // A result always carries "."; the field takes it in its own separators.
 TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
   struct Pair {
