@@ -75,6 +75,7 @@ class PopUpCalc::Engine : public qx::calc::PopUpModel {
     int end = static_cast<int>(display_.CurrentText().size());
     display_.SetSelection({end, end});
   }
+  void SetCaret(int position) override { display_.SetSelection({position, position}); }
 
  private:
   CALCSINGLELINEEDIT& display_;
@@ -184,16 +185,7 @@ long PopUpCalc::Dispatch(gui::Event& e) {
 
 void PopUpCalc::EditChange(gui::ControlEvent& e) {
   _PopUpCalc::EditChange(e);
-  if (e.GetControl() != oDCDISPLAYZ) return;
-  const std::string text = oDCDISPLAYZ->CurrentText();
-  const qx::calc::Tidied t = qx::calc::TidyDisplay(text);
-  if (t.text != text) {
-    oDCDISPLAYZ->SetTextValue(t.text);
-    // Rewriting the text puts the caret first; typing goes on at the end.
-    int caret = t.caret >= 0 ? t.caret : static_cast<int>(t.text.size());
-    oDCDISPLAYZ->SetSelection({caret, caret});
-  }
-  if (t.refocus) DoOperation("");
+  if (e.GetControl() == oDCDISPLAYZ) engine_->EditChange();
 }
 
 void PopUpCalc::Close(gui::Event& e) {

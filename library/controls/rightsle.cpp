@@ -11,6 +11,7 @@
 #include "rt/strings.h"
 
 #include "controls/buttons/placement.h"
+#include "controls/calc/calcengine.h"
 #include "controls/calendar/month.h"
 #include "controls/numeric/numkeys.h"
 #include "controls/pickers/pickers.h"
@@ -527,14 +528,17 @@ void rightSle::ShowCalc() {
   const rt::Value n = fs->Val(TextValue());
   std::string start = rt::Str(n.IsNumber() ? n : rt::Value(0));
   if (start.find('*') != std::string::npos) {
-    // Wider than the run time's default width: the calculator still gets the whole number.
-    char buf[64];
-    auto r = std::to_chars(buf, buf + sizeof buf, n.AsNumber());
+    // Wider than the run time's default width: the calculator still gets the whole number,
+    // written out (the shortest form would be "2e+10").
+    char buf[400];
+    auto r = std::to_chars(buf, buf + sizeof buf, n.AsNumber(), std::chars_format::fixed);
     start.assign(buf, r.ptr);
   }
   const std::string result = qx::seams::CalcPicker(*this, start);
   if (!result.empty()) {
-    const std::string t = SetField(result, 1);
+    // The calculator writes "."; the field reads its own separators.
+    const std::string t =
+        SetField(qx::calc::InFieldSeparators(result, rt::GetDecimalSep()), 1);
     if (t.find('*') != std::string::npos) {
       // Too wide for the field: stars would stand for a value of 0.
       InvalidAction();

@@ -9,8 +9,8 @@
 
 namespace {
 
-// The pop-up's display and memory line as plain texts; the display tidies itself after each
-// change as the dialog's change notification does.
+// The pop-up's display and memory line as plain texts. Like a multi-line edit, the display
+// tells nothing of the texts the calculator sets.
 class Model : public qx::calc::PopUpModel {
  public:
   std::string display;
@@ -18,7 +18,7 @@ class Model : public qx::calc::PopUpModel {
   int refocus = 0;
 
   std::string Text() const override { return display; }
-  void SetText(const std::string& t) override { display = qx::calc::TidyDisplay(t).text; }
+  void SetText(const std::string& t) override { display = t; }
   std::string MemoryText() const override { return memory; }
   void SetMemoryText(const std::string& t) override { memory = t; }
   void Refocus() override { ++refocus; }
@@ -147,6 +147,74 @@ TEST_F(Calc, DisplayTidying) {
   m.Open(rt::Value(std::string("12")));
   EXPECT_EQ(m.display, "12.");
   EXPECT_EQ(m.Keys("3").display, "12.3");
+}
+
+TEST_F(Calc, TheButtonsOwnTextsAreTidiedToo) {
+  const Case cases[] = {
+      {"C.", "0."}, {"C.C007", "07"}, {"C00", "0"}, {"E.", "0."}, {"C0.5", "0.5"},
+      {"C5+.", "0."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Run(c.keys), c.display) << c.keys;
+}
+
+TEST_F(Calc, ATextThatIsNoNumberIsAnError) {
+  const std::string nines401(401, '9');
+  struct Row {
+    std::string text;
+    const char* keys;
+    const char* display;
+  } rows[] = {
+      {"nan", "+", "Error"},
+      {"-nan", "=", "Error"},
+      {"inf", "S", "Error"},
+      {nines401, "=", "Error"},
+      {"1e999", "=", "Error"},
+      {"1e3", "I", "Error"},
+      {"12abc", "=", "Error"},
+      {"5,25", "=", "Error"},
+      {"9999999999999999", "=", "Error"},  // 16 integer digits
+      {"1.2.3", "=", "Error"},
+      // Numbers, and texts with no digits at all, still read as before.
+      {"999999999999999", "=", "999999999999999."},
+      {"0000000000000000007", "=", "7."},
+      {"  12.  ", "=", "12."},
+      {"+5", "=", "5."},
+      {"-.", "=", "0."},
+      {"", "=", "0."},
+      {"   ", "+1=", "1."},
+      {"0.00000000000000000000000000001", "=", "0."},
+  };
+  for (const Row& r : rows) {
+    Model m;
+    m.Open(rt::Value());
+    m.Keys("C");
+    m.display = r.text;  // as a client sets it
+    m.Keys(r.keys);
+    EXPECT_EQ(m.display, r.display) << r.text.substr(0, 20) << " " << r.keys;
+    EXPECT_EQ(m.lCalcError, std::string(r.display) == "Error") << r.text.substr(0, 20);
+    if (m.lCalcError) {
+      EXPECT_EQ(m.Keys("+").display, "Error") << "refused";
+      EXPECT_EQ(m.Keys("5").display, "5") << "a digit starts again";
+    }
+  }
+
+  Model m;
+  m.Open(rt::Value(std::string("1e999")));
+  EXPECT_EQ(m.display, "Error") << "an opening value";
+  Model e;
+  e.Open(rt::Value());
+  EXPECT_EQ(e.StringToFloat("nan"), 0);
+  EXPECT_TRUE(e.lCalcError);
+
+  // A memory key leaves the memory as it was.
+  Model mem;
+  mem.Open(rt::Value());
+  mem.Keys("C5P");
+  mem.display = "nan";
+  mem.Keys("P");
+  EXPECT_EQ(mem.fMemory, 5);
+  EXPECT_EQ(mem.memory, "M=          5.");
+  EXPECT_EQ(mem.display, "Error");
 }
 
 TEST_F(Calc, Memory) {

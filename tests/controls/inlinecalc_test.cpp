@@ -37,12 +37,27 @@ class Field : public qx::calc::InlineModel {
   void PlaceCaretLater(int p) override { carets.push_back(p); }
   void Beep() override { ++beeps; }
 
-  // Characters typed; "\n" is Enter, whose "moved on" is recorded as ">" in the answer.
+  // The field's separators are the run time's now; the picture's width is the field's.
+  void Picture(const std::string& picture) {
+    field.fieldSpec = gui::FieldSpec('N', 0, 2, picture);
+    field.width = static_cast<int>(picture.size());
+    field.dec = rt::GetDecimalSep();
+    field.thou = rt::GetThousandSep();
+    field.stripChars = std::string(1, field.thou) + "()$ ";
+    text = FormatForField("0");
+  }
+
+  // Characters typed; "\n" is Enter, whose "moved on" is recorded as ">" in the answer. The
+  // operations without a key: "S" root, "I" 1/x, "P" percent.
   std::string Type(const std::string& keys) {
     std::string moves;
     for (char c : keys) {
       if (c == '\n') {
         if (!Enter()) moves += '>';
+        continue;
+      }
+      if (c == 'S' || c == 'I' || c == 'P') {
+        DoOperation(c == 'P' ? "%" : std::string(1, c));
         continue;
       }
       if (Char(c, selected) == CharAction::Insert) {
@@ -83,7 +98,7 @@ TEST_F(Inline, KeysAndEnterInAField) {
       {"a chain", "2+3*4\n", " 20.00", ""},
       {"power", "2^5\n", " 32.00", ""},
       {"percent, letters and comma ignored", "2%a,+3\n", "  5.00", ""},
-      {"++ shows the first operand again", "7++", "7.", ""},
+      {"++ shows the first operand again", "7++", "  7.00", ""},
       {"C clears", "5+5C", "  0.00", ""},
       {"Enter with no input moves on", "\n", "  0.00", ">"},
   };
@@ -135,6 +150,82 @@ TEST_F(Inline, AResultTooWideForTheFieldBeepsAndChangesNothing) {
   f.Type("4");
   EXPECT_EQ(f.text, "4");
   EXPECT_FALSE(f.lCalcError);
+}
+
+TEST_F(Inline, EveryResultIsFormattedByTheFieldOrRefusedWhenTooWide) {
+  struct Case {
+    const char* keys;
+    const char* text;
+    int beeps;
+  } cases[] = {
+      {"4S", "  2.00", 0},     {"2S", "  1.41", 0},       {"4I", "  0.25", 0},
+      {"2+3*", "  5.00", 0},   {"200+10P", "220.00", 0},  {"2+3=", "  5.00", 0},
+      {"999*9*", "9", 1},      {"999+1P", "1", 1},        {"0.001I", "0.001", 1},
+      {"999*9=", "9", 1},
+  };
+  for (const Case& c : cases) {
+    Field f;
+    f.FocusGained(false);
+    f.lKeepText = false;
+    f.Type(c.keys);
+    EXPECT_EQ(f.text, c.text) << c.keys;
+    EXPECT_EQ(f.beeps, c.beeps) << c.keys;
+    EXPECT_EQ(f.lCalcError, c.beeps > 0) << c.keys;
+    if (c.beeps > 0) {
+      f.Type("4");
+      EXPECT_EQ(f.text, "4") << c.keys << ": the next digit starts again";
+    }
+  }
+  // The calculator's own error is still written as it is.
+  Field e;
+  e.FocusGained(false);
+  e.lKeepText = false;
+  e.Type("0I");
+  EXPECT_EQ(e.text, "Error");
+  EXPECT_EQ(e.beeps, 0);
+}
+
+TEST_F(Inline, ResultsKeepTheirValueUnderEverySeparatorPair) {
+  struct Pair {
+    char dec, thou;
+    const char* quarter;   // 21 / 4
+    const char* thousand;  // 2469 / 2
+  } pairs[] = {
+      {'.', ',', "    5.25", "1,234.50"}, {',', '.', "    5,25", "1.234,50"},
+      {',', ' ', "    5,25", "1 234,50"}, {'.', ' ', "    5.25", "1 234.50"},
+      {'.', '\'', "    5.25", "1'234.50"},
+  };
+  for (const Pair& p : pairs) {
+    rt::SetDecimalSep(p.dec);
+    rt::SetThousandSep(p.thou);
+    Field f;
+    f.Picture("9,999.99");
+    f.FocusGained(false);
+    f.lKeepText = false;
+    f.Type("21/4\n");
+    EXPECT_EQ(f.text, p.quarter) << p.dec << p.thou;
+    f.lKeepText = false;
+    f.Type("2469/2=");
+    EXPECT_EQ(f.text, p.thousand) << p.dec << p.thou;
+    // A repeated "=" reads the result back from the field: 2469 / 1234.5.
+    f.Type("=");
+    EXPECT_EQ(f.text, std::string("    2") + p.dec + "00") << p.dec << p.thou;
+  }
+}
+
+TEST_F(Inline, AFieldTextBeyondTheDisplayIsAnError) {
+  Field f;
+  f.FocusGained(false);
+  EXPECT_EQ(f.StringToFloat(std::string(401, '9')), 0);
+  EXPECT_TRUE(f.lCalcError);
+  Field g;
+  g.FocusGained(false);
+  EXPECT_EQ(g.StringToFloat("1,234,567,890,123,456.00"), 0) << "16 integer digits";
+  EXPECT_TRUE(g.lCalcError);
+  Field h;
+  h.FocusGained(false);
+  EXPECT_EQ(h.StringToFloat("999,999,999,999,999.00"), 999999999999999.0);
+  EXPECT_FALSE(h.lCalcError);
 }
 
 TEST_F(Inline, DivisionByZeroShowsZeroAndRefusesUntilANewNumber) {

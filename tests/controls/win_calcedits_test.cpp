@@ -7,9 +7,11 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/gui.h"
 #include "qx_window.h"
+#include "quarnex/calcsle.h"
 #include "quarnex/inlinecalcsle.h"
 #include "quarnex/pickerseams.h"
 #include "rt/settings.h"
@@ -22,6 +24,33 @@ using qxtest::Pump;
 class Host : public gui::DialogWindow {
  public:
   bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
+};
+
+// The pop-up calculator answers from a script for the length of a scope.
+class FakeCalc {
+ public:
+  FakeCalc() {
+    old_ = qx::seams::SetCalcPicker([this](rightSle&, const std::string& start) {
+      starts.push_back(start);
+      return answer;
+    });
+  }
+  ~FakeCalc() { qx::seams::SetCalcPicker(std::move(old_)); }
+  FakeCalc(const FakeCalc&) = delete;
+  FakeCalc& operator=(const FakeCalc&) = delete;
+
+  std::vector<std::string> starts;
+  std::string answer;
+
+ private:
+  qx::seams::CalcPickerHook old_;
+};
+
+// Beeps counted instead of sounded.
+class CountingCalcSLE : public CalcSLE {
+ public:
+  int beeps = 0;
+  void InvalidAction() override { ++beeps; }
 };
 
 class InlineCalc : public ::testing::Test {
@@ -121,6 +150,92 @@ TEST_F(InlineCalc, TheCallersSettingsAreBackWhenTheFocusLeaves) {
   EXPECT_TRUE(rt::GetFixed());
   EXPECT_TRUE(rt::GetScience());
   EXPECT_EQ(rt::GetDecimals(), 3);
+}
+
+TEST_F(InlineCalc, ControlCharactersDoNotStartANewNumber) {
+  Focus();
+  Type("2+");
+  ASSERT_EQ(e->CurrentText(), "  2.00");
+  for (WPARAM c : {WPARAM(1), WPARAM(VK_TAB), WPARAM(VK_ESCAPE)}) {
+    e->Send(WM_CHAR, c, 0);
+    EXPECT_EQ(e->CurrentText(), "  2.00") << c;
+  }
+  {
+    qxtest::HeldKeys ctrl({VK_CONTROL});
+    for (WPARAM c : {WPARAM(3), WPARAM(0x16), WPARAM(0x18), WPARAM(0x1A)}) {
+      e->Send(WM_CHAR, c, 0);
+      EXPECT_EQ(e->CurrentText(), "  2.00") << c;
+    }
+  }
+  // The operator still waits for its operand, and the next digit starts it.
+  Type("3");
+  EXPECT_EQ(e->CurrentText(), "  3.00");
+  Type("\n");
+  EXPECT_EQ(e->CurrentText(), "  5.00");
+}
+
+// A result always carries "."; the field takes it in its own separators.
+TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
+  struct Pair {
+    char dec, thou;
+  } pairs[] = {{'.', ','}, {',', '.'}, {',', ' '}, {'.', ' '}, {'.', '\''}};
+  int id = 400;
+  for (const Pair& p : pairs) {
+    rt::SetDecimalSep(p.dec);
+    rt::SetThousandSep(p.thou);
+    const std::string sep(1, p.dec), thou(1, p.thou);
+
+    // The pop-up's result through a double-click.
+    FakeCalc calc;
+    auto c = make_shared<CountingCalcSLE>();
+    ASSERT_TRUE(c->Init(d.get(), id++, gui::Point{10, 30}, gui::Dimension{100, 20}));
+    c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "9,999.99"));
+    c->SetValue(rt::Value(12.5));
+    calc.answer = "5.25";
+    c->Send(WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(c->CurrentText(), "    5" + sep + "25") << p.dec << p.thou;
+    EXPECT_DOUBLE_EQ(c->Value().AsNumber(), 5.25) << p.dec << p.thou;
+    calc.answer = "1234.5";
+    c->Send(WM_LBUTTONDBLCLK, 0, 0);
+    EXPECT_EQ(c->CurrentText(), "1" + thou + "234" + sep + "50") << p.dec << p.thou;
+    EXPECT_DOUBLE_EQ(c->Value().AsNumber(), 1234.5) << p.dec << p.thou;
+    EXPECT_EQ(calc.starts.size(), 2u);
+    EXPECT_EQ(c->beeps, 0) << p.dec << p.thou;
+    c->Destroy();
+
+    // The in-place "=".
+    auto i = make_shared<inlineCalcSLE>();
+    ASSERT_TRUE(i->Init(d.get(), id++, gui::Point{10, 30}, gui::Dimension{100, 20}));
+    i->SetFieldSpec(gui::FieldSpec('N', 0, 2, "9,999.99"));
+    i->SetFocusSelect(0);
+    i->SetValue(rt::Value(0));
+    SetFocus(GetDlgItem(d->Handle(), 110));
+    Pump();
+    i->SetFocus();
+    Pump();
+    for (char ch : std::string("2.5+2.75"))
+      qxtest::TypeText(i->Handle(), std::string(1, ch));
+    qxtest::PressEnter(i->Handle());
+    EXPECT_EQ(i->CurrentText(), "    5" + sep + "25") << p.dec << p.thou;
+    EXPECT_DOUBLE_EQ(i->Value().AsNumber(), 5.25) << p.dec << p.thou;
+    i->Destroy();
+  }
+}
+
+TEST_F(InlineCalc, TheCalculatorStartsAtAWideNumberWrittenOut) {
+  FakeCalc calc;
+  auto c = make_shared<CountingCalcSLE>();
+  ASSERT_TRUE(c->Init(d.get(), 400, gui::Point{10, 30}, gui::Dimension{140, 20}));
+  c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "99999999999.99"));
+  for (double v : {20000000000.0, 12345678901.5, -1000000000.0}) {
+    c->SetValue(rt::Value(v));
+    c->Send(WM_LBUTTONDBLCLK, 0, 0);
+  }
+  ASSERT_EQ(calc.starts.size(), 3u);
+  EXPECT_EQ(calc.starts[0], "20000000000");
+  EXPECT_EQ(calc.starts[1], "12345678901.5");
+  EXPECT_EQ(calc.starts[2], "-1000000000");
+  EXPECT_EQ(c->CurrentText(), "-1000000000.00") << "no result, no change";
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ class ScriptedCalc : public PopUpCalc {
 };
 
 // Ids of the buttons the tests click.
-enum { kSave = 101, kQuit = 102, kB2 = 110, kB3 = 111, kB1 = 109, kPlus = 122, kDivide = 120,
-       kEquals = 130, kC = 129 };
+enum { kSave = 101, kQuit = 102, kB7 = 103, kB2 = 110, kB3 = 111, kB1 = 109, kB0 = 112,
+       kDot = 113, kPlus = 122, kDivide = 120, kEquals = 130, kC = 129 };
 
 class PopUp : public ::testing::Test {
  protected:
@@ -155,6 +155,43 @@ TEST_F(PopUp, EscAndTheCloseBoxReturnNothingAndRestoreTheSettings) {
     EXPECT_TRUE(rt::GetFixed()) << closeBox;
     EXPECT_EQ(rt::GetDecimals(), 2) << closeBox;
   }
+}
+
+TEST_F(PopUp, TheButtonsTextsAreTidiedLikeTypedOnes) {
+  auto c = make_shared<ScriptedCalc>();
+  ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
+  c->steps = {[](ScriptedCalc& s) {
+    s.Click(kC);
+    s.Click(kDot);
+    s.seen.push_back(s.Display());
+    s.Click(kC);
+    s.Click(kB0);
+    s.Click(kB0);
+    s.seen.push_back(s.Display());
+    s.Click(kB7);
+    s.seen.push_back(s.Display());
+    s.Click(kQuit);
+  }};
+  Run(*c);
+  EXPECT_EQ(c->seen, (std::vector<std::string>{"0.", "0", "07"}));
+}
+
+TEST_F(PopUp, ADisplayTextThatIsNoNumberShowsError) {
+  auto c = make_shared<ScriptedCalc>();
+  ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
+  c->steps = {[](ScriptedCalc& s) {
+    for (const wchar_t* text : {L"1e999", L"nan"}) {
+      s.Click(kC);
+      SetWindowTextW(s.Item(100), text);  // as a client sets it
+      s.Click(kEquals);
+      s.seen.push_back(s.Display());
+    }
+    s.Click(kB2);
+    s.seen.push_back(s.Display());
+    s.Click(kQuit);
+  }};
+  Run(*c);
+  EXPECT_EQ(c->seen, (std::vector<std::string>{"Error", "Error", "2"}));
 }
 
 }  // namespace

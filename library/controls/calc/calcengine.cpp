@@ -26,6 +26,9 @@ void SavedNumberSettings::Restore() {
 
 namespace {
 
+// The largest number the display shows: 15 integer digits.
+constexpr double kLargest = 999999999999999.0;
+
 bool IsOneOf(const std::string& op, const char* set) {
   return op.size() == 1 && std::string(set).find(op[0]) != std::string::npos;
 }
@@ -52,6 +55,11 @@ void Engine::DoOperation(const std::string& op) {
     lKeepText = false;
     sPendingOp = op;
     fOperand1 = x();
+    // A text that is no number leaves its error on the display, not the text as typed.
+    if (lCalcError) {
+      Show();
+      nCalcState = 2;
+    }
   } else if (op == "=") {
     const bool stateOne = nCalcState == 1;
     fOperand2 = x();
@@ -88,7 +96,7 @@ void Engine::Evaluate() {
 }
 
 void Engine::Show() {
-  SetText(FloatToString(fResult));
+  WriteResult(FloatToString(fResult));
   lKeepText = false;
   nCalcState = 1;
 }
@@ -97,7 +105,7 @@ void Engine::ShowEquals(bool) { Show(); }
 
 std::string Engine::FloatToString(double value) {
   // A root of a negative number or a power without a real value is an error like an overflow.
-  if (!std::isfinite(value) || std::fabs(value) > 999999999999999.0) lCalcError = true;
+  if (!std::isfinite(value) || std::fabs(value) > kLargest) lCalcError = true;
   if (lCalcError) {
     lKeepText = false;
     nCalcState = 1;
@@ -129,10 +137,17 @@ double Engine::StringToFloat(const std::string& text) {
     int n = static_cast<int>(text.size() - point - 1);
     if (n > rt::GetDecimals()) rt::SetDecimals(n);
   }
-  return ReadNumber(text);
+  const std::optional<double> n = ReadNumber(text);
+  if (!n || !std::isfinite(*n) || std::fabs(*n) > kLargest) {
+    // Never a quiet wrong number: the next digit starts again, as after any error.
+    lCalcError = true;
+    lKeepText = false;
+    return 0;
+  }
+  return *n;
 }
 
-double Engine::ReadNumber(const std::string& text) { return rt::Val(text); }
+std::optional<double> Engine::ReadNumber(const std::string& text) { return DisplayNumber(text); }
 
 double Engine::MyDiv(double a, double b) {
   if (b == 0) {
@@ -144,7 +159,7 @@ double Engine::MyDiv(double a, double b) {
 
 void Engine::AutoClear() {
   if (lKeepText) return;
-  SetText("");
+  Write("");
   lKeepText = true;
   lCalcError = false;
 }
@@ -171,10 +186,10 @@ void PopUpModel::Open(const rt::Value& initial) {
   const bool empty = initial.IsNil() || (initial.IsString() && rt::AllTrim(initial.AsString()).empty());
   if (!empty) {
     if (initial.IsString()) {
-      SetText(FloatToString(StringToFloat(initial.AsString())));
+      Write(FloatToString(StringToFloat(initial.AsString())));
     } else {
       lCalcError = true;
-      SetText("Error");
+      Write("Error");
     }
   }
   lOldFixed = rt::SetFixed(false);
@@ -183,7 +198,7 @@ void PopUpModel::Open(const rt::Value& initial) {
 
 void PopUpModel::initcalc() {
   Engine::initcalc();
-  SetText("0.0");
+  Write("0.0");
 }
 
 void PopUpModel::BClear() {
@@ -193,25 +208,25 @@ void PopUpModel::BClear() {
 
 void PopUpModel::Digit(char d) {
   AutoClear();
-  SetText(Text() + d);
+  Write(Text() + d);
   DoOperation("");
 }
 
 void PopUpModel::BDot() {
   AutoClear();
   std::string t = Text();
-  if (t.find('.') == std::string::npos) SetText(t + '.');
+  if (t.find('.') == std::string::npos) Write(t + '.');
   DoOperation(".");
 }
 
 void PopUpModel::BPlusMinus() {
   std::string t = Text();
-  if (!t.empty()) SetText(t[0] == '-' ? t.substr(1) : "-" + t);
+  if (!t.empty()) Write(t[0] == '-' ? t.substr(1) : "-" + t);
   DoOperation("");
 }
 
 void PopUpModel::BClearEntry() {
-  SetText("0.0");
+  Write("0.0");
   lKeepText = false;
   Refocus();
 }
@@ -222,18 +237,21 @@ void PopUpModel::BMemClear() {
   DoOperation("");
 }
 
-void PopUpModel::BMemPlus() {
-  fMemory += StringToFloat(Text());
-  MemoryChanged();
-}
+void PopUpModel::BMemPlus() { MemoryKey('+'); }
+void PopUpModel::BMemMinus() { MemoryKey('-'); }
+void PopUpModel::BMemTimes() { MemoryKey('*'); }
 
-void PopUpModel::BMemMinus() {
-  fMemory -= StringToFloat(Text());
-  MemoryChanged();
-}
-
-void PopUpModel::BMemTimes() {
-  fMemory *= StringToFloat(Text());
+void PopUpModel::MemoryKey(char how) {
+  const double v = StringToFloat(Text());
+  if (lCalcError) {
+    // The display holds no number: the memory stays, the display says so.
+    Write(FloatToString(v));
+    DoOperation("");
+    return;
+  }
+  if (how == '+') fMemory += v;
+  else if (how == '-') fMemory -= v;
+  else fMemory *= v;
   MemoryChanged();
 }
 
@@ -247,13 +265,24 @@ void PopUpModel::MemoryChanged() {
 }
 
 void PopUpModel::BMemRecall() {
-  if (fMemory != 0) SetText(rt::SubStr(MemoryText(), 3));
+  if (fMemory != 0) Write(rt::SubStr(MemoryText(), 3));
   DoOperation("");
 }
 
 void PopUpModel::SaveExit() {
   if (IsOneOf(sPendingOp, "^%*+/-") && nCalcState == 2) DoOperation("=");
   SEXPORT = Text();
+}
+
+void PopUpModel::EditChange() {
+  const std::string text = Text();
+  const Tidied t = TidyDisplay(text);
+  if (t.text != text) {
+    SetText(t.text);
+    // Rewriting the text puts the caret first; typing goes on at the end.
+    SetCaret(t.caret >= 0 ? t.caret : static_cast<int>(t.text.size()));
+  }
+  if (t.refocus) DoOperation("");
 }
 
 Tidied TidyDisplay(const std::string& text) {
@@ -277,6 +306,38 @@ Tidied TidyDisplay(const std::string& text) {
       changed = true;
     }
   }
+  return t;
+}
+
+std::optional<double> DisplayNumber(const std::string& text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  std::string digits = "0";
+  int whole = 0;  // integer digits after the leading zeros
+  while (i < n && text[i] >= '0' && text[i] <= '9') {
+    if (whole > 0 || text[i] != '0') ++whole;
+    digits += text[i++];
+  }
+  if (i < n && text[i] == '.') {
+    digits += text[i++];
+    while (i < n && text[i] >= '0' && text[i] <= '9') digits += text[i++];
+  }
+  while (i < n && text[i] == ' ') ++i;
+  if (i < n || whole > 15) return std::nullopt;
+  double v = 0;
+  // Digits too far right of the point for a double read as 0, as the display would show them.
+  std::from_chars(digits.data(), digits.data() + digits.size(), v);
+  if (v == 0) return 0.0;
+  return negative ? -v : v;
+}
+
+std::string InFieldSeparators(const std::string& result, char decimalSep) {
+  std::string t = result;
+  for (char& c : t)
+    if (c == '.') c = decimalSep;
   return t;
 }
 

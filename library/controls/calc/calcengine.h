@@ -4,6 +4,7 @@
 // 18-character display. The pop-up dialog and the in-place edit carry one engine each and
 // differ only in the hooks below: where the working text lives, how a text is read as a
 // number, what "=" leaves in the text, and what follows every step.
+#include <optional>
 #include <string>
 
 #include "rt/value.h"
@@ -46,6 +47,8 @@ class Engine {
   // the run time's decimals to the decimals shown.
   std::string FloatToString(double value);
   // The number a text holds; 0 in the error state. Widens the decimals setting to the text's.
+  // A text that holds no number, or one beyond the display's 15 integer digits, starts the
+  // error state and reads as 0.
   double StringToFloat(const std::string& text);
   double MyDiv(double a, double b);
   // A new number starts: the working text is emptied and an error forgotten.
@@ -58,10 +61,19 @@ class Engine {
   virtual void SetText(const std::string& text) = 0;
 
  protected:
-  // A text read as a number once the error state and the decimals are dealt with.
-  virtual double ReadNumber(const std::string& text);
+  // A text read as a number once the error state and the decimals are dealt with; nothing
+  // when the text is no number or has more integer digits than the display.
+  virtual std::optional<double> ReadNumber(const std::string& text);
   // What "=" shows. stateOne: the rule for state 1 (a repeated "=").
   virtual void ShowEquals(bool stateOne);
+  // A result's text (or "Error") on its way into the working text.
+  virtual void WriteResult(const std::string& text) { Write(text); }
+  // The working text changed by the calculator itself.
+  void Write(const std::string& text) {
+    SetText(text);
+    Written();
+  }
+  virtual void Written() {}
   // After every call of DoOperation; refused: the error state let no rule apply.
   virtual void AfterOperation(const std::string& op, bool refused) {}
   // Working text := the result's text; the next digit starts a new number.
@@ -104,11 +116,20 @@ class PopUpModel : public Engine {
   virtual void SetMemoryText(const std::string& text) = 0;
   // Focus to the display with the caret after its text.
   virtual void Refocus() {}
+  // The display's caret, after a tidying rewrote its text.
+  virtual void SetCaret(int position) {}
+
+  // Tidies the display's text (TidyDisplay). The display's change notification calls it for
+  // what the user types; the calculator calls it after each change it makes itself, since a
+  // multi-line edit notifies none of those.
+  void EditChange();
 
  protected:
   void AfterOperation(const std::string& op, bool refused) override { Refocus(); }
+  void Written() override { EditChange(); }
 
  private:
+  void MemoryKey(char how);
   void MemoryChanged();
   SavedNumberSettings saved_;
 };
@@ -122,5 +143,13 @@ struct Tidied {
   bool refocus = false;
 };
 Tidied TidyDisplay(const std::string& text);
+
+// The number a display text holds: blanks, a sign, digits with at most one point, blanks; a
+// text without digits is 0. Nothing for any other text and for more than 15 integer digits.
+std::optional<double> DisplayNumber(const std::string& text);
+
+// A result text (written with ".") in the decimal separator of the field that takes it, so
+// that the field's reading, which drops its thousands separator, finds the same number.
+std::string InFieldSeparators(const std::string& result, char decimalSep);
 
 }  // namespace qx::calc

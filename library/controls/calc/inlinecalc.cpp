@@ -58,22 +58,48 @@ void InlineModel::BClear() {
 
 char InlineModel::DecimalSeparator() const { return rt::GetDecimalSep(); }
 
-double InlineModel::ReadNumber(const std::string& text) {
+std::optional<double> InlineModel::ReadNumber(const std::string& text) {
+  // The un-formatter reads digits a double cannot hold as 0; more than the display's 15
+  // integer digits are no number for the calculator.
+  const char sep = DecimalSeparator();
+  int whole = 0;
+  for (char c : text) {
+    if (c == sep) break;
+    if (c >= '1' && c <= '9') ++whole;
+    else if (c == '0' && whole > 0) ++whole;
+  }
+  if (whole > 15) return std::nullopt;
   return rt::UnTransform(text, "999999999999999999.999999");
 }
 
-void InlineModel::ShowEquals(bool stateOne) {
-  const std::string result = FloatToString(fResult);
-  const std::string shown = FormatForField(result);
+bool InlineModel::WriteToField(const std::string& result) {
+  // The result is written with "."; the field reads its own separators.
+  const std::string shown = FormatForField(InFieldSeparators(result, DecimalSeparator()));
   if (shown.find('*') != std::string::npos) {
     // Too wide for the field: refused like an overflow, and the field keeps its text.
     Beep();
     lCalcError = true;
     lKeepText = false;
+    return false;
+  }
+  SetText(shown);
+  return true;
+}
+
+void InlineModel::WriteResult(const std::string& text) {
+  // "Error" goes in as it is; the next character typed clears it.
+  if (lCalcError) {
+    SetText(text);
+    return;
+  }
+  WriteToField(text);
+}
+
+void InlineModel::ShowEquals(bool stateOne) {
+  if (!WriteToField(FloatToString(fResult))) {
     nCalcState = 1;
     return;
   }
-  SetText(shown);
   MarkChanged();
   lKeepText = true;
   nCalcState = 1;

@@ -37,11 +37,15 @@ class InlineModel : public Engine {
   virtual char DecimalSeparator() const;
 
  protected:
-  double ReadNumber(const std::string& text) override;
+  std::optional<double> ReadNumber(const std::string& text) override;
   void ShowEquals(bool stateOne) override;
+  void WriteResult(const std::string& text) override;
   void AfterOperation(const std::string& op, bool refused) override;
 
  private:
+  // A result formatted by the field; refused (a beep, the field unchanged, the error state)
+  // when it does not fit. Answers whether it was written.
+  bool WriteToField(const std::string& result);
   SavedNumberSettings saved_;
 };
 
