@@ -479,6 +479,54 @@ TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
 }
 
+// Holds a file open so that no one else may open it, as another program can.
+class Locked {
+ public:
+  explicit Locked(const std::string& path)
+      : h_(CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~Locked() { Release(); }
+  bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+// A settings file that cannot be read at opening or written at closing (here: held by another
+// program) is said once each time; the viewer opens on its start values and closes all the
+// same.
+TEST_F(Viewer, ASettingsFileThatCannotBeReadOrWrittenIsSaid) {
+  const std::string ini = work / "PRINT.INI";
+  const std::string before = "[" + rt::ToOem("ОТЧЕТ.TXT") + "]\r\nRowDoc=60\r\n";
+  ASSERT_TRUE(qxtest::WriteFile(ini, before));
+  const std::string unread =
+      "Не удалось прочитать настройки печати из " + ini + ": взяты начальные значения";
+  const std::string unsaved = "Не удалось сохранить настройки печати в " + ini;
+  {
+    Locked lock(ini);
+    ASSERT_TRUE(lock.Held());
+    qxtest::RecordedBoxes boxes;
+    Open();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{unread});
+    EXPECT_EQ(v->ROWDOC, 66);
+    ASSERT_TRUE(v->IsValid());
+    Questions q(1);
+    v->ROWLIST = 60;
+    Command(27945);
+    EXPECT_EQ(q.asked, 1);
+    EXPECT_EQ(v->Closings(), 1);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{unread, unsaved}));
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_EQ(boxes.calls[1].caption, "Внимание");
+    EXPECT_EQ(boxes.calls[1].owner, v->Handle());
+  }
+  EXPECT_EQ(qxtest::ReadFile(ini), before);
+}
+
 TEST_F(Viewer, ASavedSizeIsRestoredAndCentred) {
   const std::string section = rt::ToOem("ОТЧЕТ.TXT");
   ASSERT_TRUE(qxtest::WriteFile(work / "PRINT.INI", "[" + section +
