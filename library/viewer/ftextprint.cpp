@@ -72,9 +72,9 @@ bool FTextPrint::Init(ViewerLink& viewer) {
     return false;
   }
   for (const char* mode : qx::viewer::kPrinterModes) oDCCOMBOBOXPRN->AddItem(mode);
-  // The port may be a network printer, "\\server\printer": as long as its picture.
-  oDCLPT->SetTextLimit(18);
-  oDCLPT->SetPicture("XXXXXXXXXXXXXXXXXX");
+  // The port may be a network printer with a long share name: the field holds any port name,
+  // and a picture would cut what it shows to its own width.
+  oDCLPT->SetTextLimit(qx::viewer::kPortNameMax);
   oDCWITBAND->SetTextLimit(3);
   oDCWITBAND->SetPicture("999");
   oDCAMOBAND->SetTextLimit(2);

@@ -76,6 +76,7 @@ TextPrintEnd PrintText(LineSource& in, ByteSink& out, const TextPrintJob& job,
 
 bool IsPrinterPort(std::string_view name) {
   std::string n = rt::Upper(rt::AllTrim(name));
+  if (n.size() > static_cast<size_t>(kPortNameMax)) return false;
   if (n == "PRN") return true;
   if (n.size() >= 4 && (n.compare(0, 3, "LPT") == 0 || n.compare(0, 3, "COM") == 0) &&
       n[3] >= '1' && n[3] <= '9')
@@ -85,6 +86,9 @@ bool IsPrinterPort(std::string_view name) {
     std::string_view rest = std::string_view(n).substr(2);
     size_t slash = rest.find('\\');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 >= rest.size()) return false;
+    // "\\.\" and "\\?\" name the device namespace, not a server.
+    std::string_view server = rest.substr(0, slash);
+    if (server == "." || server == "?") return false;
     std::string_view printer = rest.substr(slash + 1);
     return printer.find('\\') == std::string_view::npos &&
            rest.find_first_of("/:*?\"<>|") == std::string_view::npos;
