@@ -88,6 +88,8 @@ TEST(TextPrint, StreamsByteForByte) {
        "\r\n" + std::string(39, 'x') + "Y\f\n\r\nYZ" + std::string(78, 'w') + "\f\n"},
       {"bands of the marked block", {"ab", "cd", "ef"}, banded(Job("", 2, 3), 1, 2, ""),
        "\r\nc\r\ne\f\n\r\nd\r\nf\f\n"},
+      {"a list of blanks is a list: one band of no columns", {"ab", "cd"},
+       banded(Job("", 1, 2), 80, 2, "   "), "\r\n\r\n\f\n"},
       {"bands stop at column 1500", {std::string(1499, '.') + "XY"},
        banded(Job("", 1, 1), 0, 0, "1498,5"),
        "\r\n" + std::string(1498, '.') + "\f\n\r\n..X\f\n"},

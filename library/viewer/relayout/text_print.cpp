@@ -29,11 +29,13 @@ TextPrintEnd PrintText(LineSource& in, ByteSink& out, const TextPrintJob& job,
                        const std::function<bool()>& breakRequested) {
   if (!job.mode.empty() && !out.Write(job.mode)) return TextPrintEnd::WriteFailed;
   std::vector<Band> bands;
-  const bool listBlank = rt::AllTrim(job.bandList).empty();
-  if (!listBlank) {
-    // Band 1 starts at column 1; band k is entry k long, and band k+1 starts at entry k.
+  if (!job.bandList.empty()) {
+    // Band 1 starts at column 1; band k is entry k long, and band k+1 starts at entry k. A
+    // list of blanks is one entry that reads as 0.
+    std::vector<int64_t> entries = NumberList(job.bandList);
+    if (entries.empty()) entries.push_back(0);
     int64_t start = 1;
-    for (int64_t length : NumberList(job.bandList)) {
+    for (int64_t length : entries) {
       bands.push_back({std::max<int64_t>(1, start), std::max<int64_t>(0, length)});
       start = length;
     }

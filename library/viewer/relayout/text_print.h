@@ -25,7 +25,7 @@ struct TextPrintJob {
   int64_t last = 0;
   int64_t bandWidth = 0;  // width x count bands when both are above 0 and the list is blank
   int64_t bandCount = 0;
-  std::string bandList;   // comma list of band lengths; it wins when not blank
+  std::string bandList;   // comma list of band lengths; it wins when not empty
   bool oem = false;       // the document is OEM text already: sent as it is
 };
 
