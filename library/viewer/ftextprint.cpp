@@ -1,5 +1,8 @@
 #include "quarnex/ftextprint.h"
 
+#include <windows.h>
+#include <imm.h>
+
 #include "gui/application.h"
 #include "gui/module.h"
 #include "relayout_ids.h"
@@ -72,9 +75,12 @@ bool FTextPrint::Init(ViewerLink& viewer) {
     return false;
   }
   for (const char* mode : qx::viewer::kPrinterModes) oDCCOMBOBOXPRN->AddItem(mode);
-  // The port may be a network printer, "\\server\printer": as long as its picture.
-  oDCLPT->SetTextLimit(18);
-  oDCLPT->SetPicture("XXXXXXXXXXXXXXXXXX");
+  // The mode is picked from the list: no input method, for the list or its edit field.
+  ImmAssociateContext(oDCCOMBOBOXPRN->Handle(), nullptr);
+  ImmAssociateContextEx(oDCCOMBOBOXPRN->Handle(), nullptr, IACE_CHILDREN);
+  // The port may be a network printer with a long share name: the field holds any port name,
+  // and a picture would cut what it shows to its own width.
+  oDCLPT->SetTextLimit(qx::viewer::kPortNameMax);
   oDCWITBAND->SetTextLimit(3);
   oDCWITBAND->SetPicture("999");
   oDCAMOBAND->SetTextLimit(2);

@@ -18,6 +18,7 @@
 #include "quarnex/system.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
+#include "rt/seams.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
 #include "viewer/search/find_state.h"
@@ -37,8 +38,17 @@ Lachoice::QuestionHook& QuestionHookSlot() {
 }
 
 // The viewer's settings file in the working folder.
-qx::viewer::IniSettingsFile PrintIni() {
-  return qx::viewer::IniSettingsFile(rt::WorkDir() + "PRINT.INI");
+std::string PrintIniPath() { return rt::WorkDir() + "PRINT.INI"; }
+qx::viewer::IniSettingsFile PrintIni() { return qx::viewer::IniSettingsFile(PrintIniPath()); }
+
+// A settings file that could not be read or written is said, once; the viewer goes on.
+void SettingsWarning(HWND owner, const std::string& text) {
+  rt::seams::MessageBoxCall box;
+  box.owner = owner;
+  box.caption = "Внимание";
+  box.text = text;
+  box.flags = MB_OK | MB_ICONEXCLAMATION;
+  rt::seams::MessageBox(box);
 }
 
 // The 26 saved settings as they stand.
@@ -174,7 +184,9 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
 
   // Start values, then the document's own from "PRINT.INI".
   qx::viewer::PrintSettings s;
-  qx::viewer::ReadPrintSettings(PrintIni(), qx::viewer::SettingsSection(cDocFile), s);
+  if (!qx::viewer::ReadPrintSettings(PrintIni(), qx::viewer::SettingsSection(cDocFile), s))
+    SettingsWarning(OwnerHandle(), "Не удалось прочитать настройки печати из " + PrintIniPath() +
+                                       ": взяты начальные значения");
   CRAZMETKA.clear();
   TOPTITL = s.TOPTITL;
   BOTTITL = s.BOTTITL;
@@ -339,8 +351,9 @@ Lachoice& Lachoice::SaveNastr() {
     w.width = r.right - r.left;
     w.height = r.bottom - r.top;
   }
-  qx::viewer::WritePrintSettings(ini, qx::viewer::SettingsSection(cDocFile), SettingsOf(*this),
-                                 w);
+  if (!qx::viewer::WritePrintSettings(ini, qx::viewer::SettingsSection(cDocFile),
+                                      SettingsOf(*this), w))
+    SettingsWarning(Handle(), "Не удалось сохранить настройки печати в " + PrintIniPath());
   return *this;
 }
 

@@ -148,7 +148,19 @@ TEST(PrintSettings, KeysMissingEmptyOrOutOfRange) {
          s.PRNFONTNAME = "Arial";
          s.BOTTITL = 5;
          s.MAINMINIMIZE = true;
-         s.MELEFT = 0;  // no number at all reads as 0
+       }},
+      {"values that are no number keep their start values",
+       "Orientation=x\nFontName=Arial\nFontPoint=abc\nFontPitch=-\nRowDoc=abc\nAmoBand=.\n"
+       "MergeLeft=abc\nMergeRight=nan\nMergeTop=nan\nMergeBottom=inf\nMainWidth=wide",
+       [](PrintSettings& s) { s.PRNFONTNAME = "Arial"; }},
+      {"numbers with a sign or a point first are numbers",
+       "Orientation=+2\nRowDoc=60 lines\nMergeLeft=.5\nMergeRight=-0\nMergeTop=10\n"
+       "MergeBottom=10",
+       [](PrintSettings& s) {
+         s.PRNORIENTATION = 2;
+         s.ROWDOC = 60;
+         s.MELEFT = 0.5f;
+         s.MERIGHT = 0;
        }},
   };
   for (const Case& c : cases) {
@@ -164,6 +176,84 @@ TEST(PrintSettings, KeysMissingEmptyOrOutOfRange) {
                              << got.ROWDOC << " margins " << got.MELEFT << " " << got.MERIGHT
                              << " " << got.METOP << " " << got.MEBOTTOM << " port " << got.CLPT;
   }
+}
+
+// Holds a file open so that no one else may open it, as another program can.
+class Locked {
+ public:
+  explicit Locked(const std::string& path)
+      : h_(CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~Locked() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+  }
+  bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE h_;
+};
+
+TEST(PrintSettings, AFileThatDoesNotOpenIsNoSectionOfZeros) {
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  ASSERT_TRUE(qxtest::WriteFile(path, "[R.TXT]\r\nOrientation=2\r\nRowDoc=60\r\n"));
+  {
+    Locked lock(path);
+    ASSERT_TRUE(lock.Held());
+    PrintSettings s;
+    EXPECT_FALSE(ReadPrintSettings(Ini(path), "R.TXT", s));
+    EXPECT_TRUE(s == PrintSettings{});
+  }
+  PrintSettings s;
+  EXPECT_TRUE(ReadPrintSettings(Ini(path), "R.TXT", s));
+  EXPECT_EQ(s.ROWDOC, 60);
+  // No file at all is no failure.
+  EXPECT_TRUE(ReadPrintSettings(Ini(dir / "NONE.INI"), "R.TXT", s));
+}
+
+// One key that does not reach the file (a full disk) makes the whole save fail, and the other
+// keys are still written.
+class FailingKey : public Ini {
+ public:
+  FailingKey(std::string path, std::string key) : Ini(std::move(path)), key_(std::move(key)) {}
+  bool SetString(const std::string& s, const std::string& k, const std::string& v) override {
+    return k != key_ && Ini::SetString(s, k, v);
+  }
+
+ private:
+  std::string key_;
+};
+
+TEST(PrintSettings, ASaveThatFailsIsAnswered) {
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  const std::string before = "[R.TXT]\r\nRowDoc=60\r\n";
+  const PrintSettings s;
+  {
+    SCOPED_TRACE("locked by another program");
+    ASSERT_TRUE(qxtest::WriteFile(path, before));
+    Locked lock(path);
+    ASSERT_TRUE(lock.Held());
+    Ini ini(path);
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+  }
+  EXPECT_EQ(qxtest::ReadFile(path), before);
+  {
+    SCOPED_TRACE("no folder to make the file in");
+    Ini ini(dir / "NONE\\PRINT.INI");
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+  }
+  {
+    SCOPED_TRACE("one value not written");
+    FailingKey ini(path, "MergeTop");
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+    const std::string bytes = qxtest::ReadFile(path);
+    EXPECT_EQ(bytes.find("MergeTop"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("Port=LPT1:"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find("RowDoc=66"), std::string::npos) << bytes;
+  }
+  Ini ini(path);
+  EXPECT_TRUE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
 }
 
 TEST(PrintSettings, OnlyPortraitOrLandscapeReachesThePrinter) {

@@ -10,6 +10,7 @@
 
 #include "qx_test.h"
 #include "relayout_support.h"
+#include "gui/printer.h"
 #include "rt/codepage.h"
 #include "viewer/relayout/port_print.h"
 #include "viewer/relayout/text_print.h"
@@ -87,6 +88,8 @@ TEST(TextPrint, StreamsByteForByte) {
        "\r\n" + std::string(39, 'x') + "Y\f\n\r\nYZ" + std::string(78, 'w') + "\f\n"},
       {"bands of the marked block", {"ab", "cd", "ef"}, banded(Job("", 2, 3), 1, 2, ""),
        "\r\nc\r\ne\f\n\r\nd\r\nf\f\n"},
+      {"a list of blanks is a list: one band of no columns", {"ab", "cd"},
+       banded(Job("", 1, 2), 80, 2, "   "), "\r\n\r\n\f\n"},
       {"bands stop at column 1500", {std::string(1499, '.') + "XY"},
        banded(Job("", 1, 1), 0, 0, "1498,5"),
        "\r\n" + std::string(1498, '.') + "\f\n\r\n..X\f\n"},
@@ -136,6 +139,10 @@ TEST(TextPrint, PrinterPortNames) {
                                 {"prn", true, true},
                                 {"COM1:", true, false},
                                 {"\\\\server\\printer", true, true},
+                                {"\\\\.\\PHYSICALDRIVE0", false, false},
+                                {"\\\\.\\PIPE", false, false},
+                                {"\\\\.\\LPT1", false, false},
+                                {"\\\\?\\C:", false, false},
                                 {"\\\\server\\", false, false},
                                 {"\\\\server\\p\\x", false, false},
                                 {"X.TXT", false, false},
@@ -146,12 +153,19 @@ TEST(TextPrint, PrinterPortNames) {
     EXPECT_EQ(qx::viewer::IsPrinterPort(r.name), r.port) << r.name;
     EXPECT_EQ(qx::viewer::KeepsPort(r.name, "LPT1:"), r.kept) << r.name;
   }
+  // A share name may be long, up to what CreateFile opens.
+  const std::string share = "\\\\print-server-of-accounting\\";
+  const std::string longest = share + std::string(qx::viewer::kPortNameMax - share.size(), 'p');
+  EXPECT_TRUE(qx::viewer::IsPrinterPort(longest));
+  EXPECT_FALSE(qx::viewer::IsPrinterPort(longest + "p"));
 }
 
 std::string Lpt1Out() { return qxtest::FixtureDrive() + "\\printer\\lpt1.out"; }
 
 TEST(TextPrintPort, Lpt1ReceivesExactlyTheStream) {
   ASSERT_FALSE(qxtest::FixtureDrive().empty());
+  // A port is not emptied when it opens (the mapped LPT1: is a file).
+  ASSERT_TRUE(qxtest::WriteFile(Lpt1Out(), ""));
   std::vector<std::string> doc = {"Счёт", "\fИТОГО", "конец"};
   TextPrintJob job = Job("Сжатый", 1, 3);
   const std::string want = Print(doc, job);
@@ -176,6 +190,23 @@ TEST(TextPrintPort, NotAPortIsRefusedAndAnUnmappedPortFails) {
             qx::viewer::PortRunEnd::CannotOpen);
   EXPECT_EQ(qx::viewer::PortRunMessage(qx::viewer::PortRunEnd::CannotOpen, "LPT7:"),
             "Ошибка открытия LPT7:");
+  // A device path is refused before anything is opened.
+  EXPECT_EQ(qx::viewer::PrintToPort(in, "\\\\.\\PHYSICALDRIVE0", Job("Элит", 1, 1), {}),
+            qx::viewer::PortRunEnd::NotAPort);
+}
+
+// A port is opened as it is: a name that is no device makes no file, and an existing file
+// behind a name is neither emptied nor made anew.
+TEST(TextPrintPort, OpeningMakesAndEmptiesNothing) {
+  qxtest::TempDir dir;
+  gui::PrinterPort port;
+  EXPECT_FALSE(port.Open(dir / "NEW.PRN"));
+  EXPECT_NE(port.Error(), 0u);
+  EXPECT_FALSE(qxtest::Exists(dir / "NEW.PRN"));
+  ASSERT_TRUE(qxtest::WriteFile(dir / "OLD.PRN", "keep me"));
+  ASSERT_TRUE(port.Open(dir / "OLD.PRN"));
+  EXPECT_TRUE(port.Close());
+  EXPECT_EQ(qxtest::ReadFile(dir / "OLD.PRN"), "keep me");
 }
 
 }  // namespace

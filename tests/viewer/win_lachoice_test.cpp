@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <imm.h>
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,11 @@ void AnswerDialog(const std::string& caption, std::function<void(HWND)> answer) 
   g_answer = std::move(answer);
   SetTimer(nullptr, 0, 20, &Answer);
 }
+std::string WindowText(HWND h) {
+  std::wstring w(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
+  w.resize(static_cast<size_t>(GetWindowTextW(h, w.data(), static_cast<int>(w.size()))));
+  return rt::FromWide(w);
+}
 std::vector<std::string> FileLines(const std::string& text) {
   std::vector<std::string> lines;
   size_t at = 0;
@@ -354,6 +360,135 @@ TEST_F(Viewer, TheTextPrintCommandPrintsTheDocumentToThePort) {
   EXPECT_EQ(v->WITBAND, 100);
   EXPECT_EQ(v->AMOBAND, 1);
   EXPECT_EQ(v->CUPRTEXTPRN, "Элит");
+}
+
+std::string Lpt1Out() { return qxtest::FixtureDrive() + "\\printer\\lpt1.out"; }
+
+// The text printing takes the marked block only when both its ends are set, and leaves the
+// view's top line where it was.
+TEST_F(Viewer, TheTextPrintTakesTheMarkedBlock) {
+  struct Case {
+    int64_t nBL, kBL, first, last;
+  };
+  const std::vector<std::string> lines = FileLines(Report());
+  for (const Case& c : {Case{10, 12, 10, 12}, Case{10, 0, 1, 201}, Case{0, 0, 1, 201},
+                        Case{201, 201, 201, 201}}) {
+    SCOPED_TRACE(std::to_string(c.nBL) + ".." + std::to_string(c.kBL));
+    ASSERT_TRUE(qxtest::WriteFile(Lpt1Out(), ""));
+    Open();
+    view().MoveSay("RECORD", 50);
+    view().nBL(c.nBL);
+    view().kBL(c.kBL);
+    AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+      PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+      PostMessageW(d, WM_CLOSE, 0, 0);
+    });
+    Command(27939);  // F15
+    std::string want;
+    for (int64_t n = c.first; n <= c.last; ++n)
+      want += "\r\n" + rt::ToOem(lines[static_cast<size_t>(n - 1)]);
+    EXPECT_EQ(qxtest::ReadFile(Lpt1Out()), want);
+    EXPECT_EQ(view().Nzap(), 50);
+  }
+}
+
+// A port that does not open prints nothing and keeps no mode; the bands typed for the run are
+// kept all the same.
+TEST_F(Viewer, APortThatDoesNotOpenKeepsTheBandsAndNotTheMode) {
+  qxtest::RecordedBoxes boxes;
+  Open();
+  v->CLPT = "LPT7:";  // not mapped in the test prefix
+  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+    SendMessageW(GetDlgItem(d, 105), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+                 reinterpret_cast<LPARAM>(L"Сжатый"));
+    SetDlgItemTextW(d, 107, L"80");
+    SetDlgItemTextW(d, 108, L"2");
+    SetDlgItemTextW(d, 109, L"40,80");
+    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  Command(27939);  // F15
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка открытия LPT7:"});
+  ASSERT_EQ(boxes.calls.size(), 1u);
+  EXPECT_FALSE(boxes.calls[0].hasCaption);
+  EXPECT_EQ(v->CUPRTEXTPRN, "");
+  EXPECT_EQ(v->WITBAND, 80);
+  EXPECT_EQ(v->AMOBAND, 2);
+  EXPECT_EQ(v->LISTWIDTH, "40,80");
+  EXPECT_EQ(v->CLPT, "LPT7:");
+}
+
+// A network printer's name is as long as it is: shown, typed, used and saved whole; a stored
+// name too long to be a port is shown whole and refused whole.
+TEST_F(Viewer, ALongPortNameIsNeverCut) {
+  static const std::string stored = "\\\\принт-сервер-бухгалтерии\\лазерный-второй-этаж";
+  static const std::string typed = "\\\\print-server-two\\" + std::string(40, 'p');
+  static std::string shown;
+  qxtest::RecordedBoxes boxes;
+  Open();
+  v->CLPT = stored;
+  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+    HWND port = GetDlgItem(d, 106);
+    shown = WindowText(port);
+    SetWindowTextW(port, L"");
+    qxtest::TypeText(port, typed);
+    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  Command(27939);  // F15
+  EXPECT_EQ(shown, stored);
+  // No such server in the test prefix: the whole name fails to open, and it is the viewer's
+  // port now.
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка открытия " + typed});
+  EXPECT_EQ(v->CLPT, typed);
+  {
+    Questions q(1);
+    Command(27945);
+    EXPECT_EQ(q.asked, 1);
+  }
+  EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("Port=" + typed + "\r\n"),
+            std::string::npos);
+
+  boxes.calls.clear();
+  static const std::string tooLong = "\\\\server\\" + std::string(300, 'p');
+  Open();
+  v->CLPT = tooLong;
+  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+    shown = WindowText(GetDlgItem(d, 106));
+    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  Command(27939);  // F15
+  EXPECT_EQ(shown, tooLong);
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не порт принтера: " + tooLong});
+  EXPECT_EQ(v->CLPT, tooLong);
+}
+
+// The printer mode is picked, never composed: the mode list and its edit field have no input
+// method.
+TEST_F(Viewer, TheModeListHasNoInputMethod) {
+  static bool combo = true, field = true;
+  Open();
+  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+    HWND list = GetDlgItem(d, 105);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    GetComboBoxInfo(list, &info);
+    HIMC c = ImmGetContext(list);
+    combo = c != nullptr;
+    if (c) ImmReleaseContext(list, c);
+    HIMC f = info.hwndItem ? ImmGetContext(info.hwndItem) : nullptr;
+    field = !info.hwndItem || f != nullptr;
+    if (f) ImmReleaseContext(info.hwndItem, f);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  Command(27939);  // F15
+  EXPECT_FALSE(combo);
+  EXPECT_FALSE(field);
+  // Another window of the same thread keeps its input method.
+  HIMC own = ImmGetContext(view().Handle());
+  EXPECT_NE(own, nullptr);
+  if (own) ImmReleaseContext(view().Handle(), own);
 }
 
 TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
@@ -477,6 +612,54 @@ TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
   }
   EXPECT_EQ(QuestionRound::rounds, 2);
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
+}
+
+// Holds a file open so that no one else may open it, as another program can.
+class Locked {
+ public:
+  explicit Locked(const std::string& path)
+      : h_(CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~Locked() { Release(); }
+  bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE h_;
+};
+
+// A settings file that cannot be read at opening or written at closing (here: held by another
+// program) is said once each time; the viewer opens on its start values and closes all the
+// same.
+TEST_F(Viewer, ASettingsFileThatCannotBeReadOrWrittenIsSaid) {
+  const std::string ini = work / "PRINT.INI";
+  const std::string before = "[" + rt::ToOem("ОТЧЕТ.TXT") + "]\r\nRowDoc=60\r\n";
+  ASSERT_TRUE(qxtest::WriteFile(ini, before));
+  const std::string unread =
+      "Не удалось прочитать настройки печати из " + ini + ": взяты начальные значения";
+  const std::string unsaved = "Не удалось сохранить настройки печати в " + ini;
+  {
+    Locked lock(ini);
+    ASSERT_TRUE(lock.Held());
+    qxtest::RecordedBoxes boxes;
+    Open();
+    EXPECT_EQ(boxes.Texts(), std::vector<std::string>{unread});
+    EXPECT_EQ(v->ROWDOC, 66);
+    ASSERT_TRUE(v->IsValid());
+    Questions q(1);
+    v->ROWLIST = 60;
+    Command(27945);
+    EXPECT_EQ(q.asked, 1);
+    EXPECT_EQ(v->Closings(), 1);
+    EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{unread, unsaved}));
+    ASSERT_EQ(boxes.calls.size(), 2u);
+    EXPECT_EQ(boxes.calls[1].caption, "Внимание");
+    EXPECT_EQ(boxes.calls[1].owner, v->Handle());
+  }
+  EXPECT_EQ(qxtest::ReadFile(ini), before);
 }
 
 TEST_F(Viewer, ASavedSizeIsRestoredAndCentred) {

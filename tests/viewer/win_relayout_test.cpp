@@ -116,13 +116,12 @@ TEST(FTextPrintDialog, PrintsToLpt1AndKeepsTheSettings) {
   Viewer v(dir, "R.TXT");
   v.link.CUPRTEXTPRN = "Элит";
   v.link.CLPT = "LPT1:";
+  ASSERT_TRUE(qxtest::WriteFile(Lpt1Out(), ""));
   auto d = std::make_shared<FTextPrint>();
   ASSERT_TRUE(d->Init(v.link));
   EXPECT_EQ(d->Caption(), "Текстовый  режим  печати");
-  // The port's picture fills the field with blanks; the run takes the name without them.
-  EXPECT_EQ(rt::AllTrim(Text(Item(*d, 106))), "LPT1:");
+  EXPECT_EQ(Text(Item(*d, 106)), "LPT1:");
   EXPECT_EQ(d->oDCCOMBOBOXPRN->CurrentItem(), "Элит");
-  EXPECT_EQ(SendMessageW(Item(*d, 106), EM_GETLIMITTEXT, 0, 0), 18);
   SetText(Item(*d, 107), "1");
   SetText(Item(*d, 108), "1");
   PostMessageW(Item(*d, 110), BM_CLICK, 0, 0);
@@ -144,6 +143,7 @@ TEST(FTextPrintDialog, BreakActsDuringTheRunOnly) {
   ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", doc));
   Viewer v(dir, "R.TXT");
   v.link.CUPRTEXTPRN = "Авто";
+  ASSERT_TRUE(qxtest::WriteFile(Lpt1Out(), ""));
   auto d = std::make_shared<FTextPrint>();
   ASSERT_TRUE(d->Init(v.link));
   PostMessageW(Item(*d, 111), BM_CLICK, 0, 0);

@@ -29,11 +29,13 @@ TextPrintEnd PrintText(LineSource& in, ByteSink& out, const TextPrintJob& job,
                        const std::function<bool()>& breakRequested) {
   if (!job.mode.empty() && !out.Write(job.mode)) return TextPrintEnd::WriteFailed;
   std::vector<Band> bands;
-  const bool listBlank = rt::AllTrim(job.bandList).empty();
-  if (!listBlank) {
-    // Band 1 starts at column 1; band k is entry k long, and band k+1 starts at entry k.
+  if (!job.bandList.empty()) {
+    // Band 1 starts at column 1; band k is entry k long, and band k+1 starts at entry k. A
+    // list of blanks is one entry that reads as 0.
+    std::vector<int64_t> entries = NumberList(job.bandList);
+    if (entries.empty()) entries.push_back(0);
     int64_t start = 1;
-    for (int64_t length : NumberList(job.bandList)) {
+    for (int64_t length : entries) {
       bands.push_back({std::max<int64_t>(1, start), std::max<int64_t>(0, length)});
       start = length;
     }
@@ -76,6 +78,7 @@ TextPrintEnd PrintText(LineSource& in, ByteSink& out, const TextPrintJob& job,
 
 bool IsPrinterPort(std::string_view name) {
   std::string n = rt::Upper(rt::AllTrim(name));
+  if (n.size() > static_cast<size_t>(kPortNameMax)) return false;
   if (n == "PRN") return true;
   if (n.size() >= 4 && (n.compare(0, 3, "LPT") == 0 || n.compare(0, 3, "COM") == 0) &&
       n[3] >= '1' && n[3] <= '9')
@@ -85,6 +88,9 @@ bool IsPrinterPort(std::string_view name) {
     std::string_view rest = std::string_view(n).substr(2);
     size_t slash = rest.find('\\');
     if (slash == std::string_view::npos || slash == 0 || slash + 1 >= rest.size()) return false;
+    // "\\.\" and "\\?\" name the device namespace, not a server.
+    std::string_view server = rest.substr(0, slash);
+    if (server == "." || server == "?") return false;
     std::string_view printer = rest.substr(slash + 1);
     return printer.find('\\') == std::string_view::npos &&
            rest.find_first_of("/:*?\"<>|") == std::string_view::npos;

@@ -25,7 +25,7 @@ struct TextPrintJob {
   int64_t last = 0;
   int64_t bandWidth = 0;  // width x count bands when both are above 0 and the list is blank
   int64_t bandCount = 0;
-  std::string bandList;   // comma list of band lengths; it wins when not blank
+  std::string bandList;   // comma list of band lengths; it wins when not empty
   bool oem = false;       // the document is OEM text already: sent as it is
 };
 
@@ -35,8 +35,13 @@ enum class TextPrintEnd { Done, Broken, ReadFailed, WriteFailed };
 TextPrintEnd PrintText(LineSource& in, ByteSink& out, const TextPrintJob& job,
                        const std::function<bool()>& breakRequested);
 
+// The longest port name: what CreateFile opens without the long-path prefix, which no
+// printer share needs.
+inline constexpr int kPortNameMax = 259;
+
 // The names text printing may write to: LPT1..LPT9 and COM1..COM9 (":" optional), PRN and
-// a network printer "\\server\printer".
+// a network printer "\\server\printer" of at most kPortNameMax characters. Device paths
+// ("\\.\...", "\\?\...") are never ports: they reach disks and pipes as well.
 bool IsPrinterPort(std::string_view name);
 // Whether a port typed into the dialog becomes the viewer's port: it differs from the stored
 // one and names a printer port.

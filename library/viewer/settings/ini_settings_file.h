@@ -14,6 +14,13 @@ class IniSettingsFile : public SettingsFile {
  public:
   explicit IniSettingsFile(std::string path) : path_(std::move(path)), ini_(path_) {}
   bool Exists() const override { return rt::File(path_); }
+  // Opened as the private-profile functions open it, sharing reading and writing.
+  bool Readable() const override {
+    rt::FHandle h = rt::FOpen(path_, rt::FO_READ | rt::FO_SHARED);
+    if (h == rt::F_ERROR) return false;
+    rt::FClose(h);
+    return true;
+  }
   bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
   bool Create() override { return ini_.Create(); }
   int32_t GetInt(const std::string& s, const std::string& k) const override {
@@ -25,14 +32,14 @@ class IniSettingsFile : public SettingsFile {
   bool GetLogic(const std::string& s, const std::string& k) const override {
     return ini_.GetLogic(s, k);
   }
-  void SetInt(const std::string& s, const std::string& k, int64_t v) override {
-    ini_.SetInt(s, k, v);
+  bool SetInt(const std::string& s, const std::string& k, int64_t v) override {
+    return ini_.SetInt(s, k, v);
   }
-  void SetString(const std::string& s, const std::string& k, const std::string& v) override {
-    ini_.SetString(s, k, v);
+  bool SetString(const std::string& s, const std::string& k, const std::string& v) override {
+    return ini_.SetString(s, k, v);
   }
-  void SetLogic(const std::string& s, const std::string& k, bool v) override {
-    ini_.SetLogic(s, k, v);
+  bool SetLogic(const std::string& s, const std::string& k, bool v) override {
+    return ini_.SetLogic(s, k, v);
   }
 
  private:

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "rt/codepage.h"
 #include "rt/numbers.h"
@@ -43,7 +44,27 @@ void Checked(int32_t read, int32_t low, int32_t high, int32_t& into) {
   if (read >= low && read <= high) into = read;
 }
 
+// Whether a value reads as a number at all: an optional sign, then a digit or a point and a
+// digit. An empty value is a missing key's, which reads as 0.
+bool IsNumberText(std::string_view t) {
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+  if (i < t.size() && t[i] == '.') ++i;
+  return i < t.size() && t[i] >= '0' && t[i] <= '9';
+}
+
+// An integer key: a value that is no number ("abc") keeps the setting as it is, as a value
+// out of range does; it would otherwise read as 0.
+void CheckedInt(const SettingsFile& f, const std::string& sec, const char* key, int32_t low,
+                int32_t high, int32_t& into) {
+  const std::string text = f.GetString(sec, key);
+  if (!text.empty() && !IsNumberText(text)) return;
+  Checked(f.GetInt(sec, key), low, high, into);
+}
+
 void CheckedMargin(const std::string& text, float& into) {
+  if (!text.empty() && !IsNumberText(text)) return;
   const double v = rt::Val(text);
   if (std::isfinite(v) && v >= 0 && v <= 99.9) into = static_cast<float>(v);
 }
@@ -82,17 +103,20 @@ constexpr MarginKey kMarginKeys[] = {
 
 }  // namespace
 
-void ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSettings& s) {
+bool ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSettings& s) {
+  if (!f.Exists()) return true;
+  // Every key of a file that does not open reads as missing: zeros, not the file's values.
+  if (!f.Readable()) return false;
   // A document seen for the first time keeps its start values, also when the file exists: a
   // section of zeros would give no orientation, no margins and sheets of no lines.
-  if (!f.Exists() || !f.HasSection(sec)) return;
-  for (const IntKey& k : kIntKeys) Checked(f.GetInt(sec, k.key), k.low, k.high, s.*k.member);
+  if (!f.HasSection(sec)) return true;
+  for (const IntKey& k : kIntKeys) CheckedInt(f, sec, k.key, k.low, k.high, s.*k.member);
   for (const MarginKey& k : kMarginKeys) CheckedMargin(f.GetString(sec, k.key), s.*k.member);
   // The font's size and pitch belong to a named font only.
   const std::string fontName = f.GetString(sec, "FontName");
   if (!fontName.empty()) {
-    Checked(f.GetInt(sec, "FontPoint"), 0, kCount999, s.PRNFONTPOINT);
-    Checked(f.GetInt(sec, "FontPitch"), 0, 255, s.PRNFONTPITCH);
+    CheckedInt(f, sec, "FontPoint", 0, kCount999, s.PRNFONTPOINT);
+    CheckedInt(f, sec, "FontPitch", 0, 255, s.PRNFONTPITCH);
     s.PRNFONTNAME = fontName;
   }
   const int32_t cond = f.GetInt(sec, "FontCond");
@@ -105,38 +129,43 @@ void ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSetti
   if (!port.empty()) s.CLPT = port;
   s.MAINMINIMIZE = f.GetLogic(sec, "MainMinimize");
   s.PREVIEWMINIMIZE = f.GetLogic(sec, "PreViewMinimize");
+  return true;
 }
 
-void WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,
+bool WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,
                         const WindowState& window) {
-  if (!f.Exists()) f.Create();
-  f.SetInt(sec, "Orientation", s.PRNORIENTATION);
-  f.SetString(sec, "FontName", s.PRNFONTNAME);
-  f.SetInt(sec, "FontPoint", s.PRNFONTPOINT);
-  f.SetInt(sec, "FontCond", s.PRNFONTCOND);
-  f.SetInt(sec, "FontPitch", s.PRNFONTPITCH);
-  f.SetInt(sec, "TopTitl", s.TOPTITL);
-  f.SetInt(sec, "BotTitl", s.BOTTITL);
-  f.SetInt(sec, "RowList", s.ROWLIST);
-  f.SetInt(sec, "ColList", s.COLLIST);
-  f.SetString(sec, "WidthList", s.WIDTHLIST);
-  for (const MarginKey& k : kMarginKeys) f.SetString(sec, k.key, MarginText(s.*k.member));
-  f.SetInt(sec, "RowDoc", s.ROWDOC);
-  f.SetString(sec, "UprTextPrn", s.CUPRTEXTPRN);
-  f.SetInt(sec, "WitBand", s.WITBAND);
-  f.SetString(sec, "ListWidth", s.LISTWIDTH);
-  f.SetInt(sec, "AmoBand", s.AMOBAND);
-  f.SetString(sec, "Port", s.CLPT);
-  f.SetLogic(sec, "MainMinimize", window.normal);
+  if (!f.Exists() && !f.Create()) return false;
+  // Every key is tried, so that one refused value loses no other; one failure is enough to
+  // say that the section was not saved.
+  bool ok = true;
+  ok &= f.SetInt(sec, "Orientation", s.PRNORIENTATION);
+  ok &= f.SetString(sec, "FontName", s.PRNFONTNAME);
+  ok &= f.SetInt(sec, "FontPoint", s.PRNFONTPOINT);
+  ok &= f.SetInt(sec, "FontCond", s.PRNFONTCOND);
+  ok &= f.SetInt(sec, "FontPitch", s.PRNFONTPITCH);
+  ok &= f.SetInt(sec, "TopTitl", s.TOPTITL);
+  ok &= f.SetInt(sec, "BotTitl", s.BOTTITL);
+  ok &= f.SetInt(sec, "RowList", s.ROWLIST);
+  ok &= f.SetInt(sec, "ColList", s.COLLIST);
+  ok &= f.SetString(sec, "WidthList", s.WIDTHLIST);
+  for (const MarginKey& k : kMarginKeys) ok &= f.SetString(sec, k.key, MarginText(s.*k.member));
+  ok &= f.SetInt(sec, "RowDoc", s.ROWDOC);
+  ok &= f.SetString(sec, "UprTextPrn", s.CUPRTEXTPRN);
+  ok &= f.SetInt(sec, "WitBand", s.WITBAND);
+  ok &= f.SetString(sec, "ListWidth", s.LISTWIDTH);
+  ok &= f.SetInt(sec, "AmoBand", s.AMOBAND);
+  ok &= f.SetString(sec, "Port", s.CLPT);
+  ok &= f.SetLogic(sec, "MainMinimize", window.normal);
   if (window.normal) {
-    f.SetInt(sec, "MainWidth", window.width);
-    f.SetInt(sec, "MainHeight", window.height);
+    ok &= f.SetInt(sec, "MainWidth", window.width);
+    ok &= f.SetInt(sec, "MainHeight", window.height);
   }
-  f.SetLogic(sec, "PreviewMinimize", s.PREVIEWMINIMIZE);
+  ok &= f.SetLogic(sec, "PreviewMinimize", s.PREVIEWMINIMIZE);
   if (s.PREVIEWMINIMIZE) {
-    f.SetInt(sec, "PreviewWidth", s.PREVIEWWIDTH);
-    f.SetInt(sec, "PreviewHeight", s.PREVIEWHEIGHT);
+    ok &= f.SetInt(sec, "PreviewWidth", s.PREVIEWWIDTH);
+    ok &= f.SetInt(sec, "PreviewHeight", s.PREVIEWHEIGHT);
   }
+  return ok;
 }
 
 int PrinterOrientation(int32_t stored) { return stored == 1 || stored == 2 ? stored : 0; }

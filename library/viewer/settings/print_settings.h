@@ -37,21 +37,24 @@ struct PrintSettings {
   bool operator!=(const PrintSettings& o) const { return !(*this == o); }
 };
 
-// The INI file as the settings use it: one private-profile call per key.
+// The INI file as the settings use it: one private-profile call per key. The writes answer
+// FALSE when the value did not reach the file.
 class SettingsFile {
  public:
   virtual ~SettingsFile() = default;
   virtual bool Exists() const = 0;
+  // Whether the file opens for reading: a missing key of a file that does not is no answer.
+  virtual bool Readable() const = 0;
   virtual bool HasSection(const std::string& section) const = 0;
   virtual bool Create() = 0;
   // Missing keys: 0, "" and FALSE.
   virtual int32_t GetInt(const std::string& section, const std::string& key) const = 0;
   virtual std::string GetString(const std::string& section, const std::string& key) const = 0;
   virtual bool GetLogic(const std::string& section, const std::string& key) const = 0;
-  virtual void SetInt(const std::string& section, const std::string& key, int64_t v) = 0;
-  virtual void SetString(const std::string& section, const std::string& key,
+  virtual bool SetInt(const std::string& section, const std::string& key, int64_t v) = 0;
+  virtual bool SetString(const std::string& section, const std::string& key,
                          const std::string& v) = 0;
-  virtual void SetLogic(const std::string& section, const std::string& key, bool v) = 0;
+  virtual bool SetLogic(const std::string& section, const std::string& key, bool v) = 0;
 };
 
 // The section of a document: its file name as the client gave it, in the OEM code page.
@@ -61,9 +64,10 @@ std::string SettingsSection(const std::string& docFile);
 std::string MarginText(float millimetres);
 
 // Reads the document's section over `s`. No file, or no section for the document: the start
-// values stay. A value outside its range (or a margin that is no number) keeps the start
-// value of its setting.
-void ReadPrintSettings(const SettingsFile& file, const std::string& section, PrintSettings& s);
+// values stay. A value outside its range, or a value of a number key that is no number, keeps
+// the start value of its setting. Answers FALSE when the file is there but cannot be read (the
+// start values stay).
+bool ReadPrintSettings(const SettingsFile& file, const std::string& section, PrintSettings& s);
 
 // The window's state when the settings are written: a normal window gives its size.
 struct WindowState {
@@ -72,8 +76,9 @@ struct WindowState {
 };
 
 // Writes the section: the keys from "Orientation" to "Port", then the window sizes. Creates
-// the file when there is none.
-void WritePrintSettings(SettingsFile& file, const std::string& section, const PrintSettings& s,
+// the file when there is none. Answers FALSE when the file could not be made or a value was
+// not written.
+bool WritePrintSettings(SettingsFile& file, const std::string& section, const PrintSettings& s,
                         const WindowState& window);
 
 // The orientation that may reach the printer: 1 portrait or 2 landscape; 0 for any other value

@@ -448,7 +448,8 @@ PrinterPort::~PrinterPort() { Close(); }
 bool PrinterPort::Open(const std::string& name) {
   Close();
   std::wstring w = rt::ToWide(name);
-  h_ = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+  // A port is there or it is not: opening one never makes or empties a file of that name.
+  h_ = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                    nullptr);
   error_ = h_ == INVALID_HANDLE_VALUE ? GetLastError() : 0;
   return h_ != INVALID_HANDLE_VALUE;

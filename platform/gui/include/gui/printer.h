@@ -216,7 +216,8 @@ class RT_API PrinterPort {
   ~PrinterPort();
   PrinterPort(const PrinterPort&) = delete;
   PrinterPort& operator=(const PrinterPort&) = delete;
-  // Opens the port for writing (1251 name). FALSE with Error() when it cannot be opened.
+  // Opens the port for writing (1251 name), never creating or truncating anything. FALSE with
+  // Error() when it cannot be opened.
   bool Open(const std::string& name);
   bool IsOpen() const { return h_ != INVALID_HANDLE_VALUE; }
   // Answers TRUE when every byte was written.
