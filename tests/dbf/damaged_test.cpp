@@ -223,40 +223,49 @@ TEST_F(Damaged, EachDamageIsRefusedOrStopsTheWalkOrReadsInFull) {
   }
 }
 
-// An entry naming a record past the end stays an error after an append has made that record
-// real: the record is then met twice, once under a key that is not its own.
-TEST_F(Damaged, ARecordPastTheEndStaysAnErrorAfterAppends) {
+// An entry naming the record past the end would stand for the record an append adds, beside
+// that record's own entry. An append that has met the entry (a walk read its page) is refused
+// and taken back; one that has not is refused when the keys are equal, and every walk after it
+// stops on the entry.
+TEST_F(Damaged, AnEntryForTheRecordBeingAddedIsFoundByTheAppendOrTheWalks) {
   const size_t leaf = Child(ntx_, Child(ntx_, Root(ntx_), 1), 1);
   const size_t at = Item(ntx_, leaf, 1);
   const uint32_t named = U32(ntx_, at + 4);
   std::string bad = ntx_;
   Put32(bad, at + 4, kRecords + 1);
-  for (bool sameKey : {false, true}) {
-    for (bool shared : {false, true}) {
-      SCOPED_TRACE(std::string(sameKey ? "the lost record's key" : "a new key") +
-                   (shared ? ", shared" : ", exclusive"));
-      ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), dbf_));
-      ASSERT_TRUE(qxtest::WriteFile(Path("tk.ntx"), bad));
-      ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", shared));
-      ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
-      EXPECT_TRUE(WalkAll(true).damaged);
-      ASSERT_TRUE(rt::DbAppend());
-      ASSERT_TRUE(rt::FieldPut(1, Value(sameKey ? Key(named) : std::string("new"))));
-      if (sameKey) {
-        // Its key would stand in the index twice: the append is refused and taken back.
-        EXPECT_FALSE(rt::DbCommit());
-        EXPECT_EQ(rt::LastRec(), kRecords);
-      } else {
-        ASSERT_TRUE(rt::DbCommit());
-        EXPECT_EQ(rt::LastRec(), kRecords + 1);
+  for (bool walked : {true, false}) {
+    for (bool sameKey : {false, true}) {
+      for (bool shared : {false, true}) {
+        SCOPED_TRACE(std::string(walked ? "walked first, " : "not walked, ") +
+                     (sameKey ? "the lost record's key" : "a new key") +
+                     (shared ? ", shared" : ", exclusive"));
+        ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), dbf_));
+        ASSERT_TRUE(qxtest::WriteFile(Path("tk.ntx"), bad));
+        ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", shared));
+        ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+        if (walked) {
+          EXPECT_TRUE(WalkAll(true).damaged);
+        }
+        ASSERT_TRUE(rt::DbAppend());
+        ASSERT_TRUE(rt::FieldPut(1, Value(sameKey ? Key(named) : std::string("new"))));
+        bool added = rt::DbCommit();
+        if (walked || sameKey) {
+          EXPECT_FALSE(added);
+          EXPECT_EQ(rt::DbLastError().code, rt::DbErrorCode::Corrupt);
+        }
+        EXPECT_EQ(rt::LastRec(), added ? kRecords + 1 : kRecords);
+        Walk w = WalkAll(true);
+        EXPECT_FALSE(w.endless);
+        EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
+        w = WalkAll(false);
+        EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
+        rt::DbCloseArea();
+        Raised();
+        if (!added) {
+          EXPECT_EQ(qxtest::ReadFile(Path("t.dbf")), dbf_);
+          EXPECT_EQ(qxtest::ReadFile(Path("tk.ntx")), bad);
+        }
       }
-      Walk w = WalkAll(true);
-      EXPECT_FALSE(w.endless);
-      EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
-      w = WalkAll(false);
-      EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
-      rt::DbCloseArea();
-      Raised();
     }
   }
 }

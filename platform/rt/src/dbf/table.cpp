@@ -564,12 +564,12 @@ void Table::Flush() {
       Index& x = *xp;
       std::string key = x.KeyOf(rec_.data());
       if (newRec_) {
-        x.Insert(key, recno_);
+        x.Insert(key, recno_, true);
       } else {
         std::string before = x.KeyOf(old_.data());
         if (before != key) {
           x.Remove(before, recno_);
-          x.Insert(key, recno_);
+          x.Insert(key, recno_, true);
         }
       }
     }
