@@ -699,12 +699,14 @@ void Index::Rebalance(std::vector<std::pair<uint32_t, size_t>>& path, size_t dep
 void Index::Commit() {
   if (!inGroup_) return;
   inGroup_ = false;
+  // A group that touched no page leaves places in the index (and walks) as they were.
+  if (!before_.empty()) Changed();
   before_.clear();
-  Changed();
   if (shared_) {
     try {
       WriteDirty();
     } catch (...) {
+      Changed();
       cache_.clear();
       topRec_ = 0;
       height_ = 0;
@@ -721,6 +723,7 @@ void Index::Commit() {
 
 void Index::Abort() {
   if (!inGroup_) return;
+  if (!before_.empty()) Changed();
   for (auto& [off, page] : before_) {
     if (page)
       cache_[off] = *page;
@@ -735,7 +738,6 @@ void Index::Abort() {
   topRec_ = topRecBefore_;
   headerDirty_ = headerDirtyBefore_;
   inGroup_ = false;
-  Changed();
   if (shared_) f_.Unlock(kLockByte, 1);
 }
 

@@ -40,6 +40,8 @@ class Index {
                      bool unique);
 
   const std::string& Name() const { return name_; }
+  // Changes whenever the pages may have changed (by this process or, once seen, by another).
+  uint64_t Stamp() const { return stamp_; }
   const std::string& Path() const { return f_.Path(); }
   bool Unique() const { return unique_; }
   bool SameFile(const Index& other) const { return f_.SameFile(other.f_); }
