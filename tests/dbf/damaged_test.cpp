@@ -1,9 +1,11 @@
 // Damaged and out-of-step tables and indexes, as a failing disk or a peer program that writes
 // a table without its index leaves them: each is refused, or read with a clear error on the
 // walk, or read in full; never a walk without end, a record missed or a byte written.
+#include <algorithm>
 #include <functional>
 
 #include "dbf_fixture.h"
+#include "rt/settings.h"
 
 using dbftest::DbfTest;
 using rt::Value;
@@ -143,6 +145,18 @@ TEST_F(Damaged, EachDamageIsRefusedOrStopsTheWalkOrReadsInFull) {
       {"the first leaf with one key too many", dbf_,
        ntx([&](std::string& b) { Put16(b, firstLeaf, U16(b, firstLeaf) + 1u); }),
        Outcome::Refused},
+      // Pages that lost entries, still in order: only the count of a whole walk shows it.
+      {"a later leaf with one key too few", dbf_,
+       ntx([&](std::string& b) { Put16(b, leaf, U16(b, leaf) - 1u); }), Outcome::WalkError},
+      {"the first leaf with one key too few", dbf_,
+       ntx([&](std::string& b) { Put16(b, firstLeaf, U16(b, firstLeaf) - 1u); }),
+       Outcome::WalkError},
+      {"a middle page with one key too few", dbf_,
+       ntx([&](std::string& b) { Put16(b, mid, U16(b, mid) - 1u); }), Outcome::WalkError},
+      {"the root with one key too few", dbf_,
+       ntx([&](std::string& b) { Put16(b, root, U16(b, root) - 1u); }), Outcome::WalkError},
+      {"a root that points at a lower branch", dbf_,
+       ntx([&](std::string& b) { Put32(b, 4, uint32_t(mid)); }), Outcome::WalkError},
       {"a damaged key byte", dbf_,
        ntx([&](std::string& b) { b[Item(b, leaf, 1) + 8 + 3] = '9'; }), Outcome::WalkError},
       {"an entry naming the record past the end", dbf_,
@@ -223,40 +237,212 @@ TEST_F(Damaged, EachDamageIsRefusedOrStopsTheWalkOrReadsInFull) {
   }
 }
 
-// An entry naming a record past the end stays an error after an append has made that record
-// real: the record is then met twice, once under a key that is not its own.
-TEST_F(Damaged, ARecordPastTheEndStaysAnErrorAfterAppends) {
+// Walks over an index in step with its table never report it out of step: a walk hides
+// records or changes keys, a walk starts or turns elsewhere than at an end, a unique index
+// holds fewer entries than the table has records.
+TEST_F(Damaged, WalksOverAnIndexInStepAnswerWithoutError) {
+  auto from = [](uint32_t first) {
+    std::vector<uint32_t> v;
+    for (uint32_t r = first; r <= kRecords; ++r) v.push_back(r);
+    return v;
+  };
+  auto deleted = [&](const std::vector<uint32_t>& recs) {
+    std::string b = dbf_;
+    for (uint32_t r : recs) b[KeyByte(r) - 1] = '*';
+    return b;
+  };
+  // Each walk answers the records it met; an error ends it.
+  auto forward = [](std::function<bool()> start) {
+    std::vector<uint32_t> recs;
+    bool ok = start();
+    for (size_t guard = 0; ok && !rt::Eof() && guard <= 3 * kRecords; ++guard) {
+      recs.push_back(rt::RecNo());
+      ok = rt::DbSkip(1);
+    }
+    EXPECT_TRUE(ok) << rt::DbLastError().description;
+    return recs;
+  };
+  std::vector<uint32_t> hidden = from(1);
+  hidden.erase(hidden.begin() + 74);
+  hidden.erase(hidden.begin());
+  hidden.pop_back();
+  // Keys that sort after every other: each record met moves to the end.
+  auto moveToEnd = [] {
+    std::vector<uint32_t> recs;
+    bool ok = rt::DbGoTop();
+    for (size_t guard = 0; ok && !rt::Eof() && guard <= 3 * kRecords; ++guard) {
+      recs.push_back(rt::RecNo());
+      ok = rt::FieldPut(1, Value("z" + std::to_string(recs.size()))) && rt::DbSkip(1);
+    }
+    EXPECT_TRUE(ok) << rt::DbLastError().description;
+    return recs;
+  };
+  auto numbering = [] {
+    std::vector<uint32_t> recs;
+    bool ok = rt::DbGoTop();
+    for (size_t guard = 0; ok && !rt::Eof() && guard <= 3 * kRecords; ++guard) {
+      recs.push_back(rt::RecNo());
+      ok = rt::FieldPut(2, Value(int(recs.size()))) && rt::DbSkip(1);
+    }
+    EXPECT_TRUE(ok) << rt::DbLastError().description;
+    return recs;
+  };
+
+  struct Case {
+    const char* what;
+    std::string dbf;
+    bool hide;
+    std::function<std::vector<uint32_t>()> walk;
+    std::vector<uint32_t> met;
+  } cases[] = {
+      {"deleted records hidden", deleted({1, 75, kRecords}), true,
+       [&] { return forward(rt::DbGoTop); }, hidden},
+      {"deleted records hidden, backwards", deleted({1, 75, kRecords}), true,
+       [&] {
+         std::vector<uint32_t> recs;
+         bool ok = rt::DbGoBottom();
+         for (size_t guard = 0; ok && !rt::Bof() && guard <= 3 * kRecords; ++guard) {
+           recs.push_back(rt::RecNo());
+           ok = rt::DbSkip(-1);
+         }
+         EXPECT_TRUE(ok) << rt::DbLastError().description;
+         std::reverse(recs.begin(), recs.end());
+         return recs;
+       },
+       hidden},
+      {"every record hidden", deleted(from(1)), true,
+       [&] {
+         EXPECT_TRUE(rt::DbGoTop()) << rt::DbLastError().description;
+         EXPECT_TRUE(rt::Eof());
+         EXPECT_TRUE(rt::DbGoBottom()) << rt::DbLastError().description;
+         EXPECT_TRUE(rt::Eof());
+         return std::vector<uint32_t>{};
+       },
+       {}},
+      {"a walk from a record reached by number", dbf_, false,
+       [&] { return forward([] { return rt::DbGoto(40); }); }, from(40)},
+      {"a walk that turns back", dbf_, false,
+       [&] {
+         return forward([] {  // from the top on to 6, back to 4
+           bool ok = rt::DbGoTop();
+           for (int i = 0; ok && i < 5; ++i) ok = rt::DbSkip(1);
+           return ok && rt::DbSkip(-1) && rt::DbSkip(-1);
+         });
+       },
+       from(4)},
+      {"a walk that writes a field outside the key", dbf_, false, numbering, from(1)},
+      {"a walk that moves each record to the end", dbf_, false, moveToEnd, {1}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), c.dbf));
+    for (bool shared : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (shared ? ", shared" : ", exclusive"));
+      ASSERT_TRUE(qxtest::WriteFile(Path("tk.ntx"), ntx_));
+      rt::SetDeleted(c.hide);
+      ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", shared));
+      ASSERT_TRUE(rt::DbSetIndex(Path("tk"))) << rt::DbLastError().description;
+      EXPECT_EQ(c.walk(), c.met);
+      EXPECT_TRUE(rt::DbCloseArea());
+      EXPECT_TRUE(Raised().empty());
+      ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), c.dbf));
+    }
+  }
+  rt::SetDeleted(false);
+
+  // A unique index keeps one record of each key.
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", false));
+  ASSERT_TRUE(rt::DbCreateIndex(Path("tu"), "LEFT(K,5)", true));  // "key10", "key11"
+  ASSERT_TRUE(rt::DbCloseArea());
+  for (bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "unique, shared" : "unique, exclusive");
+    ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", shared));
+    ASSERT_TRUE(rt::DbSetIndex(Path("tu")));
+    EXPECT_EQ(forward(rt::DbGoTop), (std::vector<uint32_t>{1, 100}));
+    EXPECT_TRUE(rt::DbCloseArea());
+    EXPECT_TRUE(Raised().empty());
+  }
+}
+
+// A record that another work area is adding stands blank in the table before its key reaches
+// the index: a walk in between is in step. Once its fields are written, a record that is not
+// in the index is out of step.
+TEST_F(Damaged, ARecordBeingAddedElsewhereIsNotMissingFromTheIndex) {
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "A", true));
+  ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+  ASSERT_TRUE(rt::DbAppend());
+  ASSERT_TRUE(rt::FieldPut(1, Value("new")));  // in the buffer only
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "B", true));
+  ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+  EXPECT_EQ(rt::LastRec(), kRecords + 1);
+  EXPECT_EQ(dbftest::Forward().size(), kRecords) << rt::DbLastError().description;
+  EXPECT_EQ(dbftest::Backward().size(), kRecords) << rt::DbLastError().description;
+  EXPECT_TRUE(Raised().empty());
+
+  ASSERT_TRUE(rt::DbSelectArea("A"));
+  ASSERT_TRUE(rt::DbCommit());
+  ASSERT_TRUE(rt::DbSelectArea("B"));
+  EXPECT_EQ(dbftest::Forward().size(), kRecords + 1) << rt::DbLastError().description;
+  EXPECT_TRUE(Raised().empty());
+  rt::DbCloseAll();
+
+  // The same record written by a program that leaves the index as it was.
+  std::string dbf = qxtest::ReadFile(Path("t.dbf"));
+  ASSERT_TRUE(qxtest::WriteFile(Path("tk.ntx"), ntx_));
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "B", true));
+  ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+  Walk w = WalkAll(true);
+  EXPECT_EQ(w.recs.size(), kRecords);
+  EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
+  EXPECT_TRUE(WalkAll(false).damaged) << rt::DbLastError().description;
+  rt::DbCloseAll();
+  Raised();
+  EXPECT_EQ(qxtest::ReadFile(Path("t.dbf")), dbf);
+  EXPECT_EQ(qxtest::ReadFile(Path("tk.ntx")), ntx_);
+}
+
+// An entry naming the record past the end would stand for the record an append adds, beside
+// that record's own entry. An append that has met the entry (a walk read its page) is refused
+// and taken back; one that has not is refused when the keys are equal, and every walk after it
+// stops on the entry.
+TEST_F(Damaged, AnEntryForTheRecordBeingAddedIsFoundByTheAppendOrTheWalks) {
   const size_t leaf = Child(ntx_, Child(ntx_, Root(ntx_), 1), 1);
   const size_t at = Item(ntx_, leaf, 1);
   const uint32_t named = U32(ntx_, at + 4);
   std::string bad = ntx_;
   Put32(bad, at + 4, kRecords + 1);
-  for (bool sameKey : {false, true}) {
-    for (bool shared : {false, true}) {
-      SCOPED_TRACE(std::string(sameKey ? "the lost record's key" : "a new key") +
-                   (shared ? ", shared" : ", exclusive"));
-      ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), dbf_));
-      ASSERT_TRUE(qxtest::WriteFile(Path("tk.ntx"), bad));
-      ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", shared));
-      ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
-      EXPECT_TRUE(WalkAll(true).damaged);
-      ASSERT_TRUE(rt::DbAppend());
-      ASSERT_TRUE(rt::FieldPut(1, Value(sameKey ? Key(named) : std::string("new"))));
-      if (sameKey) {
-        // Its key would stand in the index twice: the append is refused and taken back.
-        EXPECT_FALSE(rt::DbCommit());
-        EXPECT_EQ(rt::LastRec(), kRecords);
-      } else {
-        ASSERT_TRUE(rt::DbCommit());
-        EXPECT_EQ(rt::LastRec(), kRecords + 1);
+  for (bool walked : {true, false}) {
+    for (bool sameKey : {false, true}) {
+      for (bool shared : {false, true}) {
+        SCOPED_TRACE(std::string(walked ? "walked first, " : "not walked, ") +
+                     (sameKey ? "the lost record's key" : "a new key") +
+                     (shared ? ", shared" : ", exclusive"));
+        ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), dbf_));
+        ASSERT_TRUE(qxtest::WriteFile(Path("tk.ntx"), bad));
+        ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "T", shared));
+        ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+        if (walked) {
+          EXPECT_TRUE(WalkAll(true).damaged);
+        }
+        ASSERT_TRUE(rt::DbAppend());
+        ASSERT_TRUE(rt::FieldPut(1, Value(sameKey ? Key(named) : std::string("new"))));
+        bool added = rt::DbCommit();
+        if (walked || sameKey) {
+          EXPECT_FALSE(added);
+          EXPECT_EQ(rt::DbLastError().code, rt::DbErrorCode::Corrupt);
+        }
+        EXPECT_EQ(rt::LastRec(), added ? kRecords + 1 : kRecords);
+        Walk w = WalkAll(true);
+        EXPECT_FALSE(w.endless);
+        EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
+        w = WalkAll(false);
+        EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
+        rt::DbCloseArea();
+        Raised();
+        if (!added) {
+          EXPECT_EQ(qxtest::ReadFile(Path("t.dbf")), dbf_);
+          EXPECT_EQ(qxtest::ReadFile(Path("tk.ntx")), bad);
+        }
       }
-      Walk w = WalkAll(true);
-      EXPECT_FALSE(w.endless);
-      EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
-      w = WalkAll(false);
-      EXPECT_TRUE(w.damaged) << rt::DbLastError().description;
-      rt::DbCloseArea();
-      Raised();
     }
   }
 }

@@ -202,6 +202,7 @@ void Index::Refresh() {
   uint32_t r = U32(h + 4), fr = U32(h + 8);
   if (v != version_ || r != root_ || fr != free_) {
     cache_.clear();
+    topRec_ = 0;
     height_ = 0;
     Changed();
     version_ = v;
@@ -235,6 +236,7 @@ Index::Page& Index::Get(uint32_t off) {
   if (n > maxItem_) Corrupt("too many keys in a page");
   uint32_t itemSize = keySize_ + 8u;
   pg.items.resize(n);
+  uint32_t top = 0;
   for (uint16_t i = 0; i <= n; ++i) {
     uint16_t o = U16(b + 2 + 2 * i);
     if (o < 2 || o + itemSize > kPage) Corrupt("item outside its page");
@@ -247,11 +249,13 @@ Index::Page& Index::Get(uint32_t off) {
       x.child = child;
       x.rec = U32(b + o + 4);
       if (x.rec == 0) Corrupt("key without a record");
+      top = std::max(top, x.rec);
       x.key.assign(reinterpret_cast<const char*>(b + o + 8), keySize_);
     }
   }
   for (const Item& x : pg.items)
     if ((x.child == 0) != pg.Leaf()) Corrupt("page is part leaf, part branch");
+  topRec_ = std::max(topRec_, top);
   if (cache_.size() >= kCacheLimit && !inGroup_) Trim();
   return cache_.emplace(off, std::move(pg)).first->second;
 }
@@ -513,14 +517,22 @@ bool Index::Begin(bool wait) {
   freeBefore_ = free_;
   endBefore_ = end_;
   heightBefore_ = height_;
+  topRecBefore_ = topRec_;
   headerDirtyBefore_ = headerDirty_;
   return true;
 }
 
-void Index::Insert(const std::string& key, uint32_t rec) {
+void Index::Insert(const std::string& key, uint32_t rec, bool added) {
+  // An entry that already names the new record (a damaged record number) would stand for it
+  // beside its own entry.
+  auto stale = [&] {
+    if (added && topRec_ >= rec)
+      Corrupt("it names record " + std::to_string(topRec_) + " before the table holds it");
+  };
   if (unique_) {
     Cursor c;
     std::optional<Entry> e = After(c, key, 0);
+    stale();
     if (e && e->key == key) return;  // a unique index keeps the first record of a key only
   }
   std::vector<std::pair<uint32_t, size_t>> path;
@@ -534,6 +546,8 @@ void Index::Insert(const std::string& key, uint32_t rec) {
     if (p.Leaf()) break;
     off = Child(p, i);
   }
+  stale();
+  topRec_ = std::max(topRec_, rec);
   Page& leaf = Touch(path.back().first);
   leaf.items.insert(leaf.items.begin() + static_cast<ptrdiff_t>(path.back().second),
                     Item{0, rec, key});
@@ -685,13 +699,16 @@ void Index::Rebalance(std::vector<std::pair<uint32_t, size_t>>& path, size_t dep
 void Index::Commit() {
   if (!inGroup_) return;
   inGroup_ = false;
+  // A group that touched no page leaves places in the index (and walks) as they were.
+  if (!before_.empty()) Changed();
   before_.clear();
-  Changed();
   if (shared_) {
     try {
       WriteDirty();
     } catch (...) {
+      Changed();
       cache_.clear();
+      topRec_ = 0;
       height_ = 0;
       f_.Unlock(kLockByte, 1);
       throw;
@@ -706,6 +723,7 @@ void Index::Commit() {
 
 void Index::Abort() {
   if (!inGroup_) return;
+  if (!before_.empty()) Changed();
   for (auto& [off, page] : before_) {
     if (page)
       cache_[off] = *page;
@@ -717,9 +735,9 @@ void Index::Abort() {
   free_ = freeBefore_;
   end_ = endBefore_;
   height_ = heightBefore_;
+  topRec_ = topRecBefore_;
   headerDirty_ = headerDirtyBefore_;
   inGroup_ = false;
-  Changed();
   if (shared_) f_.Unlock(kLockByte, 1);
 }
 

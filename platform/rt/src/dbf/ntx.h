@@ -40,6 +40,8 @@ class Index {
                      bool unique);
 
   const std::string& Name() const { return name_; }
+  // Changes whenever the pages may have changed (by this process or, once seen, by another).
+  uint64_t Stamp() const { return stamp_; }
   const std::string& Path() const { return f_.Path(); }
   bool Unique() const { return unique_; }
   bool SameFile(const Index& other) const { return f_.SameFile(other.f_); }
@@ -59,9 +61,11 @@ class Index {
 
   // Changes come in a group: Begin (which locks a shared index), Insert/Remove, then Commit or
   // Abort (which puts everything back as it was before Begin). Without wait, Begin answers
-  // FALSE when another process holds the lock.
+  // FALSE when another process holds the lock. Insert with added: rec is a record the table is
+  // only now adding, so an entry that already names it or a later record, in any page read, is
+  // damage.
   bool Begin(bool wait = true);
-  void Insert(const std::string& key, uint32_t rec);
+  void Insert(const std::string& key, uint32_t rec, bool added = false);
   void Remove(const std::string& key, uint32_t rec);
   void Commit();
   void Abort();
@@ -139,6 +143,7 @@ class Index {
   int steady_ = 0;           // Steady() holds the shared lock
   uint32_t height_ = 0;      // pages from the root to a leaf; 0 when not known yet
   uint64_t stamp_ = 1;       // changes whenever the pages may have changed
+  uint32_t topRec_ = 0;      // the largest record number named in the pages read
   std::unordered_map<uint32_t, Page> cache_;
 
   // The group of changes under way.
@@ -147,6 +152,7 @@ class Index {
   uint32_t rootBefore_ = 0, freeBefore_ = 0;
   uint64_t endBefore_ = 0;
   uint32_t heightBefore_ = 0;
+  uint32_t topRecBefore_ = 0;
   bool headerDirtyBefore_ = false;
 };
 

@@ -337,6 +337,14 @@ bool Table::LoadEntry(std::optional<Index::Entry> e, int dir) {
     if (e->rec > count_)
       Throw(DbErrorCode::Corrupt, "Index damaged: it names a record past the end of the table",
             x.Path());
+    if (walk_.dir) {
+      ++walk_.entries;
+      if (!walk_.met.empty()) {
+        size_t i = e->rec / 64;
+        if (i >= walk_.met.size()) walk_.met.resize(i + 1);
+        walk_.met[i] |= uint64_t(1) << (e->rec % 64);
+      }
+    }
     ReadRecord(e->rec);
     CheckEntry(x, *e);
     placed_ = true;
@@ -398,37 +406,105 @@ std::optional<Index::Entry> Table::StepIndex(Index& x, int dir) {
   return next;
 }
 
-void Table::GoTop() {
-  Flush();
-  RefreshCount();
-  bool found = Controlling() ? LoadEntry(Controlling()->First(cursor_), 1) : LoadFrom(1, 1);
-  if (!found) {
-    SetEof();
-    bof_ = true;
-  }
+void Table::StartWalk(Index& x, int dir) {
+  walk_.dir = dir;
+  walk_.stamp = x.Stamp();
+  walk_.entries = 0;
+  walk_.met.clear();
+  if (shared_ && !x.Unique()) walk_.met.assign(count_ / 64 + 1, 0);
 }
 
-void Table::GoBottom() {
-  Flush();
-  RefreshCount();
-  bool found =
-      Controlling() ? LoadEntry(Controlling()->Last(cursor_), -1) : LoadFrom(count_, -1);
-  if (!found) {
-    SetEof();
-    bof_ = true;
+// The walk under way has reached the end of the index in direction dir. A complete walk over
+// an index that did not change meanwhile has met one entry for each record of the table,
+// hidden ones too (a unique index: at most one). Answers how the two disagree, or "".
+std::string Table::EndWalk(Index& x, int dir) {
+  Walk w = std::move(walk_);
+  walk_ = Walk{};
+  if (w.dir != dir || w.stamp != x.Stamp()) return {};
+  auto agrees = [&] { return x.Unique() ? w.entries <= count_ : w.entries == count_; };
+  if (agrees()) return {};
+  auto counts = [&] {
+    return "a walk met " + std::to_string(w.entries) + " entries for " +
+           std::to_string(count_) + " records";
+  };
+  if (!shared_) return counts();
+  // Another process adding a record writes it blank, and its fields with its keys under the
+  // index lock: under that lock, records missing from a walk can only be such blank ones.
+  std::string problem;
+  x.Steady([&] {
+    if (w.stamp != x.Stamp()) return;  // changed since the walk saw it
+    RefreshCount();
+    if (agrees()) return;
+    if (w.entries > count_ || w.met.empty()) {
+      problem = counts();
+      return;
+    }
+    std::string rec(rlen_, ' ');
+    for (uint32_t r = 1; r <= count_; ++r) {
+      size_t i = r / 64;
+      if (i < w.met.size() && (w.met[i] >> (r % 64) & 1)) continue;
+      f_.Read(RecordOffset(r), rec.data(), rlen_);
+      if (rec != blank_) {
+        problem = counts() + ", record " + std::to_string(r) + " not among them";
+        return;
+      }
+    }
+  });
+  return problem;
+}
+
+void Table::OutOfStep(Index& x, const std::string& what) {
+  Throw(DbErrorCode::Corrupt, "Index damaged: out of step with its table: " + what, x.Path());
+}
+
+// The first record (dir 1) or the last (-1) in the current order; in an index, the start of a
+// walk.
+void Table::GoEnd(int dir) {
+  walk_ = Walk{};
+  try {
+    Flush();
+    RefreshCount();
+    Index* x = Controlling();
+    std::string problem;
+    bool found;
+    if (x) {
+      std::optional<Index::Entry> e = dir > 0 ? x->First(cursor_) : x->Last(cursor_);
+      StartWalk(*x, dir);
+      found = LoadEntry(e, dir);
+      if (!found) problem = EndWalk(*x, dir);
+    } else {
+      found = LoadFrom(dir > 0 ? 1 : count_, dir);
+    }
+    if (!found) {
+      SetEof();
+      bof_ = true;
+    }
+    if (!problem.empty()) OutOfStep(*x, problem);
+  } catch (...) {
+    walk_ = Walk{};
+    throw;
   }
 }
 
 void Table::Step(int dir) {
   Index* x = Controlling();
+  if (walk_.dir != dir) walk_ = Walk{};
+  std::string problem;
   if (dir > 0) {
     if (eof_) return;
-    bool found = x ? LoadEntry(StepIndex(*x, 1), 1) : LoadFrom(recno_ + 1, 1);
-    if (!found && !x && shared_) {
-      RefreshCount();  // another process may have added records
+    bool found;
+    if (x) {
+      found = LoadEntry(StepIndex(*x, 1), 1);
+      if (!found) problem = EndWalk(*x, 1);
+    } else {
       found = LoadFrom(recno_ + 1, 1);
+      if (!found && shared_) {
+        RefreshCount();  // another process may have added records
+        found = LoadFrom(recno_ + 1, 1);
+      }
     }
     if (!found) SetEof();
+    if (!problem.empty()) OutOfStep(*x, problem);
     return;
   }
   if (eof_) {
@@ -436,27 +512,40 @@ void Table::Step(int dir) {
     bof_ = eof_;
     return;
   }
-  bool found = x ? LoadEntry(StepIndex(*x, -1), -1) : LoadFrom(recno_ - 1, -1);
+  bool found;
+  if (x) {
+    found = LoadEntry(StepIndex(*x, -1), -1);
+    if (!found) problem = EndWalk(*x, -1);
+  } else {
+    found = LoadFrom(recno_ - 1, -1);
+  }
   if (!found) {
     GoTop();
     bof_ = true;
   }
+  if (!problem.empty()) OutOfStep(*x, problem);
 }
 
 void Table::Skip(long long n) {
-  Flush();
-  if (n == 0) {
-    if (!eof_) ReadRecord(recno_);
-    return;
-  }
-  int dir = n > 0 ? 1 : -1;
-  for (long long i = 0; i < (n > 0 ? n : -n); ++i) {
-    Step(dir);
-    if ((dir > 0 && eof_) || (dir < 0 && bof_)) break;
+  try {
+    Flush();
+    if (n == 0) {
+      if (!eof_) ReadRecord(recno_);
+      return;
+    }
+    int dir = n > 0 ? 1 : -1;
+    for (long long i = 0; i < (n > 0 ? n : -n); ++i) {
+      Step(dir);
+      if ((dir > 0 && eof_) || (dir < 0 && bof_)) break;
+    }
+  } catch (...) {
+    walk_ = Walk{};
+    throw;
   }
 }
 
 void Table::GoTo(uint32_t n) {
+  walk_ = Walk{};
   Flush();
   placed_ = false;
   if (n > count_) RefreshCount();
@@ -529,6 +618,7 @@ void Table::SetOrder(int order) {
   Flush();
   order_ = order;
   placed_ = false;
+  walk_ = Walk{};
 }
 
 int Table::OrderOf(const std::string& name) const {
@@ -564,7 +654,7 @@ void Table::Flush() {
       Index& x = *xp;
       std::string key = x.KeyOf(rec_.data());
       if (newRec_) {
-        x.Insert(key, recno_);
+        x.Insert(key, recno_, true);
       } else {
         std::string before = x.KeyOf(old_.data());
         if (before != key) {
@@ -688,6 +778,7 @@ bool Table::Append(bool releaseLocks) {
   rec_ = old_ = blank_;
   recno_ = n;
   placed_ = false;
+  walk_ = Walk{};
   eof_ = bof_ = false;
   newRec_ = true;
   changed_ = true;

@@ -29,8 +29,8 @@ class Table {
   Value Get(int pos) const;
   void Put(int pos, const Value& v);
 
-  void GoTop();
-  void GoBottom();
+  void GoTop() { GoEnd(1); }
+  void GoBottom() { GoEnd(-1); }
   void Skip(long long n);
   void GoTo(uint32_t n);
   uint32_t RecNo() const { return recno_; }
@@ -62,7 +62,11 @@ class Table {
   bool LoadEntry(std::optional<Index::Entry> e, int dir);  // index order, from cursor_
   void CheckEntry(Index& x, const Index::Entry& e);
   std::optional<Index::Entry> StepIndex(Index& x, int dir);
+  void StartWalk(Index& x, int dir);
+  std::string EndWalk(Index& x, int dir);
+  void OutOfStep(Index& x, const std::string& what);
   Index* Controlling() { return order_ ? indexes_[size_t(order_ - 1)].get() : nullptr; }
+  void GoEnd(int dir);
   void Step(int dir);
   void Flush();
   void UndoAppend();
@@ -91,6 +95,14 @@ class Table {
   // The current record's place in the controlling index, when it was reached through it.
   Index::Cursor cursor_;
   bool placed_ = false;
+  // A walk through the controlling index from its first entry (dir 1) or its last (-1), one
+  // step at a time; any other move ends it. At its end it has met every entry once.
+  struct Walk {
+    int dir = 0;  // 0: none under way
+    uint64_t stamp = 0;
+    uint32_t entries = 0;       // hidden records' entries too
+    std::vector<uint64_t> met;  // shared: the records met, one bit each
+  } walk_;
   bool eof_ = true;
   bool bof_ = true;
 
