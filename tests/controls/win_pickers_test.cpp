@@ -153,6 +153,36 @@ TEST_F(Pickers, SetOriginMovesThePopUpBesideTheEdit) {
   calc->Destroy();
 }
 
+// The pop-up calculator shows an empty value of any type as it shows no value; only a value
+// of another type than text that is not empty opens it in the error state.
+TEST_F(Pickers, ThePopUpCalculatorOpensOnAnyEmptyValueAsOnNone) {
+  auto display = [&](const rt::Value& v) {
+    auto calc = make_shared<PopUpCalc>();
+    EXPECT_TRUE(calc->Init(d.get(), v));
+    wchar_t text[64] = {};
+    GetDlgItemTextW(calc->Handle(), 100, text, 64);
+    calc->Destroy();
+    return rt::FromWide(text);
+  };
+  const std::string none = display(rt::Value());
+  ASSERT_NE(none, "Error");
+  struct Case {
+    const char* what;
+    rt::Value value;
+    bool error;
+  } cases[] = {
+      {"zero", rt::Value(0), false},
+      {"FALSE", rt::Value(false), false},
+      {"an empty date", rt::Value(rt::Date{}), false},
+      {"an empty array", rt::Value::NewArray(), false},
+      {"blanks", rt::Value("   "), false},
+      {"a number", rt::Value(5), true},
+      {"TRUE", rt::Value(true), true},
+      {"a date", rt::Value(rt::MakeDate(2024, 5, 1)), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(display(c.value), c.error ? "Error" : none) << c.what;
+}
+
 TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
   struct Case {
     const char* what;
