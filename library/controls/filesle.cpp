@@ -7,8 +7,7 @@ FileSLE::FileSLE() = default;
 FileSLE::~FileSLE() = default;
 
 long FileSLE::Dispatch(gui::Event& e) {
-  // A read-only edit is never changed by a dialog's choice, so none is opened.
-  if (e.message == WM_LBUTTONDBLCLK && !ReadOnly()) {
+  if (e.message == WM_LBUTTONDBLCLK) {
     showFileDialog();
     return 1;
   }
@@ -23,7 +22,8 @@ void FileSLE::showFileDialog() {
   if (!r.initialDirectory.empty()) dialog.SetInitialDirectory(r.initialDirectory);
   if (!r.caption.empty()) dialog.SetCaption(r.caption);
   dialog.Show();
-  if (!dialog.FileName().empty()) SetTextValue(dialog.FileName());
+  // A read-only edit shows the dialog but is never changed by its choice.
+  if (!dialog.FileName().empty() && !ReadOnly()) SetTextValue(dialog.FileName());
   SetFocus();
 }
 

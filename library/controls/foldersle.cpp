@@ -34,8 +34,7 @@ bool FolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimensi
 }
 
 long FolderSLE::Dispatch(gui::Event& e) {
-  // A read-only edit is never changed by a dialog's choice, so none is opened.
-  if (e.message == WM_LBUTTONDBLCLK && !ReadOnly()) {
+  if (e.message == WM_LBUTTONDBLCLK) {
     ShowFolderDialog();
     return 1;
   }
@@ -47,7 +46,8 @@ void FolderSLE::ShowFolderDialog() {
   gui::StandardFolderDialog browser(Owner().get(), XTITLE, rt::RTrim(XSTARTFOLDER), 1);
   browser.Show();
   if (!browser.FolderName().empty()) {
-    SetTextValue(browser.FolderName());
+    // A read-only edit shows the browser but is never changed by its choice.
+    if (!ReadOnly()) SetTextValue(browser.FolderName());
     XSTARTFOLDER = browser.FolderName();
   }
   SetFocus();

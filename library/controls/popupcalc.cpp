@@ -124,7 +124,9 @@ bool PopUpCalc::Init(gui::Window* owner, const rt::Value& initial) {
 }
 
 void PopUpCalc::PostInit(gui::Window*, const rt::Value& initial) {
-  engine_->Open(initial);
+  // An empty value of another type than text (0, FALSE, an empty date) is no number to show,
+  // as blanks are; only one that holds something cannot be shown.
+  engine_->Open(!initial.IsString() && initial.Empty() ? rt::Value() : initial);
   background_ = std::make_shared<gui::Brush>(gui::Color::FromRGB(190, 220, 190));
   displayFont_ = std::make_shared<gui::Font>(10, "MS Sans Serif");
   buttonFont_ = std::make_shared<gui::Font>(10, "Times New Roman");

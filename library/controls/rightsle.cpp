@@ -1,5 +1,6 @@
 #include "quarnex/rightsle.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "rt/classes.h"
@@ -111,6 +112,19 @@ long rightSle::Dispatch(gui::Event& e) {
     cKey = c.empty() ? 0 : rt::UpperChar(c[0]);
   }
   const bool clipChar = cKey == 'X' || cKey == 'C' || cKey == 'V' || cKey == 'Z';
+
+  // A text set from outside brings no more into a numeric or time field than it can hold,
+  // read or not: the edit's own handling of a long text grows worse than linearly with it.
+  if (msg == WM_SETTEXT && e.lParam && IsNumericField()) {
+    const auto* text = reinterpret_cast<const wchar_t*>(e.lParam);
+    const size_t room = SetTextRoom();
+    size_t n = 0;
+    while (n <= room && text[n]) ++n;
+    if (n <= room) return Platform(e);
+    const std::wstring cut(text, room);
+    SetEventReturnValue(CallDefault(WM_SETTEXT, e.wParam, reinterpret_cast<LPARAM>(cut.c_str())));
+    return 1;
+  }
 
   // The key-down and character of an Enter already dealt with in its dialog-code query.
   if (hasConsumedEnter_ && (msg == WM_KEYDOWN || msg == WM_CHAR)) {
@@ -248,7 +262,16 @@ long rightSle::Dispatch(gui::Event& e) {
         SetSelection({0, -1});
         lReplaceAll = true;
         return 1;
+      case WM_PASTE:
+        // Typed through the engine like Ctrl+V, but at once, as the message promises.
+        PasteKeys(false);
+        return 1;
       case WM_KEYDOWN:
+        // Shift+Insert pastes too; the edit's own handling would put the raw text in.
+        if (key == VK_INSERT && shift && !ctrl && !alt) {
+          PasteKeys(false);
+          return 1;
+        }
         if (key == VK_BACK || key == VK_END || key == VK_HOME || key == VK_LEFT ||
             key == VK_RIGHT || key == VK_DELETE) {
           const bool extend = lClipKeys && shift && (key == VK_LEFT || key == VK_RIGHT);
@@ -431,37 +454,67 @@ bool rightSle::AddPickerButton(PickerButton kind) {
   return true;
 }
 
-bool rightSle::rslePaste() {
+bool rightSle::rslePaste() { return PasteKeys(true); }
+
+namespace {
+
+// The characters of the clipboard's text that a paste types: those not in `strip`, no more
+// than `room`. The text is read no further than that, so a paste costs what the field can
+// hold, not what the clipboard holds. FALSE when the clipboard offers no text or cannot be
+// opened; `read` tells whether the text itself could be read.
+bool ClipboardKeys(const std::wstring& strip, size_t room, std::wstring& keys, bool& read) {
+  keys.clear();
+  read = false;
   if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
   if (!OpenClipboard(nullptr)) return false;
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
+      read = true;
       // Foreign data: read within its block, up to the first NUL.
-      size_t max = GlobalSize(h) / sizeof(wchar_t), n = 0;
-      while (n < max && p[n]) ++n;
-      std::wstring text(p, n);
+      const size_t max = GlobalSize(h) / sizeof(wchar_t);
+      for (size_t i = 0; i < max && p[i] && keys.size() < room; ++i)
+        if (strip.find(p[i]) == std::wstring::npos) keys += p[i];
       GlobalUnlock(h);
-      DWORD a = 0, b = 0;
-      Send(EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
-      if (b > a) {
-        Post(EM_SETSEL, a, b);
-        Post(WM_KEYDOWN, VK_DELETE, 0);
-      }
-      // No more characters than the field can take.
-      const gui::PictureTemplate* t = Template();
-      size_t room = static_cast<size_t>(t ? t->Width() : TextLimit());
-      size_t posted = 0;
-      for (wchar_t w : text) {
-        if (posted >= room) break;
-        std::string c = rt::FromWide(std::wstring(1, w));
-        if (!c.empty() && cStripChars.find(c[0]) != std::string::npos) continue;
-        Post(WM_CHAR, w, 0);
-        ++posted;
-      }
     }
   }
   CloseClipboard();
   return true;
+}
+
+}  // namespace
+
+bool rightSle::PasteKeys(bool post) {
+  std::wstring keys;
+  bool read = false;
+  const size_t room = static_cast<size_t>(std::max(Length(), 0));
+  if (!ClipboardKeys(rt::ToWide(cStripChars), room, keys, read)) return false;
+  if (!read) return true;
+  // A text without a digit holds no number: refused like a key without room, the value kept.
+  if (keys.find_first_of(L"0123456789") == std::wstring::npos) {
+    InvalidAction();
+    return true;
+  }
+  DWORD a = 0, b = 0;
+  Send(EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
+  if (post) {
+    if (b > a) {
+      Post(EM_SETSEL, a, b);
+      Post(WM_KEYDOWN, VK_DELETE, 0);
+    }
+    for (wchar_t w : keys) Post(WM_CHAR, w, 0);
+  } else {
+    if (b > a) Send(WM_KEYDOWN, VK_DELETE, 0);
+    for (wchar_t w : keys) Send(WM_CHAR, w, 0);
+  }
+  return true;
+}
+
+size_t rightSle::SetTextRoom() const {
+  if (const gui::PictureTemplate* t = Template()) return static_cast<size_t>(t->Width());
+  const auto& fs = GetFieldSpec();
+  if (fs && fs->Length() > 0) return static_cast<size_t>(fs->Length());
+  const int limit = TextLimit();
+  return limit > 0 ? static_cast<size_t>(limit) : 0x7FFFFFFE;
 }
 
 namespace {

@@ -99,6 +99,16 @@ TEST_F(NumKeys, DigitsInTheIntegerPartAndTheFraction) {
   for (const Case& c : cases) Check(c);
 }
 
+TEST_F(NumKeys, OverwriteTakesAThousandsSeparatorWithTheDigitAfterIt) {
+  const Field f = Picture("9,999.99");
+  const Case cases[] = {
+      {"before the separator: it and the next digit go", f, "1,234.56", 1, 1, Char('7'), true, false, false,
+       "1,734.56", 3},
+      {"before a digit: only that digit goes", f, "1,234.56", 2, 2, Char('7'), true, false, false, "1,734.56", 3},
+  };
+  for (const Case& c : cases) Check(c);
+}
+
 TEST_F(NumKeys, ReplaceAllAfterADoubleClick) {
   const Field f = Picture("999.99");
   const Case cases[] = {
@@ -188,6 +198,29 @@ TEST_F(NumKeys, CaretKeys) {
       {"End leaves the caret to the edit", f, " 12.34", 1, 1, Down(kEnd), false, false, false, " 12.34", 1},
   };
   for (const Case& c : cases) Check(c);
+
+  // "#", "$", "%" and "'" typed share the codes of End, Home, Left and Right, and act as they do.
+  const Case typed[] = {
+      {"% moves left", f, " 12.34", 4, 4, Char('%'), false, false, false, " 12.34", 3},
+      {"' moves right", f, " 12.34", 3, 3, Char('\''), false, false, false, " 12.34", 4},
+      {"$ leaves the fraction: the caret goes before the separator", f, " 12.34", 5, 5, Char('$'), false,
+       false, false, " 12.34", 3},
+      {"a letter in the fraction leaves the caret", f, " 12.34", 5, 5, Char('x'), false, false, false, " 12.34", 5},
+      {"# is no key to overwrite with", f, " 12.34", 2, 2, Char('#'), true, false, false, " 12.34", 2},
+      {"$ neither", f, " 12.34", 2, 2, Char('$'), true, false, false, " 12.34", 2},
+  };
+  for (const Case& c : typed) Check(c);
+  // With a selection they leave the text alone, as the moves do.
+  for (char c : {'#', '$', '%', '\''}) {
+    State sel;
+    sel.text = " 12.34";
+    sel.start = 1;
+    sel.finish = 3;
+    Result moved = Apply(f, sel, Char(c));
+    EXPECT_FALSE(moved.text) << c;
+    EXPECT_TRUE(moved.handedOver) << c;
+    EXPECT_FALSE(Apply(f, sel, Char('x')).handedOver) << "a letter removes the selection";
+  }
 
   // With a selection the text is left alone and the edit collapses the selection.
   State s;

@@ -50,15 +50,29 @@ COLORREF PixelAt(HWND h, int x, int y) {
 class PickerSle : public rightSle {
  public:
   using rightSle::AddPickerButton;
-  int pickers = 0;
+  int doubleClicks = 0;
+  int clientMessages = 0;   // WM_APP + 5
   bool fromButton = false;  // LSENDFROMBUTTON when the message arrived
   long Dispatch(gui::Event& e) override {
     if (e.message == WM_LBUTTONDBLCLK || e.message == WM_APP + 5) {
-      ++pickers;
+      ++(e.message == WM_LBUTTONDBLCLK ? doubleClicks : clientMessages);
       fromButton = LSENDFROMBUTTON;
     }
     return rightSle::Dispatch(e);
   }
+};
+
+// The date edit's picker answers at once instead of opening the calendar dialog, for the
+// length of a scope.
+class InstantCalendar {
+ public:
+  InstantCalendar() : old_(qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; })) {}
+  ~InstantCalendar() { qx::seams::SetCalendarPicker(std::move(old_)); }
+  InstantCalendar(const InstantCalendar&) = delete;
+  InstantCalendar& operator=(const InstantCalendar&) = delete;
+
+ private:
+  qx::seams::CalendarPickerHook old_;
 };
 
 class Host : public gui::DialogWindow {
@@ -125,8 +139,7 @@ TEST_F(Buttons, BitmapsGoWithTheirButton) {
 }
 
 TEST_F(Buttons, APickerButtonPostsOneMessagePerClickAndLetsTheMouseGo) {
-  // The date edit's picker answers at once instead of opening the calendar dialog.
-  auto oldCalendar = qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; });
+  InstantCalendar calendar;
   auto e = make_shared<PickerSle>();
   ASSERT_TRUE(e->Init(d.get(), 300, gui::Point{10, 100}, gui::Dimension{100, 20}));
   // A date edit: its double-click opens the picker (an edit's own double-click would take the
@@ -143,24 +156,26 @@ TEST_F(Buttons, APickerButtonPostsOneMessagePerClickAndLetsTheMouseGo) {
     Pump();
   };
   click();
-  EXPECT_EQ(e->pickers, 1);
+  EXPECT_EQ(e->doubleClicks, 1);
   EXPECT_TRUE(e->fromButton);
   EXPECT_EQ(GetCapture(), nullptr) << "nothing keeps the mouse after a click";
   EXPECT_FALSE(b->LDOWN) << "the button looks released";
   EXPECT_EQ(SendMessageW(b->Handle(), BM_GETSTATE, 0, 0) & BST_PUSHED, 0);
   click();
-  EXPECT_EQ(e->pickers, 2);
+  EXPECT_EQ(e->doubleClicks, 2);
 
   // A button-up that follows no button-down posts nothing.
   b->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
   Pump();
-  EXPECT_EQ(e->pickers, 2);
+  EXPECT_EQ(e->doubleClicks, 2);
 
-  // A message chosen by the client is posted instead.
+  // A message chosen by the client is posted instead of the double-click, not besides it.
   b->NMESSAGE = WM_APP + 5;
+  e->fromButton = false;
   click();
-  EXPECT_EQ(e->pickers, 3);
-  qx::seams::SetCalendarPicker(std::move(oldCalendar));
+  EXPECT_EQ(e->clientMessages, 1);
+  EXPECT_TRUE(e->fromButton);
+  EXPECT_EQ(e->doubleClicks, 2);
 }
 
 TEST_F(Buttons, ThePickerButtonSitsAtTheEditsRightEnd) {
@@ -191,7 +206,8 @@ TEST_F(Buttons, ThePickerButtonSitsAtTheEditsRightEnd) {
     EXPECT_EQ(br.top, er.top) << "tops level";
     EXPECT_EQ(br.bottom, er.bottom + 1) << "one pixel below the edit";
     EXPECT_TRUE(IsWindowVisible(e->pb()->Handle()));
-    EXPECT_EQ(GetWindowLongPtrW(e->pb()->Handle(), GWL_STYLE) & WS_TABSTOP, 0);
+    EXPECT_NE(GetWindowLongPtrW(e->pb()->Handle(), GWL_STYLE) & WS_TABSTOP, 0)
+        << "a push button, with its tab stop";
   }
   // A read-only edit gets a disabled button.
   auto r = make_shared<PickerSle>();

@@ -108,10 +108,15 @@ TEST_F(Edits, AFileEditOpensTheDialogOnItsText) {
   ASSERT_EQ(dialogs.fileCalls.size(), 3u);
   EXPECT_TRUE(dialogs.fileCalls[2].save);
 
-  // A read-only edit opens no dialog.
+  // A read-only edit opens its dialog, and the choice is not written into it.
+  e->SetTextValue("C:\\DATA\\A.TXT");
   e->SetReadOnly(true);
+  dialogs.files.push_back(std::string("C:\\DATA\\B.TXT"));
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
-  EXPECT_EQ(dialogs.fileCalls.size(), 3u);
+  ASSERT_EQ(dialogs.fileCalls.size(), 4u);
+  EXPECT_EQ(dialogs.fileCalls[3].fileName, "C:\\DATA\\A.TXT");
+  EXPECT_EQ(e->CurrentText(), "C:\\DATA\\A.TXT");
+  EXPECT_EQ(GetFocus(), e->Handle());
 }
 
 TEST_F(Edits, AFolderEditBrowsesFromItsTextOrTheDriveRoot) {
@@ -138,9 +143,14 @@ TEST_F(Edits, AFolderEditBrowsesFromItsTextOrTheDriveRoot) {
   EXPECT_EQ(e->CurrentText(), "C:\\DATA   ");
   EXPECT_EQ(e->XSTARTFOLDER, "C:\\DATA   ");
 
+  // A read-only edit browses too; the chosen folder is not written into it.
   e->SetReadOnly(true);
+  dialogs.folders.push_back(std::string("C:\\OTHER"));
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
-  EXPECT_EQ(dialogs.folderCalls.size(), 2u);
+  ASSERT_EQ(dialogs.folderCalls.size(), 3u);
+  EXPECT_EQ(dialogs.folderCalls[2].startFolder, "C:\\DATA");
+  EXPECT_EQ(e->CurrentText(), "C:\\DATA   ");
+  EXPECT_EQ(e->XSTARTFOLDER, "C:\\OTHER") << "the browse's own record keeps the choice";
 }
 
 TEST_F(Edits, TheFolderButtonsOpenTheirDialogs) {

@@ -20,6 +20,7 @@
 #include "quarnex/pickerseams.h"
 #include "quarnex/popupcalc.h"
 #include "quarnex/rightsle.h"
+#include "rt/codepage.h"
 #include "rt/dates.h"
 #include "rt/numbers.h"
 #include "rt/seams.h"
@@ -74,6 +75,21 @@ struct FakeCalendar {
   ~FakeCalendar() { qx::seams::SetCalendarPicker(std::move(old)); }
 };
 
+// The locale's first day of the week is what the test says, for the length of a scope.
+class LocaleFirstDay {
+ public:
+  explicit LocaleFirstDay(std::string answer)
+      : answer_(std::move(answer)), old_(rt::seams::SetFirstDayOfWeek([this] { return answer_; })) {}
+  ~LocaleFirstDay() { rt::seams::SetFirstDayOfWeek(std::move(old_)); }
+  LocaleFirstDay(const LocaleFirstDay&) = delete;
+  LocaleFirstDay& operator=(const LocaleFirstDay&) = delete;
+  void Set(std::string answer) { answer_ = std::move(answer); }
+
+ private:
+  std::string answer_;
+  rt::seams::FirstDayHook old_;
+};
+
 class Pickers : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -101,22 +117,70 @@ class Pickers : public ::testing::Test {
 };
 
 TEST_F(Pickers, SetOriginMovesThePopUpBesideTheEdit) {
+  RECT desktop;
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  ASSERT_EQ(desktop.right, 1280) << "the test display";
+  ASSERT_EQ(desktop.bottom, 1024) << "the test display";
   auto e = Edit(gui::FieldSpec('N', 6, 2, "999.99"));
   auto calc = make_shared<PopUpCalc>();
   ASSERT_TRUE(calc->Init(d.get(), rt::Value(std::string("1"))));
-  const gui::Dimension size = calc->Size();
-  e->SetOrigin(*calc);
-  RECT er, cr, desktop;
-  GetWindowRect(e->Handle(), &er);
-  GetWindowRect(calc->Handle(), &cr);
-  GetWindowRect(GetDesktopWindow(), &desktop);
-  const POINT want =
-      qx::pickers::PopupPlace(er, desktop, size.width, size.height, er.bottom - er.top);
-  EXPECT_EQ(cr.left, want.x);
-  EXPECT_EQ(cr.top, want.y);
-  EXPECT_EQ(cr.right - cr.left, size.width) << "the size stays";
-  EXPECT_EQ(cr.bottom - cr.top, size.height);
+  SetWindowPos(calc->Handle(), nullptr, 0, 0, 250, 300, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  struct Case {
+    const char* what;
+    POINT edit;  // the edit's top-left corner on the screen; it is 100 pixels wide
+    int height;  // the edit's
+    POINT popup;
+  } cases[] = {
+      {"below, from 2 pixels right of the edit's left", {300, 200}, 20, {302, 222}},
+      {"just room below", {300, 702}, 20, {302, 724}},
+      {"no room below: above", {300, 703}, 20, {302, 401}},
+      {"no room on the right: ending 2 pixels inside the edit's right", {1100, 200}, 20, {948, 222}},
+      {"no room on the right nor below", {1100, 900}, 20, {948, 598}},
+      {"room neither above nor below: against the bottom", {300, 260}, 480, {302, 242}},
+  };
+  for (const Case& c : cases) {
+    POINT origin{0, 0};
+    ClientToScreen(d->Handle(), &origin);
+    MoveWindow(e->Handle(), c.edit.x - origin.x, c.edit.y - origin.y, 100, c.height, FALSE);
+    e->SetOrigin(*calc);
+    RECT cr;
+    GetWindowRect(calc->Handle(), &cr);
+    EXPECT_EQ(cr.left, c.popup.x) << c.what;
+    EXPECT_EQ(cr.top, c.popup.y) << c.what;
+    EXPECT_EQ(cr.right - cr.left, 250) << c.what << ": the size stays";
+    EXPECT_EQ(cr.bottom - cr.top, 300) << c.what << ": the size stays";
+  }
   calc->Destroy();
+}
+
+// The pop-up calculator shows an empty value of any type as it shows no value; only a value
+// of another type than text that is not empty opens it in the error state.
+TEST_F(Pickers, ThePopUpCalculatorOpensOnAnyEmptyValueAsOnNone) {
+  auto display = [&](const rt::Value& v) {
+    auto calc = make_shared<PopUpCalc>();
+    EXPECT_TRUE(calc->Init(d.get(), v));
+    wchar_t text[64] = {};
+    GetDlgItemTextW(calc->Handle(), 100, text, 64);
+    calc->Destroy();
+    return rt::FromWide(text);
+  };
+  const std::string none = display(rt::Value());
+  ASSERT_NE(none, "Error");
+  struct Case {
+    const char* what;
+    rt::Value value;
+    bool error;
+  } cases[] = {
+      {"zero", rt::Value(0), false},
+      {"FALSE", rt::Value(false), false},
+      {"an empty date", rt::Value(rt::Date{}), false},
+      {"an empty array", rt::Value::NewArray(), false},
+      {"blanks", rt::Value("   "), false},
+      {"a number", rt::Value(5), true},
+      {"TRUE", rt::Value(true), true},
+      {"a date", rt::Value(rt::MakeDate(2024, 5, 1)), true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(display(c.value), c.error ? "Error" : none) << c.what;
 }
 
 TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
@@ -175,7 +239,7 @@ TEST_F(Pickers, AReadOnlyEditOpensNoPicker) {
 TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
   FakeCalendar cal;
   auto e = Edit(gui::FieldSpec('D'));
-  auto oldDay = rt::seams::SetFirstDayOfWeek([] { return std::string("0"); });
+  LocaleFirstDay day("0");
   // The dialog may change the date format; the caller's is back before the date is written.
   cal.during = [] { rt::SetDateFormat("MM/DD/YYYY"); };
   cal.answer = rt::MakeDate(2024, 12, 31);
@@ -189,7 +253,7 @@ TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
   EXPECT_EQ(GetFocus(), e->Handle());
 
   // Nothing chosen: nothing changes. The first day stays what it was resolved to.
-  rt::seams::SetFirstDayOfWeek([] { return std::string("6"); });
+  day.Set("6");
   cal.answer = rt::Date{};
   e->SetValueChanged(false);
   e->ShowCalendar();
@@ -199,17 +263,16 @@ TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
 
   // A locale answer outside the week, and a first day set out of range, give Monday.
   auto f = Edit(gui::FieldSpec('D'), 30);
-  rt::seams::SetFirstDayOfWeek([] { return std::string("9"); });
+  day.Set("9");
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 2u);
   f->FirstDayoftheweek = 0;
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 2u);
-  rt::seams::SetFirstDayOfWeek([] { return std::string("6"); });
+  day.Set("6");
   f->FirstDayoftheweek = 99;
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 1u) << "Sunday";
-  rt::seams::SetFirstDayOfWeek(std::move(oldDay));
 }
 
 TEST_F(Pickers, DoubleAsTodayEntersTodayUnlessTheButtonAsks) {
@@ -411,7 +474,7 @@ void CALLBACK DriveCalendar(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
-  auto oldDay = rt::seams::SetFirstDayOfWeek([] { return std::string("6"); });
+  LocaleFirstDay day("6");
   qxtest::ClockScope clock({rt::JulianDay(2025, 3, 3), 12 * 3600.0});
   auto e = Edit<MenuNoted<DateSle>>(gui::FieldSpec('D'));
   EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22580, 22581}));
@@ -446,7 +509,6 @@ TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
   Pump();
   EXPECT_EQ(e->CurrentText(), "20.05.24");
   EXPECT_FALSE(e->ValueChanged());
-  rt::seams::SetFirstDayOfWeek(std::move(oldDay));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,8 +35,10 @@ class ClientSle : public rightSle {
  public:
   int postInits = 0;
   int pickers = 0;
+  int beeps = 0;
   bool throwOnEnter = false;
   void PostInit() { ++postInits; }
+  void InvalidAction() override { ++beeps; }
   bool processEnter() override {
     if (throwOnEnter) throw std::runtime_error("from processEnter");
     return rightSle::processEnter();
@@ -79,6 +82,18 @@ class SleDialog : public gui::DialogWindow {
   }
 };
 
+// The calendar answers at once instead of opening its dialog, for the length of a scope.
+class InstantCalendar {
+ public:
+  InstantCalendar() : old_(qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; })) {}
+  ~InstantCalendar() { qx::seams::SetCalendarPicker(std::move(old_)); }
+  InstantCalendar(const InstantCalendar&) = delete;
+  InstantCalendar& operator=(const InstantCalendar&) = delete;
+
+ private:
+  qx::seams::CalendarPickerHook old_;
+};
+
 // The dialog manager's query for an Enter key-down.
 LRESULT EnterQuery(gui::Window& w) {
   MSG m{};
@@ -93,8 +108,6 @@ class RightSle : public ::testing::Test {
  protected:
   void SetUp() override {
     rt::ResetSettings();
-    // The calendar answers at once instead of opening its dialog.
-    oldCalendar = qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; });
     ASSERT_TRUE(d->Build());
     d->Show();
     SetForegroundWindow(d->Handle());
@@ -103,9 +116,8 @@ class RightSle : public ::testing::Test {
   void TearDown() override {
     d->Destroy();
     rt::ResetSettings();
-    qx::seams::SetCalendarPicker(std::move(oldCalendar));
   }
-  qx::seams::CalendarPickerHook oldCalendar;
+  InstantCalendar calendar;
   void Focus(gui::Window& w) {
     w.SetFocus();
     Pump();
@@ -388,6 +400,116 @@ TEST_F(RightSle, NumericPasteTypesTheDigitsOneByOne) {
   EmptyClipboard();
   CloseClipboard();
   EXPECT_FALSE(n->rslePaste());
+}
+
+// Digits "123456789123..." of a given length.
+std::string Digits(size_t n) {
+  std::string s(n, '0');
+  for (size_t i = 0; i < n; ++i) s[i] = static_cast<char>('1' + i % 9);
+  return s;
+}
+
+TEST_F(RightSle, APasteOrASetTextBringsNoMoreThanTheFieldHolds) {
+  auto n = make_shared<ClientSle>();
+  ASSERT_TRUE(n->Init(d.get(), 201, gui::Point{5, 5}, gui::Dimension{80, 20}));
+  n->SetFieldSpec(gui::FieldSpec('N', 0, 2, "999.99"));
+  const HWND h = n->Handle();
+  // Each way a text comes in, from a field whose whole text is selected, as after a
+  // double-click. Ctrl+V posts what it types; the others have typed it when they return.
+  auto paste = [&](const std::string& text, const std::function<void()>& how) {
+    qxtest::SetClipboardText(d->Handle(), text);
+    n->SetValue(rt::Value(0.0));
+    n->SetSelection({0, -1});
+    n->beeps = 0;
+    how();
+    return n->CurrentText();
+  };
+  auto message = [&] { n->Send(WM_PASTE); };
+  auto shiftInsert = [&] {
+    Keys shift({VK_SHIFT});
+    n->Send(WM_KEYDOWN, VK_INSERT, 0x1520001);
+  };
+  auto ctrlV = [&] {
+    {
+      Keys ctrl({VK_CONTROL});
+      n->Send(WM_KEYDOWN, 'V', 0x2F0001);
+    }
+    Pump();
+  };
+  // Typed through the keystroke engine: three digits fill the integer part, the other three
+  // of the six that the field holds find no room.
+  const std::string longer = Digits(40);
+  ASSERT_EQ(paste(longer, message), "123.00");
+  ASSERT_EQ(n->beeps, 3);
+  ASSERT_EQ(paste(longer, shiftInsert), "123.00") << "not the edit's own raw paste";
+  ASSERT_EQ(paste(longer, ctrlV), "123.00");
+  // A text set from outside is cut to the field's width; it is not formatted.
+  SetWindowTextW(h, rt::ToWide(longer).c_str());
+  ASSERT_EQ(n->CurrentText(), "123456");
+
+  // A mebibyte comes in as quickly, by every way.
+  const std::string huge = Digits(1 << 20);
+  EXPECT_EQ(paste(huge, message), "123.00");
+  EXPECT_EQ(paste(huge, shiftInsert), "123.00");
+  EXPECT_EQ(paste(huge, ctrlV), "123.00");
+  SetWindowTextW(h, rt::ToWide(huge).c_str());
+  EXPECT_EQ(n->CurrentText(), "123456");
+
+  // Without a picture the field holds its field spec's length; a time field its picture's.
+  n->SetFieldSpec(gui::FieldSpec('N', 10, 2));
+  SetWindowTextW(h, rt::ToWide(longer).c_str());
+  EXPECT_EQ(n->CurrentText(), longer.substr(0, 10));
+  n->SetFieldSpec(gui::FieldSpec('C', 0, 0, "99:99"));
+  SetWindowTextW(h, L"12:345678");
+  EXPECT_EQ(n->CurrentText(), "12:34");
+  // A text field keeps whatever it is given.
+  n->SetFieldSpec(gui::FieldSpec('C'));
+  SetWindowTextW(h, rt::ToWide(longer).c_str());
+  EXPECT_EQ(n->CurrentText(), longer);
+}
+
+TEST_F(RightSle, APasteWithoutANumberIsRefusedAndTheValueKept) {
+  auto n = make_shared<ClientSle>();
+  ASSERT_TRUE(n->Init(d.get(), 201, gui::Point{5, 5}, gui::Dimension{80, 20}));
+  n->SetFieldSpec(gui::FieldSpec('N', 10, 2));
+  struct Way {
+    const char* what;
+    std::function<void()> paste;
+  } ways[] = {
+      {"the paste message", [&] { n->Send(WM_PASTE); }},
+      {"Shift+Insert",
+       [&] {
+         Keys shift({VK_SHIFT});
+         n->Send(WM_KEYDOWN, VK_INSERT, 0x1520001);
+       }},
+      {"Ctrl+V",
+       [&] {
+         {
+           Keys ctrl({VK_CONTROL});
+           n->Send(WM_KEYDOWN, 'V', 0x2F0001);
+         }
+         Pump();
+       }},
+  };
+  for (const Way& w : ways) {
+    for (const char* text : {"abc", "-", "( $ )"}) {
+      qxtest::SetClipboardText(d->Handle(), text);
+      for (gui::Selection sel : {gui::Selection{0, -1}, gui::Selection{10, 10}}) {
+        n->SetValue(rt::Value(12.5));
+        n->SetSelection(sel);
+        n->beeps = 0;
+        w.paste();
+        EXPECT_EQ(n->CurrentText(), "     12.50") << w.what << " of \"" << text << '"';
+        EXPECT_EQ(n->Value().AsNumber(), 12.5) << w.what << " of \"" << text << '"';
+        EXPECT_EQ(n->beeps, 1) << w.what << " of \"" << text << '"';
+      }
+    }
+    // Letters around a number are passed over; the number is typed.
+    qxtest::SetClipboardText(d->Handle(), "ab7c");
+    n->SetSelection({0, -1});
+    w.paste();
+    EXPECT_EQ(n->CurrentText(), "      7.00") << w.what;
+  }
 }
 
 TEST_F(RightSle, ANumericValueFollowsTheTextAtOnce) {

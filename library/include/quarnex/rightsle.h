@@ -116,4 +116,9 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // The last key went back to the edit untouched (a move that collapses a selection).
   bool lastKeyHandedOver_ = false;
   qx::numkeys::Field NumField() const;
+  // A paste into a numeric or time field, typed through the keystroke engine: posted (Ctrl+V)
+  // or sent at once (the paste message, Shift+Insert). FALSE when the clipboard offers no text.
+  bool PasteKeys(bool post);
+  // The most characters that a text set from outside may bring into a numeric or time field.
+  size_t SetTextRoom() const;
 };

@@ -22,10 +22,6 @@ class QX_API SLEButton : public wmBitmapButton {
   // Exported field: the message posted to the edit on a click.
   DWORD NMESSAGE = WM_LBUTTONDBLCLK;
 
- protected:
-  // Not a tab stop: Enter and Tab from the edit pass it by.
-  DWORD KindStyle() const override { return BS_OWNERDRAW; }
-
  private:
   std::weak_ptr<rightSle> oSLE;
   bool lPressed = false;
