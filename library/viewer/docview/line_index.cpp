@@ -130,6 +130,20 @@ bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, ui
          GetField(rec + layout.offsetDigits, layout.lengthDigits, length);
 }
 
+bool StampOf(HANDLE file, FileStamp& stamp) {
+  stamp = FileStamp();
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  stamp.volume = info.dwVolumeSerialNumber;
+  stamp.file = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  stamp.size = static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  stamp.lastWrite = static_cast<int64_t>(static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime)
+                                             << 32 |
+                                         info.ftLastWriteTime.dwLowDateTime);
+  stamp.known = true;
+  return true;
+}
+
 // --- LineIndex ---
 
 namespace {
@@ -462,13 +476,18 @@ void DocumentLines::CloseFile() {
 bool DocumentLines::PodMas(const std::string& cDocFile, const std::string& cDocDir) {
   CloseFile();
   lenFile_ = 0;
+  stamp_ = FileStamp();
   fullName_ = (cDocDir.empty() ? rt::WorkDir() : cDocDir) + cDocFile;
   bool ok = false;
   // Others may go on reading and writing the report; the viewer only reads it.
   document_ =
       CreateFileW(rt::ToWide(fullName_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (document_ != INVALID_HANDLE_VALUE) ok = index_.Build(document_);
+  if (document_ != INVALID_HANDLE_VALUE) {
+    // Taken before the index is built, so that a change made while it is built tells too.
+    StampOf(document_, stamp_);
+    ok = index_.Build(document_);
+  }
   lenFile_ = std::max<int64_t>(1, index_.Count());
   return ok;
 }

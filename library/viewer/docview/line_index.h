@@ -30,6 +30,23 @@ inline constexpr uint32_t kMaxLineLength = 1u << 20;
 // The document is read in blocks of this size, a few blocks ahead of the scan.
 inline constexpr uint32_t kReadBlock = 2u << 20;
 
+// One state of one file: which file it is (its volume and its number there), its size and its
+// last write. A file renamed over it, an append or a rewrite gives another stamp.
+struct FileStamp {
+  bool known = false;
+  uint32_t volume = 0;
+  uint64_t file = 0;
+  uint64_t size = 0;
+  int64_t lastWrite = 0;
+  bool operator==(const FileStamp& o) const {
+    return known && o.known && volume == o.volume && file == o.file && size == o.size &&
+           lastWrite == o.lastWrite;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+// The stamp of the file an open handle reaches; FALSE when it cannot be asked.
+bool StampOf(HANDLE file, FileStamp& stamp);
+
 struct LineSpan {
   uint64_t offset = 0;
   uint32_t length = 0;
@@ -110,12 +127,15 @@ class DocumentLines {
   uint32_t Longest() const { return index_.Longest(); }
   const std::string& FullName() const { return fullName_; }
   HANDLE Document() const { return document_; }
+  // The document as it was when it was opened for indexing (unknown when it could not be).
+  const FileStamp& Stamp() const { return stamp_; }
   LineIndex& Index() { return index_; }
   // Reads of the document by ReadStr so far.
   uint64_t DocumentReads() const { return documentReads_; }
 
  private:
   HANDLE document_ = INVALID_HANDLE_VALUE;
+  FileStamp stamp_;
   LineIndex index_;
   std::string fullName_;
   int64_t lenFile_ = 0;

@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "rt/codepage.h"
 #include "rt/files.h"
 #include "rt/seams.h"
@@ -70,12 +74,34 @@ bool IndexedLines::Fill(uint64_t offset, uint32_t length) {
   return got >= length;
 }
 
-bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
-  line.clear();
+namespace {
+
+// Whether a line holds a byte that the view shows as a blank: a form feed, or a line end of a
+// document that changed since it was indexed. Sixteen bytes at a time.
+inline bool HasControl(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i ff = _mm_set1_epi8('\f'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, ff), _mm_cmpeq_epi8(v, cr)),
+                                     _mm_cmpeq_epi8(v, lf));
+    if (_mm_movemask_epi8(hit)) return true;
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == '\f' || p[i] == '\r' || p[i] == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
+bool IndexedLines::Bytes(int64_t n, std::string_view& line) {
   if (n < 1 || n > doc_.LenFile()) {
     line = " ";
     return true;
   }
+  line = {};
   // The one line of an empty document.
   if (doc_.Index().Count() == 0) return true;
   LineSpan span;
@@ -84,9 +110,31 @@ bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
   if (span.offset < blockOffset_ || span.offset + span.length > blockOffset_ + blockBytes_) {
     if (!Fill(span.offset, span.length)) return false;
   }
-  line.assign(block_.get() + (span.offset - blockOffset_), span.length);
-  for (char& c : line)
-    if ((c == '\f' && formFeedAsBlank) || c == '\r' || c == '\n') c = ' ';
+  line = std::string_view(block_.get() + (span.offset - blockOffset_), span.length);
+  return true;
+}
+
+bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
+  std::string_view bytes;
+  if (!Bytes(n, bytes)) {
+    line.clear();
+    return false;
+  }
+  line.assign(bytes);
+  if (HasControl(line.data(), line.size()))
+    for (char& c : line)
+      if ((c == '\f' && formFeedAsBlank) || c == '\r' || c == '\n') c = ' ';
+  return true;
+}
+
+bool IndexedLines::View(int64_t n, std::string_view& line, std::string& scratch) {
+  if (!Bytes(n, line)) return false;
+  if (HasControl(line.data(), line.size())) {
+    scratch.assign(line);
+    for (char& c : scratch)
+      if (c == '\f' || c == '\r' || c == '\n') c = ' ';
+    line = scratch;
+  }
   return true;
 }
 
@@ -154,8 +202,8 @@ unsigned long NewFile::Open(const std::string& path) {
   path_ = path;
   error_ = 0;
   written_ = 0;
-  buffer_.clear();
-  buffer_.reserve(kBlock);
+  used_ = 0;
+  if (!buffer_) buffer_.reset(new char[kBlock]);
   return 0;
 }
 
@@ -182,16 +230,21 @@ bool NewFile::Flush() {
     error_ = ERROR_INVALID_HANDLE;
     return false;
   }
+  bool ok = Put(buffer_.get(), used_);
+  used_ = 0;
+  return ok;
+}
+
+bool NewFile::Put(const char* bytes, size_t size) {
   size_t done = 0;
-  while (done < buffer_.size()) {
-    const size_t want = buffer_.size() - done;
+  while (done < size) {
+    const size_t want = std::min<size_t>(size - done, 1u << 30);
     if (unsigned long e = Fault(FileOp::Write, path_, written_, want)) {
       error_ = e;
       return false;
     }
     DWORD put = 0;
-    if (!WriteFile(h_, buffer_.data() + done, static_cast<DWORD>(want), &put, nullptr) ||
-        put == 0) {
+    if (!WriteFile(h_, bytes + done, static_cast<DWORD>(want), &put, nullptr) || put == 0) {
       error_ = GetLastError();
       if (!error_) error_ = ERROR_WRITE_FAULT;
       return false;
@@ -199,19 +252,48 @@ bool NewFile::Flush() {
     done += put;
     written_ += put;
   }
-  buffer_.clear();
   return true;
 }
 
 bool NewFile::Write(std::string_view bytes) {
   if (error_) return false;
-  buffer_.append(bytes);
-  return buffer_.size() < kBlock || Flush();
+  if (!buffer_) {
+    error_ = ERROR_INVALID_HANDLE;
+    return false;
+  }
+  if (used_ + bytes.size() > kBlock) {
+    if (!Flush()) return false;
+    // More than a block: straight to the file.
+    if (bytes.size() > kBlock) {
+      if (h_ == INVALID_HANDLE_VALUE) {
+        error_ = ERROR_INVALID_HANDLE;
+        return false;
+      }
+      return Put(bytes.data(), bytes.size());
+    }
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  return true;
 }
 
-unsigned long NewFile::Finish() {
+bool NewFile::WriteLine(std::string_view text) {
+  if (error_ || !buffer_ || used_ + text.size() + 2 > kBlock) return Write(text) && Write("\r\n");
+  char* p = buffer_.get() + used_;
+  std::memcpy(p, text.data(), text.size());
+  p[text.size()] = '\r';
+  p[text.size() + 1] = '\n';
+  used_ += text.size() + 2;
+  return true;
+}
+
+unsigned long NewFile::Finish(bool durable) {
   if (h_ == INVALID_HANDLE_VALUE) return error_ ? error_ : ERROR_INVALID_HANDLE;
   Flush();
+  if (durable && !error_) {
+    error_ = Fault(FileOp::Flush, path_);
+    if (!error_ && !FlushFileBuffers(h_)) error_ = GetLastError();
+  }
   if (!error_) error_ = Fault(FileOp::Close, path_);
   if (!CloseHandle(h_) && !error_) error_ = GetLastError();
   h_ = INVALID_HANDLE_VALUE;
@@ -225,14 +307,121 @@ void NewFile::Discard() {
   path_.clear();
 }
 
+// --- work files ---
+
+namespace {
+
+int HexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+bool SameLetters(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    wchar_t x = a[i], y = b[i];
+    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
+    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A process that cannot be asked about (another user's) counts as running.
+bool ProcessRunning(uint32_t pid) {
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
+}  // namespace
+
+bool IsWorkFileName(std::wstring_view name, uint32_t* process) {
+  constexpr std::wstring_view head = L"~rz", tail = L".tmp";
+  if (name.size() < head.size() + 3 + tail.size()) return false;
+  if (!SameLetters(name.substr(0, head.size()), head) ||
+      !SameLetters(name.substr(name.size() - tail.size()), tail))
+    return false;
+  const std::wstring_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
+  const size_t dash = mid.find(L'-');
+  if (dash == std::wstring_view::npos || dash == 0 || dash > 8 || mid.size() - dash - 1 == 0 ||
+      mid.size() - dash - 1 > 8)
+    return false;
+  uint32_t pid = 0;
+  for (size_t i = 0; i < mid.size(); ++i) {
+    if (i == dash) continue;
+    const int d = HexDigit(mid[i]);
+    if (d < 0) return false;
+    if (i < dash) pid = pid * 16 + static_cast<uint32_t>(d);
+  }
+  if (pid == 0) return false;
+  if (process) *process = pid;
+  return true;
+}
+
+int RemoveStaleWorkFiles(const std::string& folder) {
+  if (Fault(FileOp::List, folder)) return 0;
+  const std::wstring dir = rt::ToWide(folder);
+  WIN32_FIND_DATAW d;
+  HANDLE find = FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
+                                 FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int removed = 0;
+  do {
+    uint32_t pid = 0;
+    if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsWorkFileName(d.cFileName, &pid) ||
+        ProcessRunning(pid))
+      continue;
+    // A file still open in a process of another machine cannot be removed: it stays.
+    const std::wstring path = dir + d.cFileName;
+    if (!Fault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
+  } while (FindNextFileW(find, &d));
+  FindClose(find);
+  return removed;
+}
+
 // --- the re-layout of a document ---
 
-RelayoutRun RelayoutDocument(LineSource& in, const std::string& document,
+namespace {
+
+// The document as it is now at its name, held against writers from the look until it is let
+// go for the replace.
+class HeldDocument {
+ public:
+  ~HeldDocument() { Release(); }
+  // 0 when it is held; otherwise the reason it cannot be.
+  unsigned long Hold(const std::string& path, FileStamp& now) {
+    if (unsigned long e = Fault(FileOp::Open, path)) return e;
+    h_ = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, 0, nullptr);
+    if (h_ == INVALID_HANDLE_VALUE) return GetLastError();
+    if (!StampOf(h_, now)) return GetLastError();
+    return 0;
+  }
+  void Release() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+bool Gone(unsigned long e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const FileStamp& read,
                              const SheetLayout& layout, const std::function<void()>& release) {
   RelayoutRun run;
   const size_t slash = document.find_last_of("\\/:");
   const std::string folder = slash == std::string::npos ? rt::WorkDir()
                                                         : document.substr(0, slash + 1);
+  RemoveStaleWorkFiles(folder);
   NewFile work;
   // Beside the document, so that the replace stays on one volume and happens in one step.
   if ((run.error = work.CreateIn(folder)) != 0) {
@@ -256,11 +445,26 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document,
     run.outcome = RelayoutOutcome::NoSheets;
     return run;
   }
-  if ((run.error = work.Finish()) != 0) {
+  // On the disk before it takes the document's name: a power failure leaves one or the other.
+  if ((run.error = work.Finish(true)) != 0) {
     run.outcome = RelayoutOutcome::WriteFailed;
     return run;
   }
+  // Only the file whose lines were read is replaced: not one appended to, rewritten, put in
+  // its place or removed since it was indexed. Held from the look until just before the replace.
+  HeldDocument held;
+  FileStamp now;
+  if (unsigned long e = held.Hold(document, now)) {
+    run.error = e;
+    run.outcome = Gone(e) ? RelayoutOutcome::Changed : RelayoutOutcome::ReplaceFailed;
+    return run;
+  }
+  if (now != read) {
+    run.outcome = RelayoutOutcome::Changed;
+    return run;
+  }
   if (release) release();
+  held.Release();
   // Into place in one step: the document is either the old one or the complete new one.
   if (!rt::FReplace(work.Path(), document)) {
     run.error = rt::FError();
@@ -286,6 +490,8 @@ std::string RelayoutMessage(RelayoutOutcome outcome) {
       return "Ошибка записи на диск: документ не изменён!";
     case RelayoutOutcome::ReplaceFailed:
       return "Не удалось заменить документ: документ не изменён!";
+    case RelayoutOutcome::Changed:
+      return "Документ изменён другой программой, пока был открыт; переразметка отменена.";
   }
   return {};
 }
