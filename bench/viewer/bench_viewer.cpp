@@ -121,19 +121,25 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   layout.bottom = bottom;
   layout.rows = rows;
   qx::viewer::IndexedLines in(doc);
-  // The work file's flush: from the moment it is asked for to the close that follows it.
-  double flushFrom = 0, flush = 0;
+  // The moments the work file is made, flushed (asked for), closed, and put in place.
+  double created = 0, flushed = 0, closed = 0, replacing = 0;
   rt::seams::SetFileFault([&](const rt::seams::FileOpCall& call) -> unsigned long {
-    if (call.op == rt::seams::FileOp::Flush) flushFrom = Seconds();
-    if (call.op == rt::seams::FileOp::Close && flushFrom > 0 && flush == 0)
-      flush = Seconds() - flushFrom;
+    using rt::seams::FileOp;
+    double& at = call.op == FileOp::Create    ? created
+                 : call.op == FileOp::Flush   ? flushed
+                 : call.op == FileOp::Close   ? closed
+                 : call.op == FileOp::Replace ? replacing
+                                              : t0;
+    if (&at != &t0 && at == 0) at = Seconds();
     return 0;
   });
   t0 = Seconds();
+  const double start = t0;
   qx::viewer::RelayoutRun run =
       qx::viewer::RelayoutDocument(in, path, doc.Stamp(), layout, [&] { doc.CloseFile(); });
-  const double relayout = Seconds() - t0;
+  const double end = Seconds(), relayout = end - start;
   rt::seams::SetFileFault({});
+  const double flush = closed - flushed;
   const double peak = PeakMiB();
   if (run.outcome != qx::viewer::RelayoutOutcome::Replaced) {
     std::fprintf(stderr, "re-layout failed: %d (error %lu)\n", static_cast<int>(run.outcome),
@@ -144,16 +150,18 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   if (!doc.PodMas(name, dir)) return 1;
   const double reindex = Seconds() - t0;
   std::printf(
-      "relayout=%.3f flush=%.3f reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld "
+      "relayout=%.3f before_writing=%.3f writing=%.3f flush=%.3f check=%.3f replace=%.3f "
+      "reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld "
       "peak_before_mib=%.1f peak_mib=%.1f private_before_mib=%.1f\n",
-      relayout, flush, reindex, index, static_cast<long long>(run.sheets),
+      relayout, created - start, flushed - created, flush, replacing - closed, end - replacing,
+      reindex, index, static_cast<long long>(run.sheets),
       static_cast<long long>(before), static_cast<long long>(doc.LenFile()), peakBefore, peak,
       privateBefore);
   return 0;
 }
 
-// The re-layout's parts apart: reading every line through the index, and the re-layout into
-// a sink that drops the bytes.
+// The re-layout's parts apart: reading every line through the index (a copy of each, and
+// without one), and the re-layout into a sink that drops the bytes.
 int Phases(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
   qx::viewer::DocumentLines doc;
@@ -167,6 +175,15 @@ int Phases(const std::string& path) {
     bytes += line.size();
   }
   const double read = Seconds() - t0;
+  std::string scratch;
+  std::string_view view;
+  size_t viewed = 0;
+  t0 = Seconds();
+  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
+    if (!in.View(n, view, scratch)) return 1;
+    viewed += view.size();
+  }
+  const double viewSeconds = Seconds() - t0;
   struct Drop : qx::viewer::ByteSink {
     bool Write(std::string_view b) override {
       n += b.size();
@@ -180,8 +197,20 @@ int Phases(const std::string& path) {
   layout.rows = 40;
   t0 = Seconds();
   qx::viewer::WriteSheets(in, drop, layout);
-  std::printf("read_lines=%.3f sheets_to_nothing=%.3f bytes=%zu out=%zu\n", read, Seconds() - t0,
-              bytes, drop.n);
+  const double toNothing = Seconds() - t0;
+  double toFile = 0;
+  {
+    qx::viewer::NewFile file;
+    if (file.CreateAt(path + ".phases") != 0) return 1;
+    t0 = Seconds();
+    qx::viewer::WriteSheets(in, file, layout);
+    file.Finish();
+    toFile = Seconds() - t0;
+  }
+  std::printf(
+      "read_lines=%.3f view_lines=%.3f sheets_to_nothing=%.3f sheets_to_file=%.3f bytes=%zu "
+      "viewed=%zu out=%zu\n",
+      read, viewSeconds, toNothing, toFile, bytes, viewed, drop.n);
   return 0;
 }
 

@@ -419,6 +419,110 @@ TEST(RazMerCommand, CancelForgetsTheHeaderAndNoRowsIsRefused) {
   EXPECT_EQ(qxtest::ReadFile(dir / "R.TXT"), kReport);
 }
 
+// The re-layout's reader gives every line of a document of several of its blocks exactly as
+// the view reads it, in order and out of order. It reads blocks of 4 MiB from the document's
+// start: at their ends lie a CR LF split in two, a line that starts there, an empty line, a
+// line cut short and one of nearly 1 MiB cut short; then lines of every kind.
+TEST(IndexedLines, EveryLineAsTheViewReadsIt) {
+  qxtest::TempDir dir;
+  std::string doc;
+  const size_t block = 4u << 20;
+  // Lines up to `at`, the last one ending there.
+  auto fillTo = [&](size_t at) {
+    while (doc.size() + 8000 < at) doc += std::string(3998, 'x') + "\r\n";
+    doc += std::string(at - doc.size() - 2, 'y') + "\r\n";
+  };
+  fillTo(block - 10);
+  doc += "abcdefghi\r\nsplit\r\n";  // its CR the block's last byte
+  fillTo(2 * block);
+  doc += "starts there\r\n";
+  fillTo(3 * block);
+  doc += "\r\nafter an empty line\n";
+  fillTo(4 * block - 500);
+  doc += std::string(1000, 'c') + "\n";
+  fillTo(5 * block - 1000000 + 10);
+  doc += std::string(1000000, 'L') + "\r\n";
+  uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  while (doc.size() < 6 * block) {
+    const uint32_t r = next() % 1000;
+    size_t length = r < 100 ? 0 : r < 990 ? next() % 300 : r < 998 ? next() % 20000 : 300000;
+    std::string line(length, static_cast<char>('a' + next() % 26));
+    if (length > 5 && next() % 10 == 0) line[next() % length] = '\f';
+    doc += line;
+    doc += ends[next() % 3];
+  }
+  doc += "last";
+  ASSERT_TRUE(qxtest::WriteFile(dir / "BIG.TXT", doc));
+  DocumentLines lines;
+  ASSERT_TRUE(lines.PodMas("BIG.TXT", dir.Path() + "\\"));
+  const int64_t count = lines.LenFile();
+  ASSERT_GT(count, 1000);
+  qx::viewer::IndexedLines in(lines);
+  std::string scratch, copy;
+  std::string_view view;
+  // Stops at the first line that differs.
+  auto check = [&](int64_t n) {
+    const bool ok = in.View(n, view, scratch) && view == lines.ReadStr(n) &&
+                    in.Read(n, copy, false) && copy == lines.ReadStr(n, false);
+    EXPECT_TRUE(ok) << "line " << n;
+    return ok;
+  };
+  for (int64_t n = 0; n <= count + 1; ++n)
+    if (!check(n)) return;
+  // Back and forth: the header first, the look-ahead of a header candidate, a jump back.
+  for (int64_t n : {count, int64_t{1}, count / 2, count / 2 + 40, count / 3, int64_t{2}})
+    for (int64_t k = n; k < std::min(count, n + 300); ++k)
+      if (!check(k)) return;
+  EXPECT_EQ(lines.ReadStr(count), "last");
+}
+
+// A new file gets every byte in order across its blocks, whether lines, pieces or a piece
+// larger than a block; a write that fails fails the file, and an unkept file goes.
+TEST(NewFile, EveryByteInOrderAndFailuresTold) {
+  qxtest::TempDir dir;
+  std::string want;
+  {
+    qx::viewer::NewFile out;
+    ASSERT_EQ(out.CreateAt(dir / "OUT.TXT"), 0u);
+    uint32_t state = 7;
+    for (int i = 0; want.size() < (5u << 20); ++i) {
+      state = state * 1103515245u + 12345u;
+      const std::string piece((state >> 8) % 700, static_cast<char>('a' + i % 26));
+      if (i == 3000) {
+        const std::string large(3u << 20, 'B');
+        ASSERT_TRUE(out.Write(large));
+        want += large;
+      } else if (i % 3 == 0) {
+        ASSERT_TRUE(out.Write(piece));
+        want += piece;
+      } else {
+        ASSERT_TRUE(out.WriteLine(piece));
+        want += piece + "\r\n";
+      }
+    }
+    ASSERT_EQ(out.Finish(true), 0u);
+    out.Keep();
+  }
+  EXPECT_TRUE(qxtest::ReadFile(dir / "OUT.TXT") == want);
+  {
+    qx::viewer::NewFile out;
+    ASSERT_EQ(out.CreateAt(dir / "FULL.TXT"), 0u);
+    qxtest::FaultScope faults([](const FileOpCall& call) -> unsigned long {
+      return call.op == FileOp::Write && call.offset > 0 ? ERROR_DISK_FULL : 0;
+    });
+    bool failed = false;
+    for (int i = 0; i < 100000 && !failed; ++i) failed = !out.WriteLine(std::string(100, 'x'));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(out.Finish(true), static_cast<unsigned long>(ERROR_DISK_FULL));
+  }
+  EXPECT_FALSE(qxtest::Exists(dir / "FULL.TXT"));
+}
+
 TEST(ReWriteS, WritesANewFileOnlyAndKeepsNothingOnFailure) {
   qxtest::TempDir dir;
   ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", kReport));

@@ -111,24 +111,7 @@ inline void ForEachLineEnd(const char* p, size_t n, F&& on) {
     if (p[i] == '\r' || p[i] == '\n') on(i);
 }
 
-bool GetField(const char* p, int width, uint64_t& v) {
-  int i = 0;
-  while (i < width && p[i] == ' ') ++i;
-  if (i == width) return false;
-  v = 0;
-  for (; i < width; ++i) {
-    if (p[i] < '0' || p[i] > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(p[i] - '0');
-  }
-  return true;
-}
-
 }  // namespace
-
-bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, uint64_t& length) {
-  return GetField(rec, layout.offsetDigits, offset) &&
-         GetField(rec + layout.offsetDigits, layout.lengthDigits, length);
-}
 
 bool StampOf(HANDLE file, FileStamp& stamp) {
   stamp = FileStamp();

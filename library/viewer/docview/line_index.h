@@ -20,8 +20,27 @@ struct RecordLayout {
 inline constexpr RecordLayout kNarrowRecord{8, 3};
 inline constexpr RecordLayout kWideRecord{13, 7};
 
+// A blank-filled decimal field of `width` characters; FALSE for anything else.
+inline bool GetField(const char* p, int width, uint64_t& v) {
+  int i = 0;
+  while (i < width && p[i] == ' ') ++i;
+  if (i == width) return false;
+  v = 0;
+  for (; i < width; ++i) {
+    const unsigned d = static_cast<unsigned char>(p[i]) - static_cast<unsigned>('0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  return true;
+}
+
 // A record's offset and length, each a blank-filled decimal field; FALSE for anything else.
-bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, uint64_t& length);
+// Inline: the re-layout decodes a record for every line it reads.
+inline bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset,
+                      uint64_t& length) {
+  return GetField(rec, layout.offsetDigits, offset) &&
+         GetField(rec + layout.offsetDigits, layout.lengthDigits, length);
+}
 
 // The longest piece of a physical line that one index line holds; a longer line goes on over
 // the following index lines, so that a document without line ends never has to be read whole.

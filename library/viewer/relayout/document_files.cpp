@@ -25,8 +25,8 @@ unsigned long Fault(FileOp op, const std::string& path, uint64_t offset = 0, uin
 }
 
 constexpr size_t kBlock = 1u << 20;
-constexpr size_t kDocumentBlock = 4u << 20;
-constexpr int64_t kRecordBlock = 1 << 16;
+constexpr size_t kDocumentBlock = 1u << 20;
+constexpr int64_t kRecordBlock = 1 << 14;
 
 
 // Reads exactly `size` bytes at `offset` unless the file ends first; FALSE on a failure.
@@ -57,21 +57,170 @@ bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t
 
 // --- IndexedLines ---
 
+// Reads the block after the one in use in a thread of its own, while the lines of the one in
+// use are worked on. Only the reading happens there: the block is checked on the caller's thread
+// when it is taken.
+class IndexedLines::ReadAhead {
+ public:
+  explicit ReadAhead(HANDLE file) : file_(file) {
+    thread_ = CreateThread(nullptr, 0, &ReadAhead::Main, this, 0, nullptr);
+  }
+  ~ReadAhead() {
+    if (!thread_) return;
+    Wait();
+    AcquireSRWLockExclusive(&lock_);
+    stop_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  bool Started() const { return thread_ != nullptr; }
+
+  void Start(uint64_t offset, char* to, size_t size) {
+    AcquireSRWLockExclusive(&lock_);
+    offset_ = offset;
+    to_ = to;
+    size_ = size;
+    busy_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+  }
+  // Waits for the read in hand: FALSE when it failed (error() tells why); got: its bytes.
+  bool Wait(size_t* got = nullptr) {
+    AcquireSRWLockExclusive(&lock_);
+    while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+    const bool ok = error_ == 0;
+    if (got) *got = got_;
+    ReleaseSRWLockExclusive(&lock_);
+    return ok;
+  }
+  unsigned long error() const { return error_; }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    static_cast<ReadAhead*>(self)->Run();
+    return 0;
+  }
+  void Run() {
+    AcquireSRWLockExclusive(&lock_);
+    for (;;) {
+      while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+      if (!busy_) break;
+      const uint64_t offset = offset_;
+      char* to = to_;
+      const size_t size = size_;
+      ReleaseSRWLockExclusive(&lock_);
+      size_t got = 0;
+      unsigned long e = 0;
+      while (got < size) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset + got);
+        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
+        DWORD done = 0;
+        if (!ReadFile(file_, to + got, static_cast<DWORD>(size - got), &done, &at)) {
+          if (GetLastError() != ERROR_HANDLE_EOF) e = GetLastError();
+          break;
+        }
+        if (done == 0) break;
+        got += done;
+      }
+      AcquireSRWLockExclusive(&lock_);
+      got_ = got;
+      error_ = e;
+      busy_ = false;
+      WakeAllConditionVariable(&cv_);
+    }
+    ReleaseSRWLockExclusive(&lock_);
+  }
+
+  HANDLE file_;
+  HANDLE thread_ = nullptr;
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
+  uint64_t offset_ = 0;
+  char* to_ = nullptr;
+  size_t size_ = 0;
+  size_t got_ = 0;
+  unsigned long error_ = 0;
+  bool busy_ = false;
+  bool stop_ = false;
+};
+
 IndexedLines::IndexedLines(DocumentLines& doc) : doc_(doc) {}
+IndexedLines::~IndexedLines() = default;
+
+// Where the next block lands: after room for the end of the line that the block in use cuts.
+constexpr size_t kCarry = kMaxLineLength;
 
 bool IndexedLines::Fill(uint64_t offset, uint32_t length) {
-  const size_t want = std::max<size_t>(kDocumentBlock, length);
-  if (capacity_ < want) {
-    block_.reset(new char[want]);
-    capacity_ = want;
+  if (!block_) {
+    block_.reset(new char[kCarry + kDocumentBlock]);
+    ahead_.reset(new char[kCarry + kDocumentBlock]);
+    reader_ = std::make_unique<ReadAhead>(doc_.Document());
+    if (!reader_->Started()) reader_.reset();
   }
+  const uint64_t end = blockOffset_ + blockBytes_;
+  if (aheadPending_) {
+    aheadPending_ = false;
+    size_t got = 0;
+    const bool ok = reader_->Wait(&got);
+    // The document read on: the block after the one in use, with the end of the line that
+    // crosses into it carried over.
+    const bool carried = offset >= blockOffset_ && offset < end && end - offset <= kCarry;
+    if ((carried || offset >= end) && length <= kDocumentBlock) {
+      if (unsigned long e = Fault(FileOp::Read, doc_.FullName(), end, kDocumentBlock)) {
+        SetLastError(e);
+        return false;
+      }
+      if (!ok) {
+        SetLastError(reader_->error());
+        return false;
+      }
+      if (carried || offset - end < got) {
+        block_.swap(ahead_);
+        if (carried) {
+          const size_t carry = static_cast<size_t>(end - offset);
+          std::memcpy(block_.get() + kCarry - carry, data_ + (offset - blockOffset_), carry);
+          data_ = block_.get() + kCarry - carry;
+          blockBytes_ = carry + got;
+        } else {
+          data_ = block_.get() + kCarry + (offset - end);
+          blockBytes_ = got - static_cast<size_t>(offset - end);
+        }
+        blockOffset_ = offset;
+        if (got == kDocumentBlock) Ahead();
+        // A document cut short since it was indexed cannot give its lines whole.
+        return blockBytes_ >= length;
+      }
+    }
+  }
+  // Anywhere else: read there, and on from there.
+  const size_t want = std::max<size_t>(kDocumentBlock, length);
+  if (want > kDocumentBlock) {
+    // A line longer than a block (a document changed since it was indexed) is read apart.
+    if (!long_ || longCapacity_ < want) {
+      long_.reset(new char[want]);
+      longCapacity_ = want;
+    }
+  }
+  char* to = want > kDocumentBlock ? long_.get() : block_.get() + kCarry;
   blockBytes_ = 0;
   blockOffset_ = offset;
+  data_ = to;
   size_t got = 0;
-  if (!ReadAt(doc_.Document(), doc_.FullName(), offset, block_.get(), want, got)) return false;
+  if (!ReadAt(doc_.Document(), doc_.FullName(), offset, to, want, got)) return false;
   blockBytes_ = got;
-  // A document cut short since it was indexed cannot give its lines whole.
+  if (want == kDocumentBlock && got == kDocumentBlock) Ahead();
   return got >= length;
+}
+
+void IndexedLines::Ahead() {
+  if (!reader_) return;
+  reader_->Start(blockOffset_ + blockBytes_, ahead_.get() + kCarry, kDocumentBlock);
+  aheadPending_ = true;
 }
 
 namespace {
@@ -110,7 +259,7 @@ bool IndexedLines::Bytes(int64_t n, std::string_view& line) {
   if (span.offset < blockOffset_ || span.offset + span.length > blockOffset_ + blockBytes_) {
     if (!Fill(span.offset, span.length)) return false;
   }
-  line = std::string_view(block_.get() + (span.offset - blockOffset_), span.length);
+  line = std::string_view(data_ + (span.offset - blockOffset_), span.length);
   return true;
 }
 
@@ -188,6 +337,94 @@ bool HandleBytes::Read(char* buffer, size_t size, size_t& got) {
 
 // --- NewFile ---
 
+// Writes the blocks handed to it, in order, in a thread of its own: one block is written while
+// the next is filled.
+class NewFile::Writer {
+ public:
+  explicit Writer(HANDLE file) : file_(file) {
+    thread_ = CreateThread(nullptr, 0, &Writer::Main, this, 0, nullptr);
+  }
+  ~Writer() {
+    if (!thread_) return;
+    Wait();
+    AcquireSRWLockExclusive(&lock_);
+    stop_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  bool Started() const { return thread_ != nullptr; }
+
+  // Waits until the block in hand is written; its error, 0 when none.
+  unsigned long Wait() {
+    AcquireSRWLockExclusive(&lock_);
+    while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+    const unsigned long e = error_;
+    ReleaseSRWLockExclusive(&lock_);
+    return e;
+  }
+  // Hands over a block, after Wait; the bytes stay untouched until the next Wait.
+  void Start(const char* bytes, size_t size) {
+    AcquireSRWLockExclusive(&lock_);
+    bytes_ = bytes;
+    size_ = size;
+    busy_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+  }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    static_cast<Writer*>(self)->Run();
+    return 0;
+  }
+  void Run() {
+    AcquireSRWLockExclusive(&lock_);
+    for (;;) {
+      while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+      if (!busy_) break;
+      const char* bytes = bytes_;
+      const size_t size = size_;
+      const bool failed = error_ != 0;
+      ReleaseSRWLockExclusive(&lock_);
+      const unsigned long e = failed ? 0 : WriteAll(file_, bytes, size);
+      AcquireSRWLockExclusive(&lock_);
+      if (e && !error_) error_ = e;
+      busy_ = false;
+      WakeAllConditionVariable(&cv_);
+    }
+    ReleaseSRWLockExclusive(&lock_);
+  }
+
+  HANDLE file_;
+  HANDLE thread_ = nullptr;
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
+  const char* bytes_ = nullptr;
+  size_t size_ = 0;
+  bool busy_ = false;
+  bool stop_ = false;
+  unsigned long error_ = 0;
+};
+
+unsigned long NewFile::WriteAll(HANDLE h, const char* bytes, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    DWORD put = 0;
+    if (!WriteFile(h, bytes + done, static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)),
+                   &put, nullptr) ||
+        put == 0) {
+      const unsigned long e = GetLastError();
+      return e ? e : ERROR_WRITE_FAULT;
+    }
+    done += put;
+  }
+  return 0;
+}
+
 NewFile::NewFile() = default;
 NewFile::~NewFile() {
   if (!kept_) Discard();
@@ -204,6 +441,13 @@ unsigned long NewFile::Open(const std::string& path) {
   written_ = 0;
   used_ = 0;
   if (!buffer_) buffer_.reset(new char[kBlock]);
+  // Without a thread of its own it writes each block as it is full.
+  writer_ = std::make_unique<Writer>(h_);
+  if (writer_->Started()) {
+    if (!spare_) spare_.reset(new char[kBlock]);
+  } else {
+    writer_.reset();
+  }
   return 0;
 }
 
@@ -224,35 +468,35 @@ unsigned long NewFile::CreateIn(const std::string& folder) {
 
 unsigned long NewFile::CreateAt(const std::string& path) { return Open(path); }
 
+// Hands the gathered block to the writing thread (or writes it); a failure of an earlier
+// block, or of this one's handing over, fails the file.
 bool NewFile::Flush() {
   if (error_) return false;
   if (h_ == INVALID_HANDLE_VALUE) {
     error_ = ERROR_INVALID_HANDLE;
     return false;
   }
-  bool ok = Put(buffer_.get(), used_);
+  if (used_ == 0) return true;
+  if (unsigned long e = Fault(FileOp::Write, path_, written_, used_)) {
+    error_ = e;
+    return false;
+  }
+  if (writer_) {
+    if ((error_ = writer_->Wait()) != 0) return false;
+    writer_->Start(buffer_.get(), used_);
+    buffer_.swap(spare_);
+  } else if ((error_ = WriteAll(h_, buffer_.get(), used_)) != 0) {
+    return false;
+  }
+  written_ += used_;
   used_ = 0;
-  return ok;
+  return true;
 }
 
-bool NewFile::Put(const char* bytes, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const size_t want = std::min<size_t>(size - done, 1u << 30);
-    if (unsigned long e = Fault(FileOp::Write, path_, written_, want)) {
-      error_ = e;
-      return false;
-    }
-    DWORD put = 0;
-    if (!WriteFile(h_, bytes + done, static_cast<DWORD>(want), &put, nullptr) || put == 0) {
-      error_ = GetLastError();
-      if (!error_) error_ = ERROR_WRITE_FAULT;
-      return false;
-    }
-    done += put;
-    written_ += put;
-  }
-  return true;
+// Every block handed over is written; 0 or the first error.
+unsigned long NewFile::Drain() {
+  if (!error_ && writer_) error_ = writer_->Wait();
+  return error_;
 }
 
 bool NewFile::Write(std::string_view bytes) {
@@ -263,13 +507,15 @@ bool NewFile::Write(std::string_view bytes) {
   }
   if (used_ + bytes.size() > kBlock) {
     if (!Flush()) return false;
-    // More than a block: straight to the file.
+    // More than a block: straight to the file, after what was handed over.
     if (bytes.size() > kBlock) {
-      if (h_ == INVALID_HANDLE_VALUE) {
-        error_ = ERROR_INVALID_HANDLE;
+      if (unsigned long e = Fault(FileOp::Write, path_, written_, bytes.size())) {
+        error_ = e;
         return false;
       }
-      return Put(bytes.data(), bytes.size());
+      if (Drain() != 0 || (error_ = WriteAll(h_, bytes.data(), bytes.size())) != 0) return false;
+      written_ += bytes.size();
+      return true;
     }
   }
   std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
@@ -290,6 +536,8 @@ bool NewFile::WriteLine(std::string_view text) {
 unsigned long NewFile::Finish(bool durable) {
   if (h_ == INVALID_HANDLE_VALUE) return error_ ? error_ : ERROR_INVALID_HANDLE;
   Flush();
+  Drain();
+  writer_.reset();
   if (durable && !error_) {
     error_ = Fault(FileOp::Flush, path_);
     if (!error_ && !FlushFileBuffers(h_)) error_ = GetLastError();
@@ -301,6 +549,7 @@ unsigned long NewFile::Finish(bool durable) {
 }
 
 void NewFile::Discard() {
+  writer_.reset();
   if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
   h_ = INVALID_HANDLE_VALUE;
   if (!path_.empty()) DeleteFileW(rt::ToWide(path_).c_str());

@@ -21,6 +21,7 @@ namespace qx::viewer {
 class IndexedLines : public LineSource {
  public:
   explicit IndexedLines(DocumentLines& doc);
+  ~IndexedLines() override;
   int64_t Count() override { return doc_.LenFile(); }
   bool Read(int64_t n, std::string& line, bool formFeedAsBlank = true) override;
   // Straight from the block read, unless the line has a form feed to turn into a blank.
@@ -31,15 +32,22 @@ class IndexedLines : public LineSource {
   // line of an empty document gives `outside` (its text).
   bool Bytes(int64_t n, std::string_view& line);
   bool Fill(uint64_t offset, uint32_t length);
+  void Ahead();
   bool SpanOf(int64_t n, LineSpan& span);
+  class ReadAhead;
   DocumentLines& doc_;
   std::unique_ptr<char[]> records_;
   int64_t recordFirst_ = 0;  // line of the first record held; 0: none
   int64_t recordCount_ = 0;
-  std::unique_ptr<char[]> block_;
-  size_t capacity_ = 0;
+  std::unique_ptr<char[]> block_;  // the block in use (and room for a line carried over)
+  std::unique_ptr<char[]> ahead_;  // the next one, read meanwhile
+  std::unique_ptr<char[]> long_;   // a line longer than a block
+  size_t longCapacity_ = 0;
+  const char* data_ = nullptr;     // the bytes of the block in use
   uint64_t blockOffset_ = 0;
   size_t blockBytes_ = 0;
+  std::unique_ptr<ReadAhead> reader_;  // declared last: it ends before the buffers go
+  bool aheadPending_ = false;
 };
 
 // The bytes of an open file from its start to its end (the handle ends at the end).
@@ -56,8 +64,9 @@ class HandleBytes : public ByteSource {
 };
 
 // A file made new for output: never one that was there before. Unless kept, it is removed
-// when the object ends, whichever way the work ended. Writes are gathered in large blocks;
-// one that falls short makes the file fail for good.
+// when the object ends, whichever way the work ended. Writes are gathered in large blocks,
+// written in a thread of its own while the next block fills; one that falls short makes the
+// file fail for good (told at a later write or at the end).
 class NewFile : public ByteSink {
  public:
   NewFile();
@@ -80,13 +89,17 @@ class NewFile : public ByteSink {
   unsigned long Error() const { return error_; }
 
  private:
+  class Writer;
+  static unsigned long WriteAll(HANDLE h, const char* bytes, size_t size);
   unsigned long Open(const std::string& path);
   bool Flush();
-  bool Put(const char* bytes, size_t size);
+  unsigned long Drain();
   void Discard();
   HANDLE h_ = INVALID_HANDLE_VALUE;
   std::string path_;
-  std::unique_ptr<char[]> buffer_;
+  std::unique_ptr<Writer> writer_;
+  std::unique_ptr<char[]> buffer_;  // the block being filled
+  std::unique_ptr<char[]> spare_;   // the block being written
   size_t used_ = 0;
   uint64_t written_ = 0;
   unsigned long error_ = 0;
