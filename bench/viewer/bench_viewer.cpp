@@ -2,18 +2,22 @@
 // took, its lines and record size, the cost of one screen of rows at the end of the report,
 // and the process's peak memory before and after; bench_viewer <document> read only reads it;
 // bench_viewer <document> search <text> also times a search for the text from the first line.
-// bench_viewer <document> relayout re-lays it into sheets of 40 rows under its header block
-// (lines 1 to 3) and puts the result in its place, then indexes it anew; bench_viewer
-// <document> copy does the least a Win32 program does with the same bytes: it reads the
-// document, writes a new file beside it and puts that in the document's place.
+// bench_viewer <document> relayout [top bottom rows] re-lays it into sheets of 40 rows (or the
+// rows given) under its header block (lines 1 to 3, or the lines given) and puts the result in
+// its place, then indexes it anew, and prints the time its work file took to reach the disk and
+// the process's peak memory; bench_viewer <document> copy does the least a Win32 program does
+// with the same bytes: it reads the document, writes a new file beside it, flushes it to the
+// disk and puts it in the document's place.
 #include <windows.h>
 // after windows.h
 #include <psapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "rt/codepage.h"
+#include "rt/seams.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/relayout/document_files.h"
 #include "viewer/search/text_search.h"
@@ -47,6 +51,14 @@ double PeakMiB() {
   c.cb = sizeof c;
   GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
   return static_cast<double>(c.PeakWorkingSetSize) / (1 << 20);
+}
+
+// The process's private memory now (what it has committed), MiB.
+double PrivateMiB() {
+  PROCESS_MEMORY_COUNTERS c{};
+  c.cb = sizeof c;
+  GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+  return static_cast<double>(c.PagefileUsage) / (1 << 20);
 }
 
 }  // namespace
@@ -84,14 +96,18 @@ int CopyReplace(const std::string& path) {
     total += got;
   }
   CloseHandle(in);
+  const double f0 = Seconds();
+  if (!FlushFileBuffers(out)) return 1;
+  const double flush = Seconds() - f0;
   CloseHandle(out);
   if (!MoveFileExW(to.c_str(), from.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     return 1;
-  std::printf("copy=%.3f bytes=%llu\n", Seconds() - t0, static_cast<unsigned long long>(total));
+  std::printf("copy=%.3f flush=%.3f bytes=%llu\n", Seconds() - t0, flush,
+              static_cast<unsigned long long>(total));
   return 0;
 }
 
-int Relayout(const std::string& path) {
+int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows) {
   const size_t slash = path.find_last_of("\\/");
   const std::string dir = path.substr(0, slash + 1), name = path.substr(slash + 1);
   qx::viewer::DocumentLines doc;
@@ -99,15 +115,32 @@ int Relayout(const std::string& path) {
   if (!doc.PodMas(name, dir)) return 1;
   const double index = Seconds() - t0;
   const int64_t before = doc.LenFile();
+  const double privateBefore = PrivateMiB(), peakBefore = PeakMiB();
   qx::viewer::SheetLayout layout;
-  layout.top = 1;
-  layout.bottom = 3;
-  layout.rows = 40;
+  layout.top = top;
+  layout.bottom = bottom;
+  layout.rows = rows;
   qx::viewer::IndexedLines in(doc);
+  // The moments the work file is made, flushed (asked for), closed, and put in place.
+  double created = 0, flushed = 0, closed = 0, replacing = 0;
+  rt::seams::SetFileFault([&](const rt::seams::FileOpCall& call) -> unsigned long {
+    using rt::seams::FileOp;
+    double& at = call.op == FileOp::Create    ? created
+                 : call.op == FileOp::Flush   ? flushed
+                 : call.op == FileOp::Close   ? closed
+                 : call.op == FileOp::Replace ? replacing
+                                              : t0;
+    if (&at != &t0 && at == 0) at = Seconds();
+    return 0;
+  });
   t0 = Seconds();
+  const double start = t0;
   qx::viewer::RelayoutRun run =
-      qx::viewer::RelayoutDocument(in, path, layout, [&] { doc.CloseFile(); });
-  const double relayout = Seconds() - t0;
+      qx::viewer::RelayoutDocument(in, path, doc.Stamp(), layout, [&] { doc.CloseFile(); });
+  const double end = Seconds(), relayout = end - start;
+  rt::seams::SetFileFault({});
+  const double flush = closed - flushed;
+  const double peak = PeakMiB();
   if (run.outcome != qx::viewer::RelayoutOutcome::Replaced) {
     std::fprintf(stderr, "re-layout failed: %d (error %lu)\n", static_cast<int>(run.outcome),
                  run.error);
@@ -116,14 +149,19 @@ int Relayout(const std::string& path) {
   t0 = Seconds();
   if (!doc.PodMas(name, dir)) return 1;
   const double reindex = Seconds() - t0;
-  std::printf("relayout=%.3f reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld\n",
-              relayout, reindex, index, static_cast<long long>(run.sheets),
-              static_cast<long long>(before), static_cast<long long>(doc.LenFile()));
+  std::printf(
+      "relayout=%.3f before_writing=%.3f writing=%.3f flush=%.3f check=%.3f replace=%.3f "
+      "reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld "
+      "peak_before_mib=%.1f peak_mib=%.1f private_before_mib=%.1f\n",
+      relayout, created - start, flushed - created, flush, replacing - closed, end - replacing,
+      reindex, index, static_cast<long long>(run.sheets),
+      static_cast<long long>(before), static_cast<long long>(doc.LenFile()), peakBefore, peak,
+      privateBefore);
   return 0;
 }
 
-// The re-layout's parts apart: reading every line through the index, and the re-layout into
-// a sink that drops the bytes.
+// The re-layout's parts apart: reading every line through the index (a copy of each, and
+// without one), and the re-layout into a sink that drops the bytes.
 int Phases(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
   qx::viewer::DocumentLines doc;
@@ -137,6 +175,15 @@ int Phases(const std::string& path) {
     bytes += line.size();
   }
   const double read = Seconds() - t0;
+  std::string scratch;
+  std::string_view view;
+  size_t viewed = 0;
+  t0 = Seconds();
+  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
+    if (!in.View(n, view, scratch)) return 1;
+    viewed += view.size();
+  }
+  const double viewSeconds = Seconds() - t0;
   struct Drop : qx::viewer::ByteSink {
     bool Write(std::string_view b) override {
       n += b.size();
@@ -150,8 +197,20 @@ int Phases(const std::string& path) {
   layout.rows = 40;
   t0 = Seconds();
   qx::viewer::WriteSheets(in, drop, layout);
-  std::printf("read_lines=%.3f sheets_to_nothing=%.3f bytes=%zu out=%zu\n", read, Seconds() - t0,
-              bytes, drop.n);
+  const double toNothing = Seconds() - t0;
+  double toFile = 0;
+  {
+    qx::viewer::NewFile file;
+    if (file.CreateAt(path + ".phases") != 0) return 1;
+    t0 = Seconds();
+    qx::viewer::WriteSheets(in, file, layout);
+    file.Finish();
+    toFile = Seconds() - t0;
+  }
+  std::printf(
+      "read_lines=%.3f view_lines=%.3f sheets_to_nothing=%.3f sheets_to_file=%.3f bytes=%zu "
+      "viewed=%zu out=%zu\n",
+      read, viewSeconds, toNothing, toFile, bytes, viewed, drop.n);
   return 0;
 }
 
@@ -159,10 +218,14 @@ int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[2]) == "phases") return Phases(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "copy") return CopyReplace(argv[1]);
-  if (argc == 3 && std::string(argv[2]) == "relayout") return Relayout(argv[1]);
+  if ((argc == 3 || argc == 6) && std::string(argv[2]) == "relayout")
+    return argc == 3 ? Relayout(argv[1], 1, 3, 40)
+                     : Relayout(argv[1], std::atoll(argv[3]), std::atoll(argv[4]),
+                                std::atoll(argv[5]));
   const bool search = argc == 4 && std::string(argv[2]) == "search";
   if (argc != 2 && !search) {
-    std::fprintf(stderr, "usage: bench_viewer <document> [read | phases | copy | relayout | search <text>]\n");
+    std::fprintf(stderr, "usage: bench_viewer <document> [read | phases | copy | relayout [top bottom rows] | "
+                 "search <text>]\n");
     return 2;
   }
   const std::string path = argv[1];

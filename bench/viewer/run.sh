@@ -8,9 +8,10 @@
 # same bytes (case-sensitive); target: within 2 x grep.
 # Then it makes a report of 100 MiB whose pages repeat a 3-line header block, re-lays it into
 # sheets of 40 rows and puts the result in its place, and times beside it, in the same run, the
-# least a Win32 program does with the same bytes (read the file, write a new one, replace the
-# old with it). Target: the re-layout with its replace within 2 x that least; the re-index of
-# the new document is printed apart.
+# least a Win32 program does with the same bytes (read the file, write a new one, flush it to
+# the disk, replace the old with it). Target: the re-layout with its replace within 2 x that
+# least; the flush of each (a part of its time) and the re-index of the new document are
+# printed apart. bench/viewer/memory.sh measures the re-layout's peak memory.
 # Usage: bench/viewer/run.sh [repetitions, default 3] [bytes, default 1073741824]
 #        [re-laid bytes, default 104857600]
 # Pinned to two cores: taskset -c 0,1 bench/viewer/run.sh
@@ -81,15 +82,17 @@ echo "screen of 50 rows at the end: $(field "$out" screen_ms) ms, $(field "$out"
 
 # The re-layout: every repetition starts from a fresh copy of the report.
 "$gen" "$relay_size" pages >"$work/PAGES.TXT"
-relays=() reindexes=() copies=() rout=""
+relays=() reindexes=() copies=() relay_flushes=() copy_flushes=() rout=""
 for ((i = 0; i < reps; i++)); do
   cp "$work/PAGES.TXT" "$work/RELAY.TXT"; cat "$work/RELAY.TXT" >/dev/null
   rout=$("$QX_WINE" "$B/bin/bench_viewer.exe" "Q:\\$name\\RELAY.TXT" relayout | tr -d '\r')
   relays+=("$(field "$rout" relayout)")
+  relay_flushes+=("$(field "$rout" flush)")
   reindexes+=("$(field "$rout" reindex)")
   cp "$work/PAGES.TXT" "$work/COPY.TXT"; cat "$work/COPY.TXT" >/dev/null
   cout=$("$QX_WINE" "$B/bin/bench_viewer.exe" "Q:\\$name\\COPY.TXT" copy | tr -d '\r')
   copies+=("$(field "$cout" copy)")
+  copy_flushes+=("$(field "$cout" flush)")
 done
 relay_s=$(LC_ALL=C printf '%s\n' "${relays[@]}" | median)
 reindex_s=$(LC_ALL=C printf '%s\n' "${reindexes[@]}" | median)
@@ -98,4 +101,8 @@ echo "re-laid report: $(stat -c %s "$work/PAGES.TXT") bytes, $(field "$rout" lin
 LC_ALL=C printf 'read, write, replace  %8.3f s\n' "$copy_s"
 LC_ALL=C printf 're-layout + replace   %8.3f s\n' "$relay_s"
 LC_ALL=C printf 'ratio re-layout / least %6.2f     (target 2)\n' "$(echo "$relay_s / $copy_s" | bc -l)"
+LC_ALL=C printf 'flush to the disk      %8.3f s in the re-layout, %.3f s in the least\n' \
+  "$(LC_ALL=C printf '%s\n' "${relay_flushes[@]}" | median)" \
+  "$(LC_ALL=C printf '%s\n' "${copy_flushes[@]}" | median)"
 LC_ALL=C printf 're-index of the result %7.3f s\n' "$reindex_s"
+echo "re-layout peak memory: $(field "$rout" peak_mib) MiB (after indexing $(field "$rout" peak_before_mib) MiB)"

@@ -130,7 +130,7 @@ void RazMer::Command(ViewerLink& viewer, const std::function<int(ViewerLink&)>& 
   qx::viewer::IndexedLines in(*viewer.lines);
   bool released = false;
   qx::viewer::RelayoutRun run = qx::viewer::RelayoutDocument(
-      in, viewer.DocumentPath(), layout, [&] {
+      in, viewer.DocumentPath(), viewer.lines->Stamp(), layout, [&] {
         viewer.lines->CloseFile();
         released = true;
       });

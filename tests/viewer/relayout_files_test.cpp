@@ -1,10 +1,12 @@
-// The re-layout command on real files: the document is replaced only by a complete result and
-// survives every failure byte for byte, with no work file left and the reason shown; the page
-// file; ReWriteS and ReWriteF never touch a file that is there.
+// The re-layout command on real files: the document is replaced only by a complete result that
+// reached the disk, only while it is the file that was read, and survives every failure byte
+// for byte, with no work file left and the reason shown; work files of killed re-layouts go;
+// the page file; ReWriteS and ReWriteF never touch a file that is there.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "rt/files.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
+#include "viewer/relayout/document_files.h"
 
 namespace {
 
@@ -25,12 +28,24 @@ using rt::seams::FileOp;
 using rt::seams::FileOpCall;
 using Files = std::map<std::string, std::string>;
 
-Files Snapshot(const qxtest::TempDir& dir) {
+Files Snapshot(const std::string& dir) {
   Files f;
-  for (const rt::FileEntry& e : rt::Directory(dir / "*.*", rt::FC_HIDDEN | rt::FC_SYSTEM))
-    f[e.name] = qxtest::ReadFile(dir / e.name);
+  for (const rt::FileEntry& e : rt::Directory(dir + "\\*.*", rt::FC_HIDDEN | rt::FC_SYSTEM))
+    f[e.name] = qxtest::ReadFile(dir + "\\" + e.name);
   return f;
 }
+Files Snapshot(const qxtest::TempDir& dir) { return Snapshot(dir.Path()); }
+
+// The names of the re-layout's work files in a folder.
+std::vector<std::string> WorkFiles(const std::string& dir) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : Snapshot(dir))
+    if (name.rfind("~rz", 0) == 0) names.push_back(name);
+  return names;
+}
+
+const std::string kChanged =
+    "Документ изменён другой программой, пока был открыт; переразметка отменена.";
 
 const char* kReport =
     "\r\n"
@@ -45,8 +60,9 @@ const char* kReport =
 
 // A viewer over a document of the folder, its header block on lines 3 and 4.
 struct Viewer {
-  Viewer(const qxtest::TempDir& dir, const std::string& name) {
-    link.cDocDir = dir.Path() + "\\";
+  Viewer(const qxtest::TempDir& dir, const std::string& name) : Viewer(dir.Path(), name) {}
+  Viewer(const std::string& dir, const std::string& name) {
+    link.cDocDir = dir + "\\";
     link.cDocFile = name;
     link.lines = &lines;
     link.view = &view;
@@ -80,8 +96,27 @@ TEST(RazMerCommand, ReplacesTheDocumentAndShowsItFromTheTop) {
     ASSERT_TRUE(qxtest::WriteFile(dir / name, kReport));
     qxtest::RecordedBoxes boxes;
     Viewer v(dir, name);
-    v.Run();
+    std::vector<FileOpCall> ops;
+    {
+      qxtest::FaultScope record([&](const FileOpCall& call) -> unsigned long {
+        ops.push_back(call);
+        return 0;
+      });
+      v.Run();
+    }
     EXPECT_TRUE(boxes.Texts().empty()) << name;
+    // The work file's data reach the disk before it is closed and takes the document's name.
+    auto at = [&](FileOp op, const std::string& path) {
+      for (size_t i = 0; i < ops.size(); ++i)
+        if (ops[i].op == op && (path.empty() || ops[i].path == path)) return static_cast<int>(i);
+      return -1;
+    };
+    const int flush = at(FileOp::Flush, "");
+    ASSERT_GE(flush, 0) << name;
+    const std::string work = ops[flush].path;
+    EXPECT_NE(work.find("\\~rz"), std::string::npos) << work;
+    EXPECT_LT(flush, at(FileOp::Close, work)) << name;
+    EXPECT_LT(at(FileOp::Close, work), at(FileOp::Replace, dir / name)) << name;
     EXPECT_EQ(qxtest::ReadFile(dir / name),
               "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\n"
               "  Шапка 1\r\n  ------\r\nb\r\nc\r\n")
@@ -133,6 +168,8 @@ TEST(RazMerCommand, FailuresKeepTheDocument) {
                    ERROR_DISK_FULL, "Ошибка записи на диск: документ не изменён!"});
   cases.push_back({"document cannot be read", "REPORT.TXT", kReport, 3, 4, 0, 0, FileOp::Read,
                    ERROR_READ_FAULT, "Ошибка чтения документа: документ не изменён!"});
+  cases.push_back({"work file not flushed to the disk", "REPORT.TXT", kReport, 3, 4, 0, 0,
+                   FileOp::Flush, ERROR_DISK_FULL, "Ошибка записи на диск: документ не изменён!"});
   cases.push_back({"replace refused", "REPORT.TXT", kReport, 3, 4, 0, 0, FileOp::Replace,
                    ERROR_SHARING_VIOLATION,
                    "Не удалось заменить документ: документ не изменён!"});
@@ -174,6 +211,189 @@ TEST(RazMerCommand, FailuresKeepTheDocument) {
   }
 }
 
+// Another program changes the document: how (append, replace, delete), the folder, the name.
+// A Windows program can neither delete nor rename over a file that the viewer holds, but it
+// can move its folder away and put another folder in its place.
+QX_CHILD(rz_change) {
+  if (argc < 5) return 2;
+  const std::string how = argv[2], folder = argv[3], path = folder + "\\" + argv[4];
+  if (how == "append") {
+    HANDLE h = CreateFileW(rt::ToWide(path).c_str(), FILE_APPEND_DATA,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    DWORD put = 0;
+    const bool ok = h != INVALID_HANDLE_VALUE && WriteFile(h, "d\r\n", 3, &put, nullptr) && put == 3;
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    return ok ? 0 : 3;
+  }
+  if (!MoveFileExW(rt::ToWide(folder).c_str(), rt::ToWide(folder + ".old").c_str(), 0) ||
+      !CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr))
+    return 4;
+  if (how == "replace") return qxtest::WriteFile(path, "new\r\n") ? 0 : 5;
+  return how == "delete" ? 0 : 6;
+}
+
+// Only the file that was indexed and read is replaced: an append, before the re-layout or while
+// it reads, another file put in its place and its removal are all told, and nothing replaces
+// or brings back anything.
+TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
+  struct Case {
+    const char* how;
+    bool whileReading;
+    bool remains;       // a document bears the name afterwards
+    std::string after;  // what it holds
+  };
+  const std::vector<Case> cases = {
+      {"append", false, true, std::string(kReport) + "d\r\n"},
+      {"append", true, true, std::string(kReport) + "d\r\n"},
+      {"replace", false, true, "new\r\n"},
+      {"delete", false, false, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.how) + (c.whileReading ? " while reading" : "");
+    qxtest::TempDir tmp;
+    const std::string folder = tmp / "D", doc = folder + "\\REPORT.TXT";
+    ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
+    ASSERT_TRUE(qxtest::WriteFile(doc, kReport));
+    const std::string args = std::string(c.how) + " \"" + folder + "\" REPORT.TXT";
+    qxtest::RecordedBoxes boxes;
+    {
+      Viewer v(folder, "REPORT.TXT");
+      int changed = -1;
+      if (c.whileReading) {
+        qxtest::FaultScope faults([&](const FileOpCall& call) -> unsigned long {
+          if (call.op == FileOp::Read && call.path == doc && changed < 0)
+            changed = qxtest::RunChild("rz_change", args);
+          return 0;
+        });
+        v.Run();
+      } else {
+        changed = qxtest::RunChild("rz_change", args);
+        v.Run();
+      }
+      EXPECT_EQ(changed, 0) << name;
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kChanged}) << name;
+      for (const auto& box : boxes.calls) EXPECT_EQ(box.caption, "Внимание") << name;
+      // The view stays on what it showed.
+      EXPECT_EQ(v.view.Nzap, 2) << name;
+      EXPECT_EQ(v.lines.LenFile(), 9) << name;
+      EXPECT_EQ(v.lines.ReadStr(5), "a") << name;
+    }
+    bool there = false;
+    const std::string now = qxtest::ReadFile(doc, &there);
+    EXPECT_EQ(there, c.remains) << name;
+    EXPECT_EQ(now, c.after) << name;
+    EXPECT_TRUE(WorkFiles(folder).empty()) << name;
+    if (std::string(c.how) != "append") {
+      EXPECT_EQ(qxtest::ReadFile(folder + ".old\\REPORT.TXT"), kReport) << name;
+      EXPECT_TRUE(WorkFiles(folder + ".old").empty()) << name;
+    }
+  }
+}
+
+// A re-layout in progress: it makes its work file and writes into it until it is told to end
+// (then its work file goes) or it is killed (then the file stays).
+QX_CHILD(rz_work) {
+  if (argc < 5) return 2;
+  HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
+  HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, argv[4]);
+  if (!ready || !go) return 3;
+  qx::viewer::NewFile work;
+  if (work.CreateIn(argv[2]) != 0 || !work.Write("partial")) return 4;
+  SetEvent(ready);
+  WaitForSingleObject(go, 60000);
+  return 0;
+}
+
+class Relayouter {
+ public:
+  explicit Relayouter(const std::string& folder) {
+    static int n = 0;
+    const std::string base = "qxrzwork" + std::to_string(GetCurrentProcessId()) + "_" +
+                             std::to_string(++n);
+    ready_ = CreateEventA(nullptr, TRUE, FALSE, (base + "r").c_str());
+    go_ = CreateEventA(nullptr, TRUE, FALSE, (base + "g").c_str());
+    std::wstring cmd = rt::ToWide(
+        qxtest::ChildCommandLine("rz_work", "\"" + folder + "\" " + base + "r " + base + "g"));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    if (CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                       &pi_)) {
+      CloseHandle(pi_.hThread);
+      HANDLE both[2] = {ready_, pi_.hProcess};
+      started_ = WaitForMultipleObjects(2, both, FALSE, 60000) == WAIT_OBJECT_0;
+    }
+  }
+  // Killed while it writes. Its id is not given to another process while the handle is open.
+  void Kill() {
+    TerminateProcess(pi_.hProcess, 1);
+    WaitForSingleObject(pi_.hProcess, 60000);
+  }
+  ~Relayouter() {
+    SetEvent(go_);
+    if (pi_.hProcess) {
+      WaitForSingleObject(pi_.hProcess, 60000);
+      CloseHandle(pi_.hProcess);
+    }
+    CloseHandle(ready_);
+    CloseHandle(go_);
+  }
+  bool started() const { return started_; }
+  uint32_t id() const { return pi_.dwProcessId; }
+
+ private:
+  HANDLE ready_, go_;
+  PROCESS_INFORMATION pi_{};
+  bool started_ = false;
+};
+
+// A re-layout first removes the work files that killed re-layouts left in the document's
+// folder: only names of exactly their form, only of processes that no longer run.
+TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "REPORT.TXT", kReport));
+  Relayouter killed(dir.Path()), running(dir.Path());
+  ASSERT_TRUE(killed.started());
+  ASSERT_TRUE(running.started());
+  killed.Kill();
+  const std::vector<std::string> left = WorkFiles(dir.Path());
+  ASSERT_EQ(left.size(), 2u);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", killed.id());
+  const std::string dead = hex;
+  std::snprintf(hex, sizeof hex, "%x", running.id());
+  const std::string mine = "~rz" + std::string(hex) + "-";
+  std::string runningFile;
+  for (const std::string& f : left)
+    if (f.rfind(mine, 0) == 0) runningFile = f;
+  ASSERT_FALSE(runningFile.empty());
+  // Another one of the killed process, and names that only look like work files.
+  const std::vector<std::string> stale = {"~rz" + dead + "-ABC.TMP"};
+  const std::vector<std::string> kept = {
+      "~rz" + dead + "-1.tmp.bak", "x~rz" + dead + "-1.tmp", "~rz" + dead + ".tmp",
+      "~rz" + dead + "-.tmp",      "~rz" + dead + "-123456789.tmp", "~rz-1.tmp",
+      "~rz0-1.tmp",                "~rz" + dead + "g-1.tmp",        "~rz" + dead + "-1x.tmp"};
+  for (const std::string& f : stale) ASSERT_TRUE(qxtest::WriteFile(dir / f, "stale"));
+  for (const std::string& f : kept) ASSERT_TRUE(qxtest::WriteFile(dir / f, "kept"));
+  const std::string folderLike = "~rz" + dead + "-2.tmp";
+  ASSERT_TRUE(CreateDirectoryW(rt::ToWide(dir / folderLike).c_str(), nullptr));
+  {
+    qxtest::RecordedBoxes boxes;
+    Viewer v(dir, "REPORT.TXT");
+    v.Run();
+    EXPECT_TRUE(boxes.Texts().empty());
+  }
+  const Files after = Snapshot(dir);
+  for (const std::string& f : left)
+    EXPECT_EQ(after.count(f), f == runningFile ? 1u : 0u) << f;
+  for (const std::string& f : stale) EXPECT_EQ(after.count(f), 0u) << f;
+  for (const std::string& f : kept) EXPECT_EQ(after.count(f), 1u) << f;
+  EXPECT_TRUE(qxtest::Exists(dir / folderLike));
+  EXPECT_EQ(after.at("REPORT.TXT"),
+            "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\n"
+            "  Шапка 1\r\n  ------\r\nb\r\nc\r\n");
+}
+
 TEST(RazMerCommand, CancelForgetsTheHeaderAndNoRowsIsRefused) {
   qxtest::TempDir dir;
   ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", kReport));
@@ -197,6 +417,110 @@ TEST(RazMerCommand, CancelForgetsTheHeaderAndNoRowsIsRefused) {
     EXPECT_EQ(v.link.BOTTITL, 4);
   }
   EXPECT_EQ(qxtest::ReadFile(dir / "R.TXT"), kReport);
+}
+
+// The re-layout's reader gives every line of a document of several of its blocks exactly as
+// the view reads it, in order and out of order. It reads blocks of 4 MiB from the document's
+// start: at their ends lie a CR LF split in two, a line that starts there, an empty line, a
+// line cut short and one of nearly 1 MiB cut short; then lines of every kind.
+TEST(IndexedLines, EveryLineAsTheViewReadsIt) {
+  qxtest::TempDir dir;
+  std::string doc;
+  const size_t block = 4u << 20;
+  // Lines up to `at`, the last one ending there.
+  auto fillTo = [&](size_t at) {
+    while (doc.size() + 8000 < at) doc += std::string(3998, 'x') + "\r\n";
+    doc += std::string(at - doc.size() - 2, 'y') + "\r\n";
+  };
+  fillTo(block - 10);
+  doc += "abcdefghi\r\nsplit\r\n";  // its CR the block's last byte
+  fillTo(2 * block);
+  doc += "starts there\r\n";
+  fillTo(3 * block);
+  doc += "\r\nafter an empty line\n";
+  fillTo(4 * block - 500);
+  doc += std::string(1000, 'c') + "\n";
+  fillTo(5 * block - 1000000 + 10);
+  doc += std::string(1000000, 'L') + "\r\n";
+  uint32_t state = 12345;
+  auto next = [&] {
+    state = state * 1103515245u + 12345u;
+    return state >> 8;
+  };
+  const char* ends[] = {"\r\n", "\n", "\r"};
+  while (doc.size() < 6 * block) {
+    const uint32_t r = next() % 1000;
+    size_t length = r < 100 ? 0 : r < 990 ? next() % 300 : r < 998 ? next() % 20000 : 300000;
+    std::string line(length, static_cast<char>('a' + next() % 26));
+    if (length > 5 && next() % 10 == 0) line[next() % length] = '\f';
+    doc += line;
+    doc += ends[next() % 3];
+  }
+  doc += "last";
+  ASSERT_TRUE(qxtest::WriteFile(dir / "BIG.TXT", doc));
+  DocumentLines lines;
+  ASSERT_TRUE(lines.PodMas("BIG.TXT", dir.Path() + "\\"));
+  const int64_t count = lines.LenFile();
+  ASSERT_GT(count, 1000);
+  qx::viewer::IndexedLines in(lines);
+  std::string scratch, copy;
+  std::string_view view;
+  // Stops at the first line that differs.
+  auto check = [&](int64_t n) {
+    const bool ok = in.View(n, view, scratch) && view == lines.ReadStr(n) &&
+                    in.Read(n, copy, false) && copy == lines.ReadStr(n, false);
+    EXPECT_TRUE(ok) << "line " << n;
+    return ok;
+  };
+  for (int64_t n = 0; n <= count + 1; ++n)
+    if (!check(n)) return;
+  // Back and forth: the header first, the look-ahead of a header candidate, a jump back.
+  for (int64_t n : {count, int64_t{1}, count / 2, count / 2 + 40, count / 3, int64_t{2}})
+    for (int64_t k = n; k < std::min(count, n + 300); ++k)
+      if (!check(k)) return;
+  EXPECT_EQ(lines.ReadStr(count), "last");
+}
+
+// A new file gets every byte in order across its blocks, whether lines, pieces or a piece
+// larger than a block; a write that fails fails the file, and an unkept file goes.
+TEST(NewFile, EveryByteInOrderAndFailuresTold) {
+  qxtest::TempDir dir;
+  std::string want;
+  {
+    qx::viewer::NewFile out;
+    ASSERT_EQ(out.CreateAt(dir / "OUT.TXT"), 0u);
+    uint32_t state = 7;
+    for (int i = 0; want.size() < (5u << 20); ++i) {
+      state = state * 1103515245u + 12345u;
+      const std::string piece((state >> 8) % 700, static_cast<char>('a' + i % 26));
+      if (i == 3000) {
+        const std::string large(3u << 20, 'B');
+        ASSERT_TRUE(out.Write(large));
+        want += large;
+      } else if (i % 3 == 0) {
+        ASSERT_TRUE(out.Write(piece));
+        want += piece;
+      } else {
+        ASSERT_TRUE(out.WriteLine(piece));
+        want += piece + "\r\n";
+      }
+    }
+    ASSERT_EQ(out.Finish(true), 0u);
+    out.Keep();
+  }
+  EXPECT_TRUE(qxtest::ReadFile(dir / "OUT.TXT") == want);
+  {
+    qx::viewer::NewFile out;
+    ASSERT_EQ(out.CreateAt(dir / "FULL.TXT"), 0u);
+    qxtest::FaultScope faults([](const FileOpCall& call) -> unsigned long {
+      return call.op == FileOp::Write && call.offset > 0 ? ERROR_DISK_FULL : 0;
+    });
+    bool failed = false;
+    for (int i = 0; i < 100000 && !failed; ++i) failed = !out.WriteLine(std::string(100, 'x'));
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(out.Finish(true), static_cast<unsigned long>(ERROR_DISK_FULL));
+  }
+  EXPECT_FALSE(qxtest::Exists(dir / "FULL.TXT"));
 }
 
 TEST(ReWriteS, WritesANewFileOnlyAndKeepsNothingOnFailure) {

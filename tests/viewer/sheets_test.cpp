@@ -1,10 +1,20 @@
 // The re-layout into sheets: one table of reports and the sheets they become, run with the
-// exact comparison off and on; OEM documents byte for byte; short writes and failed reads.
+// exact comparison off and on and with what it holds going to its temporary file early; OEM
+// documents byte for byte; short writes and failed reads; memory that does not grow with the
+// document.
+#include <windows.h>
+// after windows.h
+#include <psapi.h>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "qx_test.h"
 #include "relayout_support.h"
 #include "rt/codepage.h"
 #include "rt/settings.h"
@@ -133,15 +143,21 @@ std::vector<Case> Cases() {
 
 class Sheets : public ::testing::TestWithParam<bool> {};
 
+// Memory for what is held: the default, none (every header, preamble and strip line goes to
+// the temporary file) and a little (the first lines in memory, the rest in the file).
+const size_t kMemories[] = {qx::viewer::kSheetMemory, 0, 24};
+
 TEST_P(Sheets, TableOfReports) {
   ExactScope exact(GetParam());
-  for (const Case& c : Cases()) {
-    qxtest::MemoryLines in(c.doc);
-    qxtest::MemorySink out;
-    auto r = WriteSheets(in, out, c.layout);
-    const Lines& want = GetParam() && !c.expectedExact.empty() ? c.expectedExact : c.expected;
-    EXPECT_TRUE(r.ok) << c.name;
-    EXPECT_EQ(out.Lines(), want) << c.name;
+  for (size_t memory : kMemories) {
+    for (const Case& c : Cases()) {
+      qxtest::MemoryLines in(c.doc);
+      qxtest::MemorySink out;
+      auto r = WriteSheets(in, out, c.layout, memory);
+      const Lines& want = GetParam() && !c.expectedExact.empty() ? c.expectedExact : c.expected;
+      EXPECT_TRUE(r.ok) << c.name << ", memory " << memory;
+      EXPECT_EQ(out.Lines(), want) << c.name << ", memory " << memory;
+    }
   }
 }
 
@@ -171,6 +187,35 @@ TEST_P(Sheets, HeaderEverySixtyLinesIntoFortyRows) {
   EXPECT_EQ(r.sheets, 7);
   EXPECT_EQ(out.Lines(), want);
   EXPECT_EQ(out.Bytes().substr(out.Bytes().size() - 2), "\r\n");
+}
+
+// Sheets that never close, cut into strips, with a preamble, a header and long lines: the same
+// bytes whatever goes to the temporary file.
+TEST_P(Sheets, TheSameBytesWhateverIsHeldInTheFile) {
+  ExactScope exact(GetParam());
+  Lines doc = {"", "Отчёт за май", std::string(3000, 'p'), "Шапка " + std::string(40, '='),
+               "Графа   лист 1"};
+  for (int i = 0; i < 300; ++i) {
+    // One line longer than the file's blocks.
+    doc.push_back(i == 150  ? std::string(1200000, 'L')
+                  : i % 97 == 0 ? std::string(7000, static_cast<char>('a' + i % 26))
+                                : "строка " + std::to_string(i) + std::string(i % 50, ' ') + "|");
+    if (i % 60 == 59) {
+      doc.push_back("Шапка " + std::string(40, '='));
+      doc.push_back("Графа   лист " + std::to_string(i / 60 + 2));
+    }
+  }
+  for (SheetLayout l : {L(4, 5, 2, 20), L(4, 5, 40, 0, "1,10,30"), Numbered(L(4, 5, 7, 15)),
+                        L(4, 5, 3), L(1, 5, 50, 700)}) {
+    qxtest::MemoryLines in(doc);
+    qxtest::MemorySink whole;
+    ASSERT_TRUE(WriteSheets(in, whole, l).ok);
+    for (size_t memory : {size_t{0}, size_t{5000}}) {
+      qxtest::MemorySink spilled;
+      ASSERT_TRUE(WriteSheets(in, spilled, l, memory).ok);
+      EXPECT_TRUE(spilled.Bytes() == whole.Bytes()) << "rows " << l.rows << ", memory " << memory;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactOffOn, Sheets, ::testing::Bool());
@@ -226,6 +271,71 @@ TEST(SheetsFailures, NoSheetShortWriteOrFailedRead) {
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.readFailed);
   }
+  // The temporary file for what does not fit in memory cannot be made, written or read back.
+  for (rt::seams::FileOp op :
+       {rt::seams::FileOp::Create, rt::seams::FileOp::Write, rt::seams::FileOp::Read}) {
+    qxtest::FaultScope faults([op](const rt::seams::FileOpCall& call) -> unsigned long {
+      return call.op == op ? ERROR_DISK_FULL : 0;
+    });
+    qxtest::MemoryLines in(doc);
+    qxtest::MemorySink out;
+    auto r = WriteSheets(in, out, L(1, 1, 10, 1), 0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.writeFailed);
+    EXPECT_FALSE(r.readFailed);
+  }
+}
+
+// A report of 64 MiB of long lines whose sheets never close (a 3-line header, 2 rows): in one
+// strip and in two. Measured in a process of its own, so that nothing else counts.
+class LongReport : public qx::viewer::LineSource {
+ public:
+  int64_t Count() override { return 3 + kBody; }
+  bool Read(int64_t n, std::string& line, bool = true) override {
+    if (n <= 3) {
+      line.assign(100, static_cast<char>('A' + n));
+    } else {
+      line.assign(2000, static_cast<char>('a' + n % 26));
+      line += std::to_string(n);
+    }
+    return true;
+  }
+  static constexpr int64_t kBody = 32 << 10;
+};
+
+class Discard : public qx::viewer::ByteSink {
+ public:
+  bool Write(std::string_view bytes) override {
+    bytes_ += bytes.size();
+    return true;
+  }
+  uint64_t bytes_ = 0;
+};
+
+double PeakMiB() {
+  PROCESS_MEMORY_COUNTERS c{};
+  c.cb = sizeof c;
+  GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+  return static_cast<double>(std::max(c.PeakWorkingSetSize, c.PeakPagefileUsage)) / (1 << 20);
+}
+
+QX_CHILD(rz_memory) {
+  if (argc < 3) return 2;
+  const double before = PeakMiB();
+  LongReport in;
+  Discard out;
+  // Header width 100: columns of 50 give two strips.
+  auto r = WriteSheets(in, out, L(1, 3, 2, std::atoi(argv[2])));
+  const double grown = PeakMiB() - before;
+  std::printf("grown %.1f MiB, %llu bytes written\n", grown,
+              static_cast<unsigned long long>(out.bytes_));
+  if (!r.ok || r.sheets != 1) return 3;
+  return grown < 32 ? 0 : 1;
+}
+
+TEST(SheetsMemory, DoesNotGrowWithTheDocument) {
+  EXPECT_EQ(qxtest::RunChild("rz_memory", "0"), 0) << "one strip";
+  EXPECT_EQ(qxtest::RunChild("rz_memory", "50"), 0) << "two strips";
 }
 
 }  // namespace

@@ -111,23 +111,20 @@ inline void ForEachLineEnd(const char* p, size_t n, F&& on) {
     if (p[i] == '\r' || p[i] == '\n') on(i);
 }
 
-bool GetField(const char* p, int width, uint64_t& v) {
-  int i = 0;
-  while (i < width && p[i] == ' ') ++i;
-  if (i == width) return false;
-  v = 0;
-  for (; i < width; ++i) {
-    if (p[i] < '0' || p[i] > '9') return false;
-    v = v * 10 + static_cast<uint64_t>(p[i] - '0');
-  }
-  return true;
-}
-
 }  // namespace
 
-bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, uint64_t& length) {
-  return GetField(rec, layout.offsetDigits, offset) &&
-         GetField(rec + layout.offsetDigits, layout.lengthDigits, length);
+bool StampOf(HANDLE file, FileStamp& stamp) {
+  stamp = FileStamp();
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!GetFileInformationByHandle(file, &info)) return false;
+  stamp.volume = info.dwVolumeSerialNumber;
+  stamp.file = static_cast<uint64_t>(info.nFileIndexHigh) << 32 | info.nFileIndexLow;
+  stamp.size = static_cast<uint64_t>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  stamp.lastWrite = static_cast<int64_t>(static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime)
+                                             << 32 |
+                                         info.ftLastWriteTime.dwLowDateTime);
+  stamp.known = true;
+  return true;
 }
 
 // --- LineIndex ---
@@ -462,13 +459,18 @@ void DocumentLines::CloseFile() {
 bool DocumentLines::PodMas(const std::string& cDocFile, const std::string& cDocDir) {
   CloseFile();
   lenFile_ = 0;
+  stamp_ = FileStamp();
   fullName_ = (cDocDir.empty() ? rt::WorkDir() : cDocDir) + cDocFile;
   bool ok = false;
   // Others may go on reading and writing the report; the viewer only reads it.
   document_ =
       CreateFileW(rt::ToWide(fullName_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                   nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (document_ != INVALID_HANDLE_VALUE) ok = index_.Build(document_);
+  if (document_ != INVALID_HANDLE_VALUE) {
+    // Taken before the index is built, so that a change made while it is built tells too.
+    StampOf(document_, stamp_);
+    ok = index_.Build(document_);
+  }
   lenFile_ = std::max<int64_t>(1, index_.Count());
   return ok;
 }

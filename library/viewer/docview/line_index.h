@@ -20,8 +20,27 @@ struct RecordLayout {
 inline constexpr RecordLayout kNarrowRecord{8, 3};
 inline constexpr RecordLayout kWideRecord{13, 7};
 
+// A blank-filled decimal field of `width` characters; FALSE for anything else.
+inline bool GetField(const char* p, int width, uint64_t& v) {
+  int i = 0;
+  while (i < width && p[i] == ' ') ++i;
+  if (i == width) return false;
+  v = 0;
+  for (; i < width; ++i) {
+    const unsigned d = static_cast<unsigned char>(p[i]) - static_cast<unsigned>('0');
+    if (d > 9) return false;
+    v = v * 10 + d;
+  }
+  return true;
+}
+
 // A record's offset and length, each a blank-filled decimal field; FALSE for anything else.
-bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset, uint64_t& length);
+// Inline: the re-layout decodes a record for every line it reads.
+inline bool GetRecord(const char* rec, const RecordLayout& layout, uint64_t& offset,
+                      uint64_t& length) {
+  return GetField(rec, layout.offsetDigits, offset) &&
+         GetField(rec + layout.offsetDigits, layout.lengthDigits, length);
+}
 
 // The longest piece of a physical line that one index line holds; a longer line goes on over
 // the following index lines, so that a document without line ends never has to be read whole.
@@ -29,6 +48,23 @@ inline constexpr uint32_t kMaxLineLength = 1u << 20;
 
 // The document is read in blocks of this size, a few blocks ahead of the scan.
 inline constexpr uint32_t kReadBlock = 2u << 20;
+
+// One state of one file: which file it is (its volume and its number there), its size and its
+// last write. A file renamed over it, an append or a rewrite gives another stamp.
+struct FileStamp {
+  bool known = false;
+  uint32_t volume = 0;
+  uint64_t file = 0;
+  uint64_t size = 0;
+  int64_t lastWrite = 0;
+  bool operator==(const FileStamp& o) const {
+    return known && o.known && volume == o.volume && file == o.file && size == o.size &&
+           lastWrite == o.lastWrite;
+  }
+  bool operator!=(const FileStamp& o) const { return !(*this == o); }
+};
+// The stamp of the file an open handle reaches; FALSE when it cannot be asked.
+bool StampOf(HANDLE file, FileStamp& stamp);
 
 struct LineSpan {
   uint64_t offset = 0;
@@ -110,12 +146,15 @@ class DocumentLines {
   uint32_t Longest() const { return index_.Longest(); }
   const std::string& FullName() const { return fullName_; }
   HANDLE Document() const { return document_; }
+  // The document as it was when it was opened for indexing (unknown when it could not be).
+  const FileStamp& Stamp() const { return stamp_; }
   LineIndex& Index() { return index_; }
   // Reads of the document by ReadStr so far.
   uint64_t DocumentReads() const { return documentReads_; }
 
  private:
   HANDLE document_ = INVALID_HANDLE_VALUE;
+  FileStamp stamp_;
   LineIndex index_;
   std::string fullName_;
   int64_t lenFile_ = 0;

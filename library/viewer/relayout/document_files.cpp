@@ -5,6 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "rt/codepage.h"
 #include "rt/files.h"
 #include "rt/seams.h"
@@ -21,8 +25,8 @@ unsigned long Fault(FileOp op, const std::string& path, uint64_t offset = 0, uin
 }
 
 constexpr size_t kBlock = 1u << 20;
-constexpr size_t kDocumentBlock = 4u << 20;
-constexpr int64_t kRecordBlock = 1 << 16;
+constexpr size_t kDocumentBlock = 1u << 20;
+constexpr int64_t kRecordBlock = 1 << 14;
 
 
 // Reads exactly `size` bytes at `offset` unless the file ends first; FALSE on a failure.
@@ -53,29 +57,200 @@ bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t
 
 // --- IndexedLines ---
 
+// Reads the block after the one in use in a thread of its own, while the lines of the one in
+// use are worked on. Only the reading happens there: the block is checked on the caller's thread
+// when it is taken.
+class IndexedLines::ReadAhead {
+ public:
+  explicit ReadAhead(HANDLE file) : file_(file) {
+    thread_ = CreateThread(nullptr, 0, &ReadAhead::Main, this, 0, nullptr);
+  }
+  ~ReadAhead() {
+    if (!thread_) return;
+    Wait();
+    AcquireSRWLockExclusive(&lock_);
+    stop_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  ReadAhead(const ReadAhead&) = delete;
+  ReadAhead& operator=(const ReadAhead&) = delete;
+  bool Started() const { return thread_ != nullptr; }
+
+  void Start(uint64_t offset, char* to, size_t size) {
+    AcquireSRWLockExclusive(&lock_);
+    offset_ = offset;
+    to_ = to;
+    size_ = size;
+    busy_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+  }
+  // Waits for the read in hand: FALSE when it failed (error() tells why); got: its bytes.
+  bool Wait(size_t* got = nullptr) {
+    AcquireSRWLockExclusive(&lock_);
+    while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+    const bool ok = error_ == 0;
+    if (got) *got = got_;
+    ReleaseSRWLockExclusive(&lock_);
+    return ok;
+  }
+  unsigned long error() const { return error_; }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    static_cast<ReadAhead*>(self)->Run();
+    return 0;
+  }
+  void Run() {
+    AcquireSRWLockExclusive(&lock_);
+    for (;;) {
+      while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+      if (!busy_) break;
+      const uint64_t offset = offset_;
+      char* to = to_;
+      const size_t size = size_;
+      ReleaseSRWLockExclusive(&lock_);
+      size_t got = 0;
+      unsigned long e = 0;
+      while (got < size) {
+        OVERLAPPED at{};
+        at.Offset = static_cast<DWORD>(offset + got);
+        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
+        DWORD done = 0;
+        if (!ReadFile(file_, to + got, static_cast<DWORD>(size - got), &done, &at)) {
+          if (GetLastError() != ERROR_HANDLE_EOF) e = GetLastError();
+          break;
+        }
+        if (done == 0) break;
+        got += done;
+      }
+      AcquireSRWLockExclusive(&lock_);
+      got_ = got;
+      error_ = e;
+      busy_ = false;
+      WakeAllConditionVariable(&cv_);
+    }
+    ReleaseSRWLockExclusive(&lock_);
+  }
+
+  HANDLE file_;
+  HANDLE thread_ = nullptr;
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
+  uint64_t offset_ = 0;
+  char* to_ = nullptr;
+  size_t size_ = 0;
+  size_t got_ = 0;
+  unsigned long error_ = 0;
+  bool busy_ = false;
+  bool stop_ = false;
+};
+
 IndexedLines::IndexedLines(DocumentLines& doc) : doc_(doc) {}
+IndexedLines::~IndexedLines() = default;
+
+// Where the next block lands: after room for the end of the line that the block in use cuts.
+constexpr size_t kCarry = kMaxLineLength;
 
 bool IndexedLines::Fill(uint64_t offset, uint32_t length) {
-  const size_t want = std::max<size_t>(kDocumentBlock, length);
-  if (capacity_ < want) {
-    block_.reset(new char[want]);
-    capacity_ = want;
+  if (!block_) {
+    block_.reset(new char[kCarry + kDocumentBlock]);
+    ahead_.reset(new char[kCarry + kDocumentBlock]);
+    reader_ = std::make_unique<ReadAhead>(doc_.Document());
+    if (!reader_->Started()) reader_.reset();
   }
+  const uint64_t end = blockOffset_ + blockBytes_;
+  if (aheadPending_) {
+    aheadPending_ = false;
+    size_t got = 0;
+    const bool ok = reader_->Wait(&got);
+    // The document read on: the block after the one in use, with the end of the line that
+    // crosses into it carried over.
+    const bool carried = offset >= blockOffset_ && offset < end && end - offset <= kCarry;
+    if ((carried || offset >= end) && length <= kDocumentBlock) {
+      if (unsigned long e = Fault(FileOp::Read, doc_.FullName(), end, kDocumentBlock)) {
+        SetLastError(e);
+        return false;
+      }
+      if (!ok) {
+        SetLastError(reader_->error());
+        return false;
+      }
+      if (carried || offset - end < got) {
+        block_.swap(ahead_);
+        if (carried) {
+          const size_t carry = static_cast<size_t>(end - offset);
+          std::memcpy(block_.get() + kCarry - carry, data_ + (offset - blockOffset_), carry);
+          data_ = block_.get() + kCarry - carry;
+          blockBytes_ = carry + got;
+        } else {
+          data_ = block_.get() + kCarry + (offset - end);
+          blockBytes_ = got - static_cast<size_t>(offset - end);
+        }
+        blockOffset_ = offset;
+        if (got == kDocumentBlock) Ahead();
+        // A document cut short since it was indexed cannot give its lines whole.
+        return blockBytes_ >= length;
+      }
+    }
+  }
+  // Anywhere else: read there, and on from there.
+  const size_t want = std::max<size_t>(kDocumentBlock, length);
+  if (want > kDocumentBlock) {
+    // A line longer than a block (a document changed since it was indexed) is read apart.
+    if (!long_ || longCapacity_ < want) {
+      long_.reset(new char[want]);
+      longCapacity_ = want;
+    }
+  }
+  char* to = want > kDocumentBlock ? long_.get() : block_.get() + kCarry;
   blockBytes_ = 0;
   blockOffset_ = offset;
+  data_ = to;
   size_t got = 0;
-  if (!ReadAt(doc_.Document(), doc_.FullName(), offset, block_.get(), want, got)) return false;
+  if (!ReadAt(doc_.Document(), doc_.FullName(), offset, to, want, got)) return false;
   blockBytes_ = got;
-  // A document cut short since it was indexed cannot give its lines whole.
+  if (want == kDocumentBlock && got == kDocumentBlock) Ahead();
   return got >= length;
 }
 
-bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
-  line.clear();
+void IndexedLines::Ahead() {
+  if (!reader_) return;
+  reader_->Start(blockOffset_ + blockBytes_, ahead_.get() + kCarry, kDocumentBlock);
+  aheadPending_ = true;
+}
+
+namespace {
+
+// Whether a line holds a byte that the view shows as a blank: a form feed, or a line end of a
+// document that changed since it was indexed. Sixteen bytes at a time.
+inline bool HasControl(const char* p, size_t n) {
+  size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i ff = _mm_set1_epi8('\f'), cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  for (; i + 16 <= n; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, ff), _mm_cmpeq_epi8(v, cr)),
+                                     _mm_cmpeq_epi8(v, lf));
+    if (_mm_movemask_epi8(hit)) return true;
+  }
+#endif
+  for (; i < n; ++i)
+    if (p[i] == '\f' || p[i] == '\r' || p[i] == '\n') return true;
+  return false;
+}
+
+}  // namespace
+
+bool IndexedLines::Bytes(int64_t n, std::string_view& line) {
   if (n < 1 || n > doc_.LenFile()) {
     line = " ";
     return true;
   }
+  line = {};
   // The one line of an empty document.
   if (doc_.Index().Count() == 0) return true;
   LineSpan span;
@@ -84,9 +259,31 @@ bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
   if (span.offset < blockOffset_ || span.offset + span.length > blockOffset_ + blockBytes_) {
     if (!Fill(span.offset, span.length)) return false;
   }
-  line.assign(block_.get() + (span.offset - blockOffset_), span.length);
-  for (char& c : line)
-    if ((c == '\f' && formFeedAsBlank) || c == '\r' || c == '\n') c = ' ';
+  line = std::string_view(data_ + (span.offset - blockOffset_), span.length);
+  return true;
+}
+
+bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
+  std::string_view bytes;
+  if (!Bytes(n, bytes)) {
+    line.clear();
+    return false;
+  }
+  line.assign(bytes);
+  if (HasControl(line.data(), line.size()))
+    for (char& c : line)
+      if ((c == '\f' && formFeedAsBlank) || c == '\r' || c == '\n') c = ' ';
+  return true;
+}
+
+bool IndexedLines::View(int64_t n, std::string_view& line, std::string& scratch) {
+  if (!Bytes(n, line)) return false;
+  if (HasControl(line.data(), line.size())) {
+    scratch.assign(line);
+    for (char& c : scratch)
+      if (c == '\f' || c == '\r' || c == '\n') c = ' ';
+    line = scratch;
+  }
   return true;
 }
 
@@ -140,6 +337,94 @@ bool HandleBytes::Read(char* buffer, size_t size, size_t& got) {
 
 // --- NewFile ---
 
+// Writes the blocks handed to it, in order, in a thread of its own: one block is written while
+// the next is filled.
+class NewFile::Writer {
+ public:
+  explicit Writer(HANDLE file) : file_(file) {
+    thread_ = CreateThread(nullptr, 0, &Writer::Main, this, 0, nullptr);
+  }
+  ~Writer() {
+    if (!thread_) return;
+    Wait();
+    AcquireSRWLockExclusive(&lock_);
+    stop_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+  }
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  bool Started() const { return thread_ != nullptr; }
+
+  // Waits until the block in hand is written; its error, 0 when none.
+  unsigned long Wait() {
+    AcquireSRWLockExclusive(&lock_);
+    while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+    const unsigned long e = error_;
+    ReleaseSRWLockExclusive(&lock_);
+    return e;
+  }
+  // Hands over a block, after Wait; the bytes stay untouched until the next Wait.
+  void Start(const char* bytes, size_t size) {
+    AcquireSRWLockExclusive(&lock_);
+    bytes_ = bytes;
+    size_ = size;
+    busy_ = true;
+    ReleaseSRWLockExclusive(&lock_);
+    WakeAllConditionVariable(&cv_);
+  }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    static_cast<Writer*>(self)->Run();
+    return 0;
+  }
+  void Run() {
+    AcquireSRWLockExclusive(&lock_);
+    for (;;) {
+      while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
+      if (!busy_) break;
+      const char* bytes = bytes_;
+      const size_t size = size_;
+      const bool failed = error_ != 0;
+      ReleaseSRWLockExclusive(&lock_);
+      const unsigned long e = failed ? 0 : WriteAll(file_, bytes, size);
+      AcquireSRWLockExclusive(&lock_);
+      if (e && !error_) error_ = e;
+      busy_ = false;
+      WakeAllConditionVariable(&cv_);
+    }
+    ReleaseSRWLockExclusive(&lock_);
+  }
+
+  HANDLE file_;
+  HANDLE thread_ = nullptr;
+  SRWLOCK lock_ = SRWLOCK_INIT;
+  CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
+  const char* bytes_ = nullptr;
+  size_t size_ = 0;
+  bool busy_ = false;
+  bool stop_ = false;
+  unsigned long error_ = 0;
+};
+
+unsigned long NewFile::WriteAll(HANDLE h, const char* bytes, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    DWORD put = 0;
+    if (!WriteFile(h, bytes + done, static_cast<DWORD>(std::min<size_t>(size - done, 1u << 30)),
+                   &put, nullptr) ||
+        put == 0) {
+      const unsigned long e = GetLastError();
+      return e ? e : ERROR_WRITE_FAULT;
+    }
+    done += put;
+  }
+  return 0;
+}
+
 NewFile::NewFile() = default;
 NewFile::~NewFile() {
   if (!kept_) Discard();
@@ -154,8 +439,15 @@ unsigned long NewFile::Open(const std::string& path) {
   path_ = path;
   error_ = 0;
   written_ = 0;
-  buffer_.clear();
-  buffer_.reserve(kBlock);
+  used_ = 0;
+  if (!buffer_) buffer_.reset(new char[kBlock]);
+  // Without a thread of its own it writes each block as it is full.
+  writer_ = std::make_unique<Writer>(h_);
+  if (writer_->Started()) {
+    if (!spare_) spare_.reset(new char[kBlock]);
+  } else {
+    writer_.reset();
+  }
   return 0;
 }
 
@@ -176,42 +468,80 @@ unsigned long NewFile::CreateIn(const std::string& folder) {
 
 unsigned long NewFile::CreateAt(const std::string& path) { return Open(path); }
 
+// Hands the gathered block to the writing thread (or writes it); a failure of an earlier
+// block, or of this one's handing over, fails the file.
 bool NewFile::Flush() {
   if (error_) return false;
   if (h_ == INVALID_HANDLE_VALUE) {
     error_ = ERROR_INVALID_HANDLE;
     return false;
   }
-  size_t done = 0;
-  while (done < buffer_.size()) {
-    const size_t want = buffer_.size() - done;
-    if (unsigned long e = Fault(FileOp::Write, path_, written_, want)) {
-      error_ = e;
-      return false;
-    }
-    DWORD put = 0;
-    if (!WriteFile(h_, buffer_.data() + done, static_cast<DWORD>(want), &put, nullptr) ||
-        put == 0) {
-      error_ = GetLastError();
-      if (!error_) error_ = ERROR_WRITE_FAULT;
-      return false;
-    }
-    done += put;
-    written_ += put;
+  if (used_ == 0) return true;
+  if (unsigned long e = Fault(FileOp::Write, path_, written_, used_)) {
+    error_ = e;
+    return false;
   }
-  buffer_.clear();
+  if (writer_) {
+    if ((error_ = writer_->Wait()) != 0) return false;
+    writer_->Start(buffer_.get(), used_);
+    buffer_.swap(spare_);
+  } else if ((error_ = WriteAll(h_, buffer_.get(), used_)) != 0) {
+    return false;
+  }
+  written_ += used_;
+  used_ = 0;
   return true;
+}
+
+// Every block handed over is written; 0 or the first error.
+unsigned long NewFile::Drain() {
+  if (!error_ && writer_) error_ = writer_->Wait();
+  return error_;
 }
 
 bool NewFile::Write(std::string_view bytes) {
   if (error_) return false;
-  buffer_.append(bytes);
-  return buffer_.size() < kBlock || Flush();
+  if (!buffer_) {
+    error_ = ERROR_INVALID_HANDLE;
+    return false;
+  }
+  if (used_ + bytes.size() > kBlock) {
+    if (!Flush()) return false;
+    // More than a block: straight to the file, after what was handed over.
+    if (bytes.size() > kBlock) {
+      if (unsigned long e = Fault(FileOp::Write, path_, written_, bytes.size())) {
+        error_ = e;
+        return false;
+      }
+      if (Drain() != 0 || (error_ = WriteAll(h_, bytes.data(), bytes.size())) != 0) return false;
+      written_ += bytes.size();
+      return true;
+    }
+  }
+  std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+  used_ += bytes.size();
+  return true;
 }
 
-unsigned long NewFile::Finish() {
+bool NewFile::WriteLine(std::string_view text) {
+  if (error_ || !buffer_ || used_ + text.size() + 2 > kBlock) return Write(text) && Write("\r\n");
+  char* p = buffer_.get() + used_;
+  std::memcpy(p, text.data(), text.size());
+  p[text.size()] = '\r';
+  p[text.size() + 1] = '\n';
+  used_ += text.size() + 2;
+  return true;
+}
+
+unsigned long NewFile::Finish(bool durable) {
   if (h_ == INVALID_HANDLE_VALUE) return error_ ? error_ : ERROR_INVALID_HANDLE;
   Flush();
+  Drain();
+  writer_.reset();
+  if (durable && !error_) {
+    error_ = Fault(FileOp::Flush, path_);
+    if (!error_ && !FlushFileBuffers(h_)) error_ = GetLastError();
+  }
   if (!error_) error_ = Fault(FileOp::Close, path_);
   if (!CloseHandle(h_) && !error_) error_ = GetLastError();
   h_ = INVALID_HANDLE_VALUE;
@@ -219,20 +549,128 @@ unsigned long NewFile::Finish() {
 }
 
 void NewFile::Discard() {
+  writer_.reset();
   if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
   h_ = INVALID_HANDLE_VALUE;
   if (!path_.empty()) DeleteFileW(rt::ToWide(path_).c_str());
   path_.clear();
 }
 
+// --- work files ---
+
+namespace {
+
+int HexDigit(wchar_t c) {
+  if (c >= L'0' && c <= L'9') return c - L'0';
+  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
+  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
+  return -1;
+}
+
+bool SameLetters(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    wchar_t x = a[i], y = b[i];
+    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
+    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A process that cannot be asked about (another user's) counts as running.
+bool ProcessRunning(uint32_t pid) {
+  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
+  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
+  CloseHandle(h);
+  return running;
+}
+
+}  // namespace
+
+bool IsWorkFileName(std::wstring_view name, uint32_t* process) {
+  constexpr std::wstring_view head = L"~rz", tail = L".tmp";
+  if (name.size() < head.size() + 3 + tail.size()) return false;
+  if (!SameLetters(name.substr(0, head.size()), head) ||
+      !SameLetters(name.substr(name.size() - tail.size()), tail))
+    return false;
+  const std::wstring_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
+  const size_t dash = mid.find(L'-');
+  if (dash == std::wstring_view::npos || dash == 0 || dash > 8 || mid.size() - dash - 1 == 0 ||
+      mid.size() - dash - 1 > 8)
+    return false;
+  uint32_t pid = 0;
+  for (size_t i = 0; i < mid.size(); ++i) {
+    if (i == dash) continue;
+    const int d = HexDigit(mid[i]);
+    if (d < 0) return false;
+    if (i < dash) pid = pid * 16 + static_cast<uint32_t>(d);
+  }
+  if (pid == 0) return false;
+  if (process) *process = pid;
+  return true;
+}
+
+int RemoveStaleWorkFiles(const std::string& folder) {
+  if (Fault(FileOp::List, folder)) return 0;
+  const std::wstring dir = rt::ToWide(folder);
+  WIN32_FIND_DATAW d;
+  HANDLE find = FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
+                                 FindExSearchNameMatch, nullptr, 0);
+  if (find == INVALID_HANDLE_VALUE) return 0;
+  int removed = 0;
+  do {
+    uint32_t pid = 0;
+    if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsWorkFileName(d.cFileName, &pid) ||
+        ProcessRunning(pid))
+      continue;
+    // A file still open in a process of another machine cannot be removed: it stays.
+    const std::wstring path = dir + d.cFileName;
+    if (!Fault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
+  } while (FindNextFileW(find, &d));
+  FindClose(find);
+  return removed;
+}
+
 // --- the re-layout of a document ---
 
-RelayoutRun RelayoutDocument(LineSource& in, const std::string& document,
+namespace {
+
+// The document as it is now at its name, held against writers from the look until it is let
+// go for the replace.
+class HeldDocument {
+ public:
+  ~HeldDocument() { Release(); }
+  // 0 when it is held; otherwise the reason it cannot be.
+  unsigned long Hold(const std::string& path, FileStamp& now) {
+    if (unsigned long e = Fault(FileOp::Open, path)) return e;
+    h_ = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                     OPEN_EXISTING, 0, nullptr);
+    if (h_ == INVALID_HANDLE_VALUE) return GetLastError();
+    if (!StampOf(h_, now)) return GetLastError();
+    return 0;
+  }
+  void Release() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
+
+ private:
+  HANDLE h_ = INVALID_HANDLE_VALUE;
+};
+
+bool Gone(unsigned long e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND; }
+
+}  // namespace
+
+RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const FileStamp& read,
                              const SheetLayout& layout, const std::function<void()>& release) {
   RelayoutRun run;
   const size_t slash = document.find_last_of("\\/:");
   const std::string folder = slash == std::string::npos ? rt::WorkDir()
                                                         : document.substr(0, slash + 1);
+  RemoveStaleWorkFiles(folder);
   NewFile work;
   // Beside the document, so that the replace stays on one volume and happens in one step.
   if ((run.error = work.CreateIn(folder)) != 0) {
@@ -256,11 +694,26 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document,
     run.outcome = RelayoutOutcome::NoSheets;
     return run;
   }
-  if ((run.error = work.Finish()) != 0) {
+  // On the disk before it takes the document's name: a power failure leaves one or the other.
+  if ((run.error = work.Finish(true)) != 0) {
     run.outcome = RelayoutOutcome::WriteFailed;
     return run;
   }
+  // Only the file whose lines were read is replaced: not one appended to, rewritten, put in
+  // its place or removed since it was indexed. Held from the look until just before the replace.
+  HeldDocument held;
+  FileStamp now;
+  if (unsigned long e = held.Hold(document, now)) {
+    run.error = e;
+    run.outcome = Gone(e) ? RelayoutOutcome::Changed : RelayoutOutcome::ReplaceFailed;
+    return run;
+  }
+  if (now != read) {
+    run.outcome = RelayoutOutcome::Changed;
+    return run;
+  }
   if (release) release();
+  held.Release();
   // Into place in one step: the document is either the old one or the complete new one.
   if (!rt::FReplace(work.Path(), document)) {
     run.error = rt::FError();
@@ -286,6 +739,8 @@ std::string RelayoutMessage(RelayoutOutcome outcome) {
       return "Ошибка записи на диск: документ не изменён!";
     case RelayoutOutcome::ReplaceFailed:
       return "Не удалось заменить документ: документ не изменён!";
+    case RelayoutOutcome::Changed:
+      return "Документ изменён другой программой, пока был открыт; переразметка отменена.";
   }
   return {};
 }

@@ -21,20 +21,33 @@ namespace qx::viewer {
 class IndexedLines : public LineSource {
  public:
   explicit IndexedLines(DocumentLines& doc);
+  ~IndexedLines() override;
   int64_t Count() override { return doc_.LenFile(); }
   bool Read(int64_t n, std::string& line, bool formFeedAsBlank = true) override;
+  // Straight from the block read, unless the line has a form feed to turn into a blank.
+  bool View(int64_t n, std::string_view& line, std::string& scratch) override;
 
  private:
+  // The line's bytes in the block; FALSE on a failure. A line beyond the document or the one
+  // line of an empty document gives `outside` (its text).
+  bool Bytes(int64_t n, std::string_view& line);
   bool Fill(uint64_t offset, uint32_t length);
+  void Ahead();
   bool SpanOf(int64_t n, LineSpan& span);
+  class ReadAhead;
   DocumentLines& doc_;
   std::unique_ptr<char[]> records_;
   int64_t recordFirst_ = 0;  // line of the first record held; 0: none
   int64_t recordCount_ = 0;
-  std::unique_ptr<char[]> block_;
-  size_t capacity_ = 0;
+  std::unique_ptr<char[]> block_;  // the block in use (and room for a line carried over)
+  std::unique_ptr<char[]> ahead_;  // the next one, read meanwhile
+  std::unique_ptr<char[]> long_;   // a line longer than a block
+  size_t longCapacity_ = 0;
+  const char* data_ = nullptr;     // the bytes of the block in use
   uint64_t blockOffset_ = 0;
   size_t blockBytes_ = 0;
+  std::unique_ptr<ReadAhead> reader_;  // declared last: it ends before the buffers go
+  bool aheadPending_ = false;
 };
 
 // The bytes of an open file from its start to its end (the handle ends at the end).
@@ -51,8 +64,9 @@ class HandleBytes : public ByteSource {
 };
 
 // A file made new for output: never one that was there before. Unless kept, it is removed
-// when the object ends, whichever way the work ended. Writes are gathered in large blocks;
-// one that falls short makes the file fail for good.
+// when the object ends, whichever way the work ended. Writes are gathered in large blocks,
+// written in a thread of its own while the next block fills; one that falls short makes the
+// file fail for good (told at a later write or at the end).
 class NewFile : public ByteSink {
  public:
   NewFile();
@@ -65,27 +79,35 @@ class NewFile : public ByteSink {
   // Exactly this path, only when no file is there.
   unsigned long CreateAt(const std::string& path);
   bool Write(std::string_view bytes) override;
-  // Writes what is gathered and closes the file; 0 or the error of the first failure.
-  unsigned long Finish();
+  bool WriteLine(std::string_view text) override;
+  // Writes what is gathered and closes the file; 0 or the error of the first failure. Durable:
+  // its data reach the disk before it is closed, for a file that is to take another's place.
+  unsigned long Finish(bool durable = false);
   // The file stays where it is (it has been put in place).
   void Keep() { kept_ = true; }
   const std::string& Path() const { return path_; }
   unsigned long Error() const { return error_; }
 
  private:
+  class Writer;
+  static unsigned long WriteAll(HANDLE h, const char* bytes, size_t size);
   unsigned long Open(const std::string& path);
   bool Flush();
+  unsigned long Drain();
   void Discard();
   HANDLE h_ = INVALID_HANDLE_VALUE;
   std::string path_;
-  std::string buffer_;
+  std::unique_ptr<Writer> writer_;
+  std::unique_ptr<char[]> buffer_;  // the block being filled
+  std::unique_ptr<char[]> spare_;   // the block being written
+  size_t used_ = 0;
   uint64_t written_ = 0;
   unsigned long error_ = 0;
   bool kept_ = false;
 };
 
 enum class RelayoutOutcome { Replaced, NoSheets, CannotCreate, ReadFailed, WriteFailed,
-                             ReplaceFailed };
+                             ReplaceFailed, Changed };
 
 struct RelayoutRun {
   RelayoutOutcome outcome = RelayoutOutcome::NoSheets;
@@ -94,12 +116,21 @@ struct RelayoutRun {
 };
 
 // Re-lays the document at `document` (full path, 1251) into a new file beside it and, only
-// when at least one sheet was written and every byte reached the disk, puts that file in the
+// when at least one sheet was written, every byte reached the disk and the document is still
+// the file of stamp `read` (the state its lines were indexed in), puts that file in the
 // document's place in one step; `release` is called just before, to close the document (a
 // file that is open cannot be replaced). On every other way the document stays byte for byte
-// and the new file goes.
-RelayoutRun RelayoutDocument(LineSource& in, const std::string& document,
+// and the new file goes. Work files left in that folder by re-layouts of processes that no
+// longer run are removed first.
+RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const FileStamp& read,
                              const SheetLayout& layout, const std::function<void()>& release);
+
+// The name of a re-layout's work file, "~rz<process>-<n>.tmp" (both numbers in hex): TRUE
+// only for a name of exactly that form, with its process.
+bool IsWorkFileName(std::wstring_view name, uint32_t* process);
+// Removes the work files in `folder` (1251, with its final separator) whose process no longer
+// runs; answers how many.
+int RemoveStaleWorkFiles(const std::string& folder);
 
 // What the user is told when the document was left as it was.
 std::string RelayoutMessage(RelayoutOutcome outcome);

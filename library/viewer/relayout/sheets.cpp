@@ -1,11 +1,12 @@
 #include "viewer/relayout/sheets.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "rt/codepage.h"
+#include "rt/settings.h"
 #include "rt/strings.h"
-#include "rt/value.h"
 
 namespace qx::viewer {
 
@@ -15,60 +16,83 @@ bool HasSheetMark(std::string_view text1251) {
 
 namespace {
 
+// Sheets are written as they fill: a sheet of one strip line by line, a sheet of several
+// strips once it is complete (each strip needs all of its lines). Nothing held grows with the
+// document: the header, the lines above it and the lines of a sheet of strips are kept in
+// stores that go to a temporary file beyond their memory.
 class SheetWriter {
  public:
-  SheetWriter(LineSource& in, ByteSink& out, const SheetLayout& l) : in_(in), out_(out), l_(l) {}
+  SheetWriter(LineSource& in, ByteSink& out, const SheetLayout& l, size_t memory)
+      : in_(in), out_(out), l_(l), header_(memory), preamble_(memory), body_(memory) {}
 
   SheetResult Run() {
+    exact_ = rt::GetExact();
     if (!ReadHeader()) return Fail();
     CountStrips();
-    rowCount_ = static_cast<int64_t>(header_.size());
+    const int64_t headerLines = header_.Count();
+    rowCount_ = headerLines;
+    const int64_t limit = l_.numberLine ? l_.rows - 1 : l_.rows;
     const int64_t lines = in_.Count();
     bool seenHeader = false;
-    std::string u, next;
+    std::string_view u, next;
+    std::string scratch, held, nextScratch;
     for (int64_t j = 1; j <= lines; ++j) {
-      if (!in_.Read(j, u)) return Fail();
-      if (!header_.empty() && rt::StringEquals(u, header_[0])) {
+      if (!in_.View(j, u, scratch)) return Fail();
+      if (headerLines > 0 && Equals(u, first_)) {
+        // The lines ahead are read into their own buffer: this one is kept apart first.
+        held.assign(u);
+        u = held;
         bool match = true;
-        for (size_t i = 1; i < header_.size(); ++i) {
-          const int64_t at = j + static_cast<int64_t>(i);
+        LineStore::Cursor h(header_);
+        std::string_view line;
+        h.Next(line);
+        for (int64_t i = 1; i < headerLines; ++i) {
+          if (!h.Next(line)) return Fail(header_.Error());
+          const int64_t at = j + i;
           if (at > lines) {
             match = false;
             continue;
           }
-          if (!in_.Read(at, next)) return Fail();
+          if (!in_.View(at, next, nextScratch)) return Fail();
           // A header line that carries the sheet number may differ on every page.
-          if (!rt::StringEquals(next, header_[i]) && !headerMarked_[i]) match = false;
+          if (match && !Equals(next, line) && !HeaderMarked(i, line)) match = false;
         }
         if (match) {
-          j += static_cast<int64_t>(header_.size()) - 1;
+          j += headerLines - 1;
           seenHeader = true;
           continue;
         }
       }
       if (!seenHeader) {
-        if (!(preamble_.empty() && IsBlankText(u))) preamble_.push_back(u);
+        if (!(preamble_.Empty() && IsBlankText(u))) {
+          if (!preamble_.Add(u)) return Fail(preamble_.Error());
+          ++preambleLines_;
+        }
         continue;
       }
       if (l_.dropMarked && Marked(u)) continue;
       ++rowCount_;
-      // The slots of the pending lines keep their buffers from sheet to sheet.
-      if (bodyCount_ == body_.size()) body_.emplace_back();
-      body_[bodyCount_++].swap(u);
-      const int64_t limit = l_.numberLine ? l_.rows - 1 : l_.rows;
-      if (rowCount_ + static_cast<int64_t>(preamble_.size()) == limit && !CloseSheet())
-        return Fail();
+      if (!BodyLine(u)) return Fail();
+      if (rowCount_ + preambleLines_ == limit && !CloseSheet()) return Fail();
     }
-    if (bodyCount_ > 0 && !CloseSheet()) return Fail();
+    if (open_ && !CloseSheet()) return Fail();
     result_.ok = result_.sheets > 0;
     return result_;
   }
 
  private:
-  SheetResult Fail() {
+  SheetResult Fail(unsigned long storeError = 0) {
     result_.ok = false;
+    if (storeError) result_.writeFailed = true;
     if (!result_.writeFailed) result_.readFailed = true;
     return result_;
+  }
+
+  // The run time's string equality, with its setting read once for the whole run.
+  bool Equals(std::string_view line, std::string_view header) const {
+    if (exact_) return line == header;
+    return line.size() >= header.size() &&
+           std::memcmp(line.data(), header.data(), header.size()) == 0;
   }
 
   // The mark is looked for in 1251 text: an OEM document is read through a converted copy
@@ -80,16 +104,25 @@ class SheetWriter {
   std::string InPage(std::string_view s1251) const {
     return l_.oem ? rt::ToOem(s1251) : std::string(s1251);
   }
+  bool HeaderMarked(int64_t i, std::string_view line) const {
+    return i < static_cast<int64_t>(headerMarked_.size()) ? headerMarked_[static_cast<size_t>(i)]
+                                                          : Marked(line);
+  }
 
   bool ReadHeader() {
     width_ = 0;
     if (l_.top >= 1 && l_.top <= l_.bottom) {
-      std::string s;
+      std::string scratch;
+      std::string_view s;
       for (int64_t n = l_.top; n <= l_.bottom; ++n) {
-        if (!in_.Read(n, s)) return false;
+        if (!in_.View(n, s, scratch)) return false;
         width_ = std::max<int64_t>(width_, static_cast<int64_t>(s.size()));
-        header_.push_back(s);
-        headerMarked_.push_back(Marked(s));
+        if (n == l_.top) first_.assign(s);
+        if (!header_.Add(s)) {
+          result_.writeFailed = true;
+          return false;
+        }
+        if (header_.InMemory() == header_.Count()) headerMarked_.push_back(Marked(s));
       }
     }
     if (width_ == 0) width_ = 100;
@@ -109,69 +142,112 @@ class SheetWriter {
   // Strip k (1-based) of a line. Start columns below 1 count as 1, and a strip whose next
   // start lies at or before its own is empty.
   bool Whole() const { return starts_.empty() && l_.columns <= 0; }
-  std::string Strip(const std::string& line, int64_t k) const {
+  std::string_view Strip(std::string_view line, int64_t k) const {
+    int64_t from = 1, count = -1;  // -1: to the end
     if (!starts_.empty()) {
-      const int64_t from = std::max<int64_t>(1, starts_[k - 1]);
-      if (k == strips_) return rt::SubStr(line, from);
-      const int64_t to = std::max<int64_t>(1, starts_[k]);
-      return rt::SubStr(line, from, std::max<int64_t>(0, to - from));
+      from = std::max<int64_t>(1, starts_[k - 1]);
+      if (k != strips_) count = std::max<int64_t>(0, std::max<int64_t>(1, starts_[k]) - from);
+    } else if (l_.columns > 0) {
+      from = (k - 1) * l_.columns + 1;
+      count = l_.columns;
+    } else {
+      return line;
     }
-    if (l_.columns > 0) return rt::SubStr(line, (k - 1) * l_.columns + 1, l_.columns);
-    return line;
+    const int64_t size = static_cast<int64_t>(line.size());
+    if (from > size) return {};
+    const int64_t left = size - (from - 1);
+    return line.substr(static_cast<size_t>(from - 1),
+                       static_cast<size_t>(count < 0 ? left : std::min(count, left)));
   }
 
   bool Put(std::string_view s) {
-    if (out_.Write(s) && out_.Write("\r\n")) return true;
+    if (out_.WriteLine(s)) return true;
     result_.writeFailed = true;
     return false;
   }
 
-  bool CloseSheet() {
-    std::vector<std::string> head;
-    head.swap(preamble_);
-    if (l_.numberLine)
-      head.push_back(rt::Space(std::max<int64_t>(0, width_ - 8)) + InPage("ЛИСТ "));
-    head.insert(head.end(), header_.begin(), header_.end());
-    const int64_t number = ++result_.sheets;
-    const std::string label = InPage("Лист ") + std::to_string(number);
-    for (int64_t k = 1; k <= strips_; ++k) {
-      for (const std::string& line : head) {
-        std::string s = Strip(line, k);
-        if (size_t p = rt::At("ЛИСТ", rt::Upper(Text1251(s)))) {
-          s = s.substr(0, p - 1) + label;
-        } else if (IsBlankText(s)) {
-          s = " ";
-        }
-        if (!Put(s)) return false;
-      }
-      for (size_t b = 0; b < bodyCount_; ++b) {
-        const std::string& line = body_[b];
-        if (Whole()) {
-          if (!Put(IsBlankText(line) ? std::string_view(" ") : std::string_view(line)))
-            return false;
-          continue;
-        }
-        std::string s = Strip(line, k);
-        if (IsBlankText(s)) s = " ";
-        if (!Put(s)) return false;
-      }
-      if (strips_ > 1)
-        for (int64_t n = static_cast<int64_t>(head.size() + bodyCount_); n < l_.rows; ++n)
-          if (!Put(" ")) return false;
+  // Head-line output: the mark and what follows become the sheet's label.
+  bool PutHead(std::string_view line, int64_t k) {
+    std::string_view s = Strip(line, k);
+    if (size_t p = rt::At("ЛИСТ", rt::Upper(Text1251(s)))) {
+      return Put(std::string(s.substr(0, p - 1)) + label_);
     }
-    bodyCount_ = 0;
-    rowCount_ = static_cast<int64_t>(header_.size());
+    return Put(IsBlankText(s) ? std::string_view(" ") : s);
+  }
+
+  bool PutBody(std::string_view line, int64_t k) {
+    std::string_view s = Whole() ? line : Strip(line, k);
+    return Put(IsBlankText(s) ? std::string_view(" ") : s);
+  }
+
+  bool PutStore(LineStore& store, int64_t k, bool head) {
+    LineStore::Cursor c(store);
+    std::string_view line;
+    for (int64_t i = 0; i < store.Count(); ++i) {
+      if (!c.Next(line)) {
+        result_.writeFailed = true;
+        return false;
+      }
+      if (!(head ? PutHead(line, k) : PutBody(line, k))) return false;
+    }
+    return true;
+  }
+
+  // The head lines of the sheet being filled, for strip k: the lines above the header (sheet
+  // 1 only), the sheet-number line, the header.
+  bool PutHeadLines(int64_t k) {
+    if (!PutStore(preamble_, k, true)) return false;
+    if (l_.numberLine &&
+        !PutHead(rt::Space(std::max<int64_t>(0, width_ - 8)) + InPage("ЛИСТ "), k))
+      return false;
+    return PutStore(header_, k, true);
+  }
+
+  bool BodyLine(std::string_view u) {
+    if (!open_) {
+      open_ = true;
+      label_ = InPage("Лист ") + std::to_string(++result_.sheets);
+      if (strips_ == 1 && !PutHeadLines(1)) return false;
+    }
+    if (strips_ == 1) return PutBody(u, 1);
+    if (!body_.Add(u)) {
+      result_.writeFailed = true;
+      return false;
+    }
+    return true;
+  }
+
+  bool CloseSheet() {
+    if (strips_ > 1) {
+      const int64_t written = preambleLines_ + (l_.numberLine ? 1 : 0) + header_.Count() +
+                              body_.Count();
+      for (int64_t k = 1; k <= strips_; ++k) {
+        if (!PutHeadLines(k) || !PutStore(body_, k, false)) return false;
+        for (int64_t n = written; n < l_.rows; ++n)
+          if (!Put(" ")) return false;
+      }
+    }
+    // The lines above the header go on sheet 1 only.
+    preamble_.Clear();
+    preambleLines_ = 0;
+    body_.Clear();
+    open_ = false;
+    rowCount_ = header_.Count();
     return true;
   }
 
   LineSource& in_;
   ByteSink& out_;
   const SheetLayout& l_;
-  std::vector<std::string> header_;
-  std::vector<bool> headerMarked_;
-  std::vector<std::string> preamble_;
-  std::vector<std::string> body_;
-  size_t bodyCount_ = 0;
+  bool exact_ = false;
+  std::string first_;  // header line 1
+  LineStore header_;
+  std::vector<bool> headerMarked_;  // of the header lines held in memory
+  LineStore preamble_;
+  int64_t preambleLines_ = 0;  // counted on the first sheet until it is closed
+  LineStore body_;             // the lines of a sheet of strips
+  bool open_ = false;          // a sheet has its first body line
+  std::string label_;
   std::vector<int64_t> starts_;
   int64_t width_ = 0;
   int64_t strips_ = 1;
@@ -181,8 +257,9 @@ class SheetWriter {
 
 }  // namespace
 
-SheetResult WriteSheets(LineSource& in, ByteSink& out, const SheetLayout& layout) {
-  return SheetWriter(in, out, layout).Run();
+SheetResult WriteSheets(LineSource& in, ByteSink& out, const SheetLayout& layout,
+                        size_t memoryLimit) {
+  return SheetWriter(in, out, layout, memoryLimit).Run();
 }
 
 }  // namespace qx::viewer

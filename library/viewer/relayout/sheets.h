@@ -28,8 +28,13 @@ struct SheetResult {
   bool writeFailed = false;
 };
 
+// What the re-layout holds in memory of the header, of the lines above it and of the lines of a
+// sheet that is cut into strips, each; the rest goes to a temporary file.
+inline constexpr size_t kSheetMemory = 8u << 20;
+
 // Line equality follows the run time's exact-comparison setting, as the report's users expect.
-SheetResult WriteSheets(LineSource& in, ByteSink& out, const SheetLayout& layout);
+SheetResult WriteSheets(LineSource& in, ByteSink& out, const SheetLayout& layout,
+                        size_t memoryLimit = kSheetMemory);
 
 // The sheet-number mark: the word "ЛИСТ" in any letter case, in 1251 text.
 bool HasSheetMark(std::string_view text1251);

@@ -1,8 +1,15 @@
 #include "viewer/relayout/streams.h"
 
-#include <cmath>
+#include <windows.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "rt/codepage.h"
 #include "rt/numbers.h"
+#include "rt/seams.h"
 #include "rt/strings.h"
 
 namespace qx::viewer {
@@ -44,6 +51,200 @@ std::vector<int64_t> NumberList(std::string_view list) {
     from = comma + 1;
   }
   return out;
+}
+
+// --- LineStore ---
+
+namespace {
+
+constexpr size_t kSpillBlock = 1u << 20;
+
+unsigned long SpillFault(rt::seams::FileOp op, const std::string& path, uint64_t offset = 0,
+                         uint64_t size = 0) {
+  if (!rt::seams::FileFaultHooked()) return 0;
+  return rt::seams::FileFault({op, path, offset, size});
+}
+
+OVERLAPPED Position(uint64_t offset) {
+  OVERLAPPED ov{};
+  ov.Offset = static_cast<DWORD>(offset);
+  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return ov;
+}
+
+std::atomic<unsigned> spillCounter{0};
+
+}  // namespace
+
+LineStore::LineStore(size_t memoryLimit) : limit_(memoryLimit), file_(INVALID_HANDLE_VALUE) {}
+
+LineStore::~LineStore() {
+  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(static_cast<HANDLE>(file_));
+}
+
+void LineStore::Clear() {
+  bytes_.clear();
+  ends_.clear();
+  count_ = 0;
+  out_.clear();
+  fileBytes_ = 0;
+  flushed_ = 0;
+}
+
+bool LineStore::Add(std::string_view line) {
+  if (count_ == InMemory() &&
+      bytes_.size() + line.size() + (ends_.size() + 1) * sizeof(size_t) <= limit_) {
+    // Grown by doubling, but never past the limit.
+    if (bytes_.size() + line.size() > bytes_.capacity())
+      bytes_.reserve(std::min(limit_, std::max(bytes_.size() + line.size(), 2 * bytes_.capacity())));
+    bytes_.append(line);
+    ends_.push_back(bytes_.size());
+    ++count_;
+    return true;
+  }
+  // Once a line is in the file, the ones after it go there too: the order is kept.
+  if (!Spill(line)) return false;
+  ++count_;
+  return true;
+}
+
+bool LineStore::Spill(std::string_view line) {
+  if (error_) return false;
+  if (file_ == INVALID_HANDLE_VALUE) {
+    // A file of its own, never one that was there, gone when it is closed.
+    wchar_t dir[MAX_PATH + 1];
+    DWORD n = GetTempPathW(MAX_PATH + 1, dir);
+    if (n == 0 || n > MAX_PATH) {
+      error_ = n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW;
+      return false;
+    }
+    for (int attempt = 0; attempt < 100 && file_ == INVALID_HANDLE_VALUE; ++attempt) {
+      wchar_t leaf[64];
+      swprintf(leaf, 64, L"qxs%lx-%x-%x.TMP", GetCurrentProcessId(), spillCounter++,
+               static_cast<unsigned>(GetTickCount64() * 2654435761u));
+      const std::wstring path = std::wstring(dir, n) + leaf;
+      name_ = rt::FromWide(path);
+      unsigned long e = SpillFault(rt::seams::FileOp::Create, name_);
+      HANDLE h = e ? INVALID_HANDLE_VALUE
+                   : CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 CREATE_NEW,
+                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+      if (h != INVALID_HANDLE_VALUE) {
+        file_ = h;
+        break;
+      }
+      if (!e) e = GetLastError();
+      if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) {
+        error_ = e;
+        return false;
+      }
+    }
+    if (file_ == INVALID_HANDLE_VALUE) {
+      error_ = ERROR_FILE_EXISTS;
+      return false;
+    }
+  }
+  const uint32_t length = static_cast<uint32_t>(line.size());
+  char head[4];
+  std::memcpy(head, &length, 4);
+  out_.append(head, 4);
+  out_.append(line);
+  fileBytes_ += 4 + line.size();
+  return out_.size() < kSpillBlock || FlushSpill();
+}
+
+bool LineStore::FlushSpill() {
+  if (error_) return false;
+  size_t done = 0;
+  while (done < out_.size()) {
+    const size_t want = std::min<size_t>(out_.size() - done, 1u << 30);
+    if (unsigned long e = SpillFault(rt::seams::FileOp::Write, name_, flushed_, want)) {
+      error_ = e;
+      return false;
+    }
+    OVERLAPPED ov = Position(flushed_);
+    DWORD put = 0;
+    if (!WriteFile(static_cast<HANDLE>(file_), out_.data() + done, static_cast<DWORD>(want),
+                   &put, &ov) ||
+        put == 0) {
+      error_ = GetLastError();
+      if (!error_) error_ = ERROR_WRITE_FAULT;
+      return false;
+    }
+    done += put;
+    flushed_ += put;
+  }
+  out_.clear();
+  return true;
+}
+
+bool LineStore::ReadSpill(uint64_t offset, char* to, size_t size) {
+  if (error_) return false;
+  size_t got = 0;
+  while (got < size) {
+    const size_t want = std::min<size_t>(size - got, 1u << 30);
+    if (unsigned long e = SpillFault(rt::seams::FileOp::Read, name_, offset + got, want)) {
+      error_ = e;
+      return false;
+    }
+    OVERLAPPED ov = Position(offset + got);
+    DWORD done = 0;
+    if (!ReadFile(static_cast<HANDLE>(file_), to + got, static_cast<DWORD>(want), &done, &ov) ||
+        done == 0) {
+      error_ = GetLastError();
+      if (!error_) error_ = ERROR_HANDLE_EOF;
+      return false;
+    }
+    got += done;
+  }
+  return true;
+}
+
+LineStore::Cursor::Cursor(LineStore& store) : s_(store) {
+  if (s_.count_ > s_.InMemory()) s_.FlushSpill();
+}
+
+bool LineStore::Cursor::Fill(size_t need) {
+  if (to_ - from_ >= need) return true;
+  if (!s_.in_) s_.in_.reset(new char[kSpillBlock]);
+  fileAt_ += from_;
+  const size_t size = static_cast<size_t>(std::min<uint64_t>(kSpillBlock, s_.fileBytes_ - fileAt_));
+  from_ = 0;
+  to_ = 0;
+  if (size < need || !s_.ReadSpill(fileAt_, s_.in_.get(), size)) {
+    if (!s_.error_) s_.error_ = ERROR_HANDLE_EOF;
+    return false;
+  }
+  to_ = size;
+  return true;
+}
+
+bool LineStore::Cursor::Next(std::string_view& line) {
+  if (at_ >= s_.count_) return false;
+  if (at_ < s_.InMemory()) {
+    line = s_.At(at_++);
+    return true;
+  }
+  if (s_.error_ || !Fill(4)) return false;
+  uint32_t length = 0;
+  std::memcpy(&length, s_.in_.get() + from_, 4);
+  if (length + 4 <= kSpillBlock) {
+    if (!Fill(4 + length)) return false;
+    line = std::string_view(s_.in_.get() + from_ + 4, length);
+    from_ += 4 + length;
+  } else {
+    // Longer than a block: what the block holds of it, and the rest read apart.
+    long_.resize(length);
+    const size_t have = std::min<size_t>(length, to_ - from_ - 4);
+    std::memcpy(long_.data(), s_.in_.get() + from_ + 4, have);
+    if (!s_.ReadSpill(fileAt_ + from_ + 4 + have, long_.data() + have, length - have))
+      return false;
+    fileAt_ += from_ + 4 + length;
+    from_ = to_ = 0;
+    line = long_;
+  }
+  ++at_;
+  return true;
 }
 
 }  // namespace qx::viewer

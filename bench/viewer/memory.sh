@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# The re-layout's memory on a report whose sheets never close: a 3-line header block and sheets
+# of 2 rows, so that every body line of the report belongs to the one sheet being filled. Makes
+# the report (210 MiB unless given) on the fixture drive of the 32-bit build (or of the preset
+# given), re-lays it with bench_viewer and prints the process's peak memory before and after.
+# Target: bounded, far below the size of the report.
+# Usage: bench/viewer/memory.sh [bytes, default 220200960] [preset, default mingw-x86]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+tools/deps
+size=${1:-220200960}
+preset=${2:-mingw-x86}
+B=build/$preset
+[ -f "$B/build.ninja" ] || cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" --target bench_viewer >/dev/null
+B=$(cd "$B" && pwd)
+. tools/wine-env.sh "$B"
+qx_wine_ready
+gen=$B/bench/make_report
+mkdir -p "$(dirname "$gen")"
+cc -O2 -o "$gen" bench/viewer/make_report.c
+name=bench-memory.$$
+work=$QX_FIXTURE_DIR/$name
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work"
+"$gen" "$size" pages >"$work/RELAY.TXT"
+field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
+out=$("$QX_WINE" "$B/bin/bench_viewer.exe" "Q:\\$name\\RELAY.TXT" relayout 1 3 2 | tr -d '\r')
+echo "report: $size bytes, $(field "$out" lines_before) lines, one sheet of $(field "$out" lines) lines ($preset)"
+echo "re-layout: $(field "$out" relayout) s"
+echo "peak memory: $(field "$out" peak_mib) MiB after the re-layout, $(field "$out" peak_before_mib) MiB before it (after indexing)"
