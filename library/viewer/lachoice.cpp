@@ -218,7 +218,7 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
 }
 
 void Lachoice::ApplyOpeningSize() {
-  if (MAINWIDTH <= 0 || MAINHEIGHT <= 0) return;
+  if (!qx::viewer::SavedSizeUsable(MAINWIDTH, MAINHEIGHT)) return;
   std::optional<qx::viewer::Rect> parent;
   if (HWND p = OwnerHandle()) {
     RECT r{};
