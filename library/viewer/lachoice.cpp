@@ -145,8 +145,10 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
   // No page size: the thumb reaches the end of its range.
   horz_->SetRange(1, static_cast<int>(view_->LenBufferSay()));
   horz_->SetThumbPosition(1);
+  horz_->SetUnitSize(static_cast<int>(view_->LenBufferSay()));
   vert_->SetRange(1, 100);
   vert_->SetThumbPosition(1);
+  vert_->SetUnitSize(100);
 
   aToolButtons = {
       {"FTOP", true, std::nullopt, nullptr},

@@ -126,6 +126,8 @@ TEST_F(Viewer, OpensWithTheStartValuesAndItsToolbar) {
   EXPECT_EQ(v->GetToolBar()->TipText(27937), "НАЙТИ");
   EXPECT_EQ(v->oDCVertScroll1()->Range(), std::make_pair(1, 100));
   EXPECT_EQ(v->oDCHorzScroll1()->Range().second, static_cast<int>(view().LenBufferSay()));
+  EXPECT_EQ(v->oDCHorzScroll1()->UnitSize(), static_cast<int>(view().LenBufferSay()));
+  EXPECT_EQ(v->oDCVertScroll1()->UnitSize(), 100);
   // The view has the keyboard focus.
   EXPECT_EQ(GetFocus(), view().Handle());
 }
