@@ -13,55 +13,71 @@
 
 // ---- FGPrinter ------------------------------------------------------------------------------
 
-FGPrinter::FGPrinter(std::shared_ptr<gui::PrintingDevice> device)
-    : gui::Printer("Lachoice", std::move(device)) {}
+FGPrinter::FGPrinter(const std::string& jobName, std::shared_ptr<gui::PrintingDevice> device)
+    : gui::Printer(jobName, std::move(device)) {}
 
 FGPrinter::~FGPrinter() = default;
 
 void FGPrinter::Start(FGrafPrint* dialog, bool currentSheet) {
   oDialog = dialog;
-  lCurLst = currentSheet;
-  if (!lCurLst) {
-    next_ = dialog->Sheets()->LstGet(dialog->FISTLST);
-    nCurLst = dialog->FISTLST;
+  const PrintFormSettings& s = dialog->Sheets()->OMAINWINDOW->PrintSettings();
+  Job job;
+  job.page = dialog->PTRHANDLE;
+  job.left = s.MELEFT;
+  job.top = s.METOP;
+  job.bottom = s.MEBOTTOM;
+  job.rows = dialog->ROWDOC;
+  job.currentSheet = currentSheet;
+  if (currentSheet) {
+    job.offset = dialog->LOLDTOPFILE;
   } else {
-    next_ = dialog->LOLDTOPFILE;
+    job.offset = dialog->Sheets()->LstGet(dialog->FISTLST);
+    job.first = dialog->FISTLST;
+    job.last = dialog->ENDLST;
   }
-  gui::Printer::Start();
+  job.breakRequested = [dialog] { return dialog->LBREAK; };
+  Start(job);
+}
+
+bool FGPrinter::Start(const Job& job) {
+  job_ = job;
+  qx::viewer::SheetRows(job_.rows);
+  lCurLst = job_.currentSheet;
+  nCurLst = job_.first;
+  next_ = job_.offset;
+  return gui::Printer::Start();
+}
+
+void FGPrinter::PrintSheet(gui::Canvas& c) {
+  const qx::viewer::PrintGeometry g =
+      qx::viewer::PrintLayout(c.DeviceCaps(LOGPIXELSX), c.DeviceCaps(LOGPIXELSY),
+                              CanvasArea().height, job_.left, job_.top, job_.bottom, job_.rows);
+  rt::FHandle h = job_.page;
+  // Each page reads on from where the last one ended, whatever moved the shared position.
+  if (h == rt::F_ERROR || rt::FSeek(h, next_) < 0) return;
+  int y = 0;
+  std::string line;
+  for (int32_t k = 1; k <= job_.rows; ++k) {
+    if (rt::FEof(h) || !qx::viewer::ReadSheetLine(h, line)) break;
+    y += g.step;
+    TextPrint(line, {g.left, g.top + y});
+  }
+  const int64_t at = rt::FTell(h);
+  if (at >= 0) next_ = at;
 }
 
 bool FGPrinter::PrinterExpose(gui::PrinterExposeEvent& e) {
-  gui::Canvas& c = e.GetCanvas();
-  const PrintFormSettings& s = oDialog->Sheets()->OMAINWINDOW->PrintSettings();
-  int32_t rows = oDialog->ROWDOC > 0 ? oDialog->ROWDOC : 66;
-  qx::viewer::PrintGeometry g =
-      qx::viewer::PrintLayout(c.DeviceCaps(LOGPIXELSX), c.DeviceCaps(LOGPIXELSY),
-                              CanvasArea().height, s.MELEFT, s.METOP, s.MEBOTTOM, rows);
-  auto printSheet = [&] {
-    rt::FHandle h = oDialog->PTRHANDLE;
-    // Each page reads on from where the last one ended, whatever moved the shared position.
-    if (h == rt::F_ERROR || rt::FSeek(h, next_) < 0) return;
-    int y = 0;
-    std::string line;
-    for (int32_t k = 1; k <= rows; ++k) {
-      if (rt::FEof(h) || !qx::viewer::ReadSheetLine(h, line)) break;
-      y += g.step;
-      TextPrint(line, {g.left, g.top + y});
-    }
-    int64_t at = rt::FTell(h);
-    if (at >= 0) next_ = at;
-  };
   if (lCurLst) {
-    printSheet();
+    PrintSheet(e.GetCanvas());
     return false;
   }
-  if (nCurLst <= oDialog->ENDLST) {
-    printSheet();
+  if (nCurLst <= job_.last) {
+    PrintSheet(e.GetCanvas());
     // The break was pressed while this page was sent: it is the last one.
-    if (oDialog->LBREAK) Abort();
+    if (job_.breakRequested && job_.breakRequested()) Abort();
     ++nCurLst;
   }
-  return nCurLst <= oDialog->ENDLST;
+  return nCurLst <= job_.last;
 }
 
 // ---- FGrafPrint -----------------------------------------------------------------------------
@@ -145,7 +161,7 @@ void FGrafPrint::LockForJob(bool on) {
 
 void FGrafPrint::Run(bool currentSheet) {
   const PrintFormSettings& s = owner_->OMAINWINDOW->PrintSettings();
-  OFGPRINTER = std::make_shared<FGPrinter>(s.PRNDEVICE);
+  OFGPRINTER = std::make_shared<FGPrinter>("Lachoice", s.PRNDEVICE);
   if (!OFGPRINTER->IsValid()) {
     gui::MsgBox(Handle(), "Не установлен принтер!!").Show();
   } else {

@@ -155,8 +155,10 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
   // No page size: the thumb reaches the end of its range.
   horz_->SetRange(1, static_cast<int>(view_->LenBufferSay()));
   horz_->SetThumbPosition(1);
+  horz_->SetUnitSize(static_cast<int>(view_->LenBufferSay()));
   vert_->SetRange(1, 100);
   vert_->SetThumbPosition(1);
+  vert_->SetUnitSize(100);
 
   aToolButtons = {
       {"FTOP", true, std::nullopt, nullptr},
@@ -215,11 +217,10 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
   PREVIEWWIDTH = s.PREVIEWWIDTH;
   PREVIEWHEIGHT = s.PREVIEWHEIGHT;
 
+  // Without a printer the device stays, not valid, so that the print form says so.
   PRNDEVICE = std::make_shared<gui::PrintingDevice>();
-  if (!PRNDEVICE->IsValid()) {
-    PRNDEVICE.reset();
-  } else if (int o = qx::viewer::PrinterOrientation(PRNORIENTATION)) {
-    PRNDEVICE->SetOrientation(o);
+  if (PRNDEVICE->IsValid()) {
+    if (int o = qx::viewer::PrinterOrientation(PRNORIENTATION)) PRNDEVICE->SetOrientation(o);
   }
   // A font of no size is the printer's default size.
   PRNFONT = std::make_shared<gui::Font>(PRNFONTPOINT > 0 ? PRNFONTPOINT : 8, PRNFONTNAME);
@@ -230,7 +231,7 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
 }
 
 void Lachoice::ApplyOpeningSize() {
-  if (MAINWIDTH <= 0 || MAINHEIGHT <= 0) return;
+  if (!qx::viewer::SavedSizeUsable(MAINWIDTH, MAINHEIGHT)) return;
   std::optional<qx::viewer::Rect> parent;
   if (HWND p = OwnerHandle()) {
     RECT r{};
@@ -318,6 +319,7 @@ void Lachoice::SetPrint() {
   auto dialog = std::make_shared<FTextPrint>();
   if (dialog->Init(link)) dialog->Show(gui::ShowCentered);
   TakeLink(link);
+  view_->Refresh();
 }
 
 void Lachoice::RazMer() {
@@ -473,4 +475,16 @@ void Lachoice::Detached() {
     view_->CloseFile();
   }
   DialogWindow::Detached();
+}
+
+bool ReWriteS(Lachoice& viewer, HANDLE document, const std::string& newFile, int32_t top,
+              int32_t bottom, int32_t rows, std::optional<int32_t> columns,
+              std::optional<std::string> starts) {
+  ViewerLink link = viewer.Link();
+  return ReWriteS(link, document, newFile, top, bottom, rows, columns, std::move(starts));
+}
+
+bool ReWriteF(Lachoice& viewer, HANDLE document, const std::string& newFile) {
+  ViewerLink link = viewer.Link();
+  return ReWriteF(link, document, newFile);
 }

@@ -136,10 +136,17 @@ void PageView::KeyUp(gui::KeyEvent& e) {
 
 void PageView::MouseWheel(gui::MouseWheelEvent& e) {
   DataWindow::MouseWheel(e);
-  // Turned towards the user: a page down.
-  bool towardsUser = (HIWORD(e.wParam) & 0xA000) != 0;
+  WheelPage(e);
+  // Dealt with: left to the default, the turn would go on up through the page's frame, the
+  // page and the preview, and each would scroll a page more.
+  e.SetHandled(0);
+}
+
+void PageView::WheelPage(const gui::MouseWheelEvent& e) {
+  // The sign of the distance tells the direction, however far the wheel went: turned towards
+  // the user, a page down.
   if (HWND frame = oFormFrameHandl())
-    PostMessageW(frame, WM_VSCROLL, towardsUser ? SB_PAGEDOWN : SB_PAGEUP, 0);
+    PostMessageW(frame, WM_VSCROLL, e.TowardsUser() ? SB_PAGEDOWN : SB_PAGEUP, 0);
 }
 
 void PageView::MouseButtonDown(gui::MouseEvent& e) {

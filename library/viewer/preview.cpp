@@ -13,6 +13,7 @@
 #include "quarnex/system.h"
 #include "quarnex/toolbarmenu.h"
 #include "rt/numbers.h"
+#include "viewer/viewerwin/viewer_rules.h"
 
 PreView::PreView() = default;
 PreView::~PreView() = default;
@@ -65,7 +66,7 @@ bool PreView::Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page) {
   pageView_->Show();
   pageView_->SetFocus();
 
-  if (s.PREVIEWMINIMIZE) {
+  if (s.PREVIEWMINIMIZE && qx::viewer::SavedSizeUsable(s.PREVIEWWIDTH, s.PREVIEWHEIGHT)) {
     int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
     int w = s.PREVIEWWIDTH, h = s.PREVIEWHEIGHT;
     if (h + 40 > sh) h = sh - 40;
@@ -75,6 +76,7 @@ bool PreView::Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page) {
                  static_cast<int>(std::lround((sh - d.height) / 2.0)), 0, 0,
                  SWP_NOSIZE | SWP_NOREDRAW | SWP_NOZORDER);
   }
+  FitPage();
   return true;
 }
 
@@ -177,22 +179,43 @@ void PreView::EditFocusChange(gui::EditFocusChangeEvent& e) {
 
 long PreView::Dispatch(gui::Event& e) {
   long r = DataWindow::Dispatch(e);
-  if (e.message == WM_COMMAND && LOWORD(e.wParam) == IDCANCEL && e.lParam == 0) {
-    EndWindow();
-  } else if (e.message == WM_MOUSEWHEEL && pageView_) {
-    bool towardsUser = (HIWORD(e.wParam) & 0xA000) != 0;
-    PostMessageW(pageView_->oFormFrameHandl(), WM_VSCROLL, towardsUser ? SB_PAGEDOWN : SB_PAGEUP,
-                 0);
-  }
+  if (e.message == WM_COMMAND && LOWORD(e.wParam) == IDCANCEL && e.lParam == 0) EndWindow();
   return r;
+}
+
+void PreView::MouseWheel(gui::MouseWheelEvent& e) {
+  DataWindow::MouseWheel(e);
+  if (pageView_) pageView_->WheelPage(e);
+  // One page a turn: from the preview's surface the turn would reach the preview once more.
+  e.SetHandled(0);
 }
 
 void PreView::Resize(gui::ResizeEvent& e) {
   DataWindow::Resize(e);
   if (!pageView_) return;
-  pageView_->SetOrigin({0, 0});
-  pageView_->SetSize(FrameSize());
+  FitPage();
+  // Laid out again: the surface now fits the frame, which needs no scroll bars.
   DataWindow::Resize(e);
+}
+
+void PreView::FitPage() {
+  if (!Frame() || !Surface()) return;
+  Frame()->SetOrigin({0, 0});
+  // The surface holds nothing but the page, which fills the whole frame: both take the
+  // frame's size (without scroll bars), unscrolled.
+  const gui::Dimension whole = Frame()->Size();
+  Surface()->SetSize(whole);
+  SetScrollOffset({0, 0});
+  if (!pageView_) return;
+  pageView_->SetOrigin({0, 0});
+  pageView_->SetSize(whole);
+}
+
+void PreView::Expose(gui::ExposeEvent& e) {
+  // Only the page scrolls: the preview's own surface and frame stay in their places.
+  if (Frame()) Frame()->SetOrigin({0, 0});
+  SetScrollOffset({0, 0});
+  DataWindow::Expose(e);
 }
 
 void PreView::PrintDialogRuns(bool on) {

@@ -86,6 +86,11 @@ TBMToolBar::~TBMToolBar() = default;
 
 bool TBMToolBar::InsertItem(int buttonId, int menuItemId, int position, int state, int style,
                             const std::string& toolbar) {
+  if (!Handle()) {
+    // Kept until the toolbar gets its window.
+    DeferUpdate({"INSERTITEM", buttonId, menuItemId, position, state, style, toolbar});
+    return true;
+  }
   HWND h = ToolBarHandle(rt::Symbol(toolbar));
   if (!h) return false;
   TBBUTTON b{};
@@ -106,6 +111,11 @@ bool TBMToolBar::InsertItem(int buttonId, int menuItemId, int position, int stat
   bool ok = SendMessageW(h, TB_INSERTBUTTONW, index, reinterpret_cast<LPARAM>(&b)) != 0;
   if (ok) Arrange();
   return ok;
+}
+
+void TBMToolBar::ApplyUpdate(const Update& u) {
+  if (u.kind == "INSERTITEM")
+    InsertItem(u.buttonId, u.menuId, u.position, u.state, u.style, u.toolbar);
 }
 
 void TBMToolBar::SetDeleted(bool on) {
@@ -155,11 +165,10 @@ TBToolBarMenu::~TBToolBarMenu() = default;
 void TBToolBarMenu::InitToolbar(const TBMMenu& menu, const std::vector<TBButton>& buttons,
                                 std::vector<int>& ids) {
   if (!oTBMToolBar) return;
+  // Every registered item counts for the button ids, the pop-up first: FTOP's button is 134.
   std::vector<qx::viewer::TableCommand> table;
-  for (const auto& item : menu.AITEM()) {
-    if (item.id == IDM_TB_POPUP) continue;
+  for (const auto& item : menu.AITEM())
     table.push_back({item.id, item.label.caption, item.label.helpContext});
-  }
   std::vector<qx::viewer::ButtonWish> wishes;
   for (const TBButton& b : buttons) wishes.push_back({b.name, b.show, b.tip, b.picture});
   // The fourteen built-in pictures are made once per toolbar, and only those asked for.

@@ -37,6 +37,7 @@ class AllControls : public gui::DialogWindow {
   std::vector<std::string> expands;   // "+KEY" / "-KEY"
   std::vector<std::string> presses;   // keys of the items under tree presses ("" for none)
   std::vector<int> scrolls;           // scroll codes
+  std::vector<int> positions;         // their reported positions
 
   bool Build(bool modal) {
     if (!Init(HWND(nullptr), gui::ThisModule(), "ALLCONTROLS", modal)) return false;
@@ -57,7 +58,10 @@ class AllControls : public gui::DialogWindow {
   void TreeViewMouseButtonDown(gui::TreeViewMouseEvent& e) override {
     presses.push_back(e.Item() ? e.Item()->Key().Name() : "");
   }
-  void HorizontalScroll(gui::ScrollEvent& e) override { scrolls.push_back(e.ScrollType()); }
+  void HorizontalScroll(gui::ScrollEvent& e) override {
+    scrolls.push_back(e.ScrollType());
+    positions.push_back(e.Position());
+  }
 
  protected:
   const gui::MethodTable* Methods() const override {
@@ -183,6 +187,26 @@ TEST(Dialog, ScrollBarEventsReachTheOwner) {
   EXPECT_EQ(d->scroll->ThumbPosition(), 40);
   d->Send(WM_HSCROLL, SB_LINEDOWN, reinterpret_cast<LPARAM>(d->scroll->Handle()));
   EXPECT_EQ(d->scrolls, (std::vector<int>{SB_LINEDOWN}));
+  // A line step reports the position one unit size away, within the range; the thumb is the
+  // owner's to move.
+  EXPECT_EQ(d->scroll->UnitSize(), 1);
+  d->scroll->SetUnitSize(25);
+  EXPECT_EQ(d->scroll->UnitSize(), 25);
+  auto send = [&](int code) {
+    d->Send(WM_HSCROLL, static_cast<WPARAM>(code),
+            reinterpret_cast<LPARAM>(d->scroll->Handle()));
+  };
+  send(SB_LINEDOWN);
+  send(SB_LINEUP);
+  d->scroll->SetThumbPosition(90);
+  send(SB_LINEDOWN);
+  d->scroll->SetThumbPosition(10);
+  send(SB_LINEUP);
+  send(SB_PAGEDOWN);
+  EXPECT_EQ(d->positions, (std::vector<int>{41, 65, 15, 100, 0, 10}));
+  EXPECT_EQ(d->scroll->ThumbPosition(), 10);
+  d->scroll->SetUnitSize(0);
+  EXPECT_EQ(d->scroll->UnitSize(), 1);
   d->Destroy();
 }
 

@@ -10,6 +10,7 @@
 #include "gui/gui.h"
 #include "qx_printer.h"
 #include "qx_test.h"
+#include "quarnex/fgrafprint.h"
 #include "rt/files.h"
 #include "viewer/form/page_layout.h"
 #include "viewer/form/page_paint.h"
@@ -326,8 +327,11 @@ struct JobFixture {
   qxtest::PrinterScope printers;
   PageFile file{Lines(5 * 10)};
   std::shared_ptr<gui::PrintingDevice> device = std::make_shared<gui::PrintingDevice>();
-  SheetPrintSettings settings;
-  JobFixture() { settings.rows = 10; }
+  FGPrinter::Job job;
+  JobFixture() {
+    job.page = file.h;
+    job.rows = 10;
+  }
   // The first text of each printed page.
   std::vector<std::string> Firsts() {
     std::vector<std::string> out;
@@ -341,7 +345,7 @@ struct JobFixture {
 
 }  // namespace
 
-TEST(SheetPrint, RangesPrintOneSheetAPage) {
+TEST(FGPrinter, RangesPrintOneSheetAPageUnderTheJobsName) {
   struct Case {
     int32_t first, last;
     std::vector<std::string> firsts;
@@ -351,33 +355,35 @@ TEST(SheetPrint, RangesPrintOneSheetAPage) {
            {0, 2, {"Строка 1", "Строка 11", "Строка 21"}},
            {4, 6, {"Строка 31", "Строка 41", ""}}}) {
     JobFixture f;
-    SheetCursor c = f.file.Cursor();
-    int32_t rows = 10;
-    f.file.rows = rows;
-    int64_t at = c.LstGet(t.first);
-    SheetPrintJob job(f.device, f.file.h, f.settings);
-    ASSERT_TRUE(job.IsValid());
-    job.SetRange(at, t.first, t.last);
+    f.file.rows = 10;
+    f.job.offset = f.file.Cursor().LstGet(t.first);
+    f.job.first = t.first;
+    f.job.last = t.last;
     // Something else moves the shared position between pages: the job reads on regardless.
-    job.pageStarts = [&](int) { rt::FSeek(f.file.h, 0); };
-    EXPECT_TRUE(job.Start());
+    f.job.breakRequested = [&] {
+      rt::FSeek(f.file.h, 0);
+      return false;
+    };
+    FGPrinter job("Отчёт за май", f.device);
+    ASSERT_TRUE(job.IsValid());
+    EXPECT_TRUE(job.Start(f.job));
     EXPECT_EQ(f.Firsts(), t.firsts) << t.first << ".." << t.last;
-    EXPECT_EQ(f.printers.Surface().Calls().front(), "StartDoc Lachoice");
+    EXPECT_EQ(f.printers.Surface().Calls().front(), "StartDoc Отчёт за май");
     EXPECT_EQ(f.printers.Surface().Calls().back(), "EndDoc");
     EXPECT_EQ(f.printers.Surface().PageTexts(0).size(), 10u);
   }
 }
 
-TEST(SheetPrint, LinesStandOnTheStepsBelowTheTopMargin) {
+TEST(FGPrinter, LinesStandOnTheStepsBelowTheTopMargin) {
   JobFixture f;
   auto& caps = f.printers.Surface().Recorder();
   caps.SetDeviceCaps(LOGPIXELSX, 127);
   caps.SetDeviceCaps(LOGPIXELSY, 127);
   caps.SetDeviceCaps(VERTRES, 880);
-  f.settings.rows = 60;
-  SheetPrintJob job(f.device, f.file.h, f.settings);
-  job.SetCurrent(0);
-  ASSERT_TRUE(job.Start());
+  f.job.rows = 60;
+  f.job.currentSheet = true;
+  FGPrinter job("Lachoice", f.device);
+  ASSERT_TRUE(job.Start(f.job));
   ASSERT_EQ(f.printers.Surface().Pages().size(), 1u) << "the current sheet alone";
   auto texts = f.printers.Surface().Pages()[0];
   ASSERT_EQ(texts.size(), 50u) << "the whole file is shorter than a sheet";
@@ -388,29 +394,49 @@ TEST(SheetPrint, LinesStandOnTheStepsBelowTheTopMargin) {
       << "the line fills the step above its point";
 }
 
-TEST(SheetPrint, ABreakEndsTheDocumentAfterThePageBeingPrinted) {
+TEST(FGPrinter, TheCurrentSheetAndASheetLengthOfZero) {
   JobFixture f;
-  SheetPrintJob job(f.device, f.file.h, f.settings);
-  job.SetRange(0, 1, 5);
-  int page = 0;
-  job.pageStarts = [&](int p) { page = p; };
-  job.breakRequested = [&] { return page == 3; };
-  EXPECT_TRUE(job.Start());
+  f.job.currentSheet = true;
+  f.job.offset = OffsetOf(21);
+  f.job.last = 5;  // not a range: one page whatever the range says
+  FGPrinter job("Lachoice", f.device);
+  ASSERT_TRUE(job.Start(f.job));
+  EXPECT_EQ(f.Firsts(), (std::vector<std::string>{"Строка 21"}));
+  EXPECT_EQ(f.printers.Surface().PageTexts(0).size(), 10u);
+
+  // A sheet length of 0 prints sheets of 66 lines, as the navigation counts them.
+  JobFixture g;
+  PageFile longer(Lines(140));
+  g.job.page = longer.h;
+  g.job.rows = 0;
+  g.job.last = 3;
+  FGPrinter zero("Lachoice", g.device);
+  ASSERT_TRUE(zero.Start(g.job));
+  EXPECT_EQ(g.Firsts(), (std::vector<std::string>{"Строка 1", "Строка 67", "Строка 133"}));
+}
+
+TEST(FGPrinter, ABreakEndsTheDocumentAfterThePageBeingPrinted) {
+  JobFixture f;
+  f.job.last = 5;
+  int asked = 0;
+  f.job.breakRequested = [&] { return ++asked == 3; };
+  FGPrinter job("Lachoice", f.device);
+  EXPECT_TRUE(job.Start(f.job));
   EXPECT_EQ(f.printers.Surface().Pages().size(), 3u);
   EXPECT_EQ(f.printers.Surface().Calls().back(), "EndDoc");
   EXPECT_EQ(f.Firsts().back(), "Строка 21");
 }
 
-TEST(SheetPrint, TheCompressedFontKeepsTheHeight) {
+TEST(FGPrinter, TheCompressedFontKeepsTheHeight) {
   JobFixture f;
   auto font = std::make_shared<gui::Font>(10, "Courier New");
   font->SetItalic(true);
-  SheetPrintJob same(f.device, f.file.h, f.settings);
+  FGPrinter same("Lachoice", f.device);
   SetUpJobFont(same, font, 100);
   TEXTMETRICW full = same.GetCanvas()->TextMetrics();
   EXPECT_EQ(same.GetFont()->PointSize(), 10) << "the printer font itself";
 
-  SheetPrintJob narrow(f.device, f.file.h, f.settings);
+  FGPrinter narrow("Lachoice", f.device);
   SetUpJobFont(narrow, font, 50);
   EXPECT_EQ(narrow.GetFont()->Height(), full.tmHeight);
   EXPECT_EQ(narrow.GetFont()->Width(), full.tmAveCharWidth * 50 / 100);

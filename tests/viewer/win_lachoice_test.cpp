@@ -127,6 +127,8 @@ TEST_F(Viewer, OpensWithTheStartValuesAndItsToolbar) {
   EXPECT_EQ(v->GetToolBar()->TipText(27937), "НАЙТИ");
   EXPECT_EQ(v->oDCVertScroll1()->Range(), std::make_pair(1, 100));
   EXPECT_EQ(v->oDCHorzScroll1()->Range().second, static_cast<int>(view().LenBufferSay()));
+  EXPECT_EQ(v->oDCHorzScroll1()->UnitSize(), static_cast<int>(view().LenBufferSay()));
+  EXPECT_EQ(v->oDCVertScroll1()->UnitSize(), 100);
   // The view has the keyboard focus.
   EXPECT_EQ(GetFocus(), view().Handle());
 }
@@ -676,11 +678,10 @@ TEST_F(Viewer, ASavedSizeIsRestoredAndCentred) {
   EXPECT_EQ(r.top, (GetSystemMetrics(SM_CYSCREEN) - 400) / 2);
 }
 
-// A picture of the viewer with a marked block, written where QX_VIEWER_SCREENSHOT says (a
-// Windows path of a .bmp file), for the eye.
-TEST_F(Viewer, Screenshot) {
-  const char* path = std::getenv("QX_VIEWER_SCREENSHOT");
-  if (!path) GTEST_SKIP() << "QX_VIEWER_SCREENSHOT not set";
+// The viewer on the screen: rows outside the block white with dark text, the marked block
+// cyan, the cursor row blue. The picture is written where QX_VIEWER_SCREENSHOT says (a Windows
+// path of a .bmp file), for the eye.
+TEST_F(Viewer, TheScreenShowsTheRowsTheBlockAndTheCursor) {
   Open();
   SetWindowPos(v->Handle(), HWND_TOP, 20, 20, 720, 420, 0);
   view().MoveSay("DOWN", 2);
@@ -688,24 +689,112 @@ TEST_F(Viewer, Screenshot) {
   view().MoveSay("DOWN", 4);
   view().SetBlock();
   view().MoveSay("DOWN", 2);
+  ASSERT_EQ(view().nBL(), 3);
+  ASSERT_EQ(view().kBL(), 7);
+  ASSERT_EQ(view().nRow(), 9);
   view().Refresh();
-  qxtest::Pump(10);
-  const qxtest::Picture p = qxtest::Capture(v->Handle(), qxtest::CaptureFrom::Screen);
-  BITMAPFILEHEADER fh{};
-  BITMAPINFOHEADER ih{};
-  ih.biSize = sizeof ih;
-  ih.biWidth = p.width;
-  ih.biHeight = -p.height;
-  ih.biPlanes = 1;
-  ih.biBitCount = 32;
-  const DWORD bytes = static_cast<DWORD>(p.pixels.size() * 4);
-  fh.bfType = 0x4D42;
-  fh.bfOffBits = sizeof fh + sizeof ih;
-  fh.bfSize = fh.bfOffBits + bytes;
-  std::string file(reinterpret_cast<const char*>(&fh), sizeof fh);
-  file.append(reinterpret_cast<const char*>(&ih), sizeof ih);
-  file.append(reinterpret_cast<const char*>(p.pixels.data()), bytes);
-  EXPECT_TRUE(qxtest::WriteFile(path, file));
+  qxtest::Pump();
+  const HWND h = view().Handle();
+  const qxtest::Picture p = qxtest::Capture(h, qxtest::CaptureFrom::Screen);
+  if (const char* path = std::getenv("QX_VIEWER_SCREENSHOT"))
+    qxtest::WriteFile(path, qxtest::BitmapFile(p));
+  // Rows counted from the view's client area, inside its border.
+  RECT w{};
+  GetWindowRect(h, &w);
+  POINT client{0, 0};
+  ClientToScreen(h, &client);
+  const int dx = client.x - w.left, dy = client.y - w.top;
+  const int rowHeight = std::abs(view().Font()->Height());
+  // Right of every line's text.
+  auto colour = [&](int row) { return p.At(p.width - dx - 8, dy + (row - 1) * rowHeight + rowHeight / 2); };
+  const uint32_t blue = 0x0000FF, cyan = 0x00FFFF, white = 0xFFFFFF;
+  EXPECT_EQ(colour(1), white);
+  EXPECT_EQ(colour(2), white);
+  EXPECT_EQ(colour(3), cyan);
+  EXPECT_EQ(colour(7), cyan);
+  EXPECT_EQ(colour(8), white);
+  EXPECT_EQ(colour(9), blue);
+  EXPECT_EQ(colour(10), white);
+  int dark = 0;
+  for (int y = dy; y < dy + rowHeight; ++y)
+    for (int x = dx; x < dx + 100; ++x) dark += qxtest::IsDark(p.At(x, y));
+  EXPECT_GT(dark, 20) << "the first row's text";
+}
+
+// After the text printing's dialog the view is painted again: a ruler set meanwhile shows.
+TEST_F(Viewer, TheTextPrintingsDialogIsFollowedByARepaint) {
+  Open();
+  // Large enough that the dialog, centred on the viewer, leaves the top rows uncovered.
+  SetWindowPos(v->Handle(), HWND_TOP, 0, 0, 900, 700, 0);
+  qxtest::Pump();
+  const HWND h = view().Handle();
+  const int rowHeight = std::abs(view().Font()->Height());
+  // Pixels of the cursor row, right of its line's text, that are not its blue.
+  auto marks = [&] {
+    const qxtest::Picture p = qxtest::Capture(h, qxtest::CaptureFrom::Screen);
+    RECT w{};
+    GetWindowRect(h, &w);
+    POINT client{0, 0};
+    ClientToScreen(h, &client);
+    int n = 0;
+    for (int y = 0; y < rowHeight; ++y)
+      for (int x = 450; x < 550; ++x)
+        n += p.At(client.x - w.left + x, client.y - w.top + y) != 0x0000FFu;
+    return n;
+  };
+  ASSERT_EQ(marks(), 0);
+  v->CRAZMETKA = std::string(400, '+');
+  qxtest::Pump();
+  ASSERT_EQ(marks(), 0) << "nothing has painted the view yet";
+  AnswerDialog("Текстовый  режим  печати", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); });
+  Command(27939);  // F15
+  EXPECT_GT(marks(), 20);
+}
+
+// Without a printer the viewer keeps a device that is not valid, so that the print form's
+// printer button says so, as its other buttons do.
+TEST_F(Viewer, WithoutAPrinterThePrintFormsPrinterButtonSaysSo) {
+  qxtest::PrinterScope none(std::vector<std::string>{});
+  qxtest::RecordedBoxes boxes;
+  Open();
+  ASSERT_NE(v->PRNDEVICE, nullptr);
+  EXPECT_FALSE(v->PRNDEVICE->IsValid());
+  AnswerDialog("Настройка  формы", [](HWND d) {
+    SendMessageW(GetDlgItem(d, IDC_FORM_PRINTER), BM_CLICK, 0, 0);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  });
+  ClickButton(27941);  // F17
+  EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не установлен принтер!!"});
+}
+
+// A client that holds the viewer re-lays its document and writes its page file through it:
+// the viewer's switches apply, and its view stays where it was.
+TEST_F(Viewer, AClientHoldingTheViewerReLaysAndCopiesItsDocument) {
+  Open();
+  view().MoveSay("END");
+  const int64_t nzap = view().Nzap();
+  const std::vector<std::string> report = FileLines(Report());
+  const std::string sheets = work / "ЛИСТЫ.TXT";
+  ASSERT_TRUE(ReWriteS(*v, v->nHandl(), sheets, 1, 1, 20));
+  std::vector<std::string> lines = FileLines(qxtest::ReadFile(sheets));
+  ASSERT_GT(lines.size(), 21u);
+  EXPECT_EQ(lines[0], report[0]);
+  EXPECT_EQ(lines[1], report[1]);
+  EXPECT_EQ(lines[20], report[0]) << "the header again on sheet 2";
+  EXPECT_EQ(lines[21], report[20]);
+  EXPECT_EQ(view().Nzap(), nzap);
+
+  v->lInsLst(true);
+  const std::string numbered = work / "НОМЕРА.TXT";
+  ASSERT_TRUE(ReWriteS(*v, v->nHandl(), numbered, 1, 1, 20, 0, std::string()));
+  lines = FileLines(qxtest::ReadFile(numbered));
+  ASSERT_GT(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Лист 1"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1], report[0]);
+
+  const std::string page = work / "ОТЧЕТ.DOC";
+  ASSERT_TRUE(ReWriteF(*v, v->nHandl(), page));
+  EXPECT_EQ(qxtest::ReadFile(page), Report());
 }
 
 }  // namespace

@@ -351,6 +351,173 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   qxtest::Pump();
 }
 
+// A stored size opens the preview at that size, centred, no higher than the screen less 40;
+// a stored size with a side missing or 0 is no size, and the preview opens as without one.
+TEST(PreView, TheStoredSizeOnlyWhenBothSidesAreGiven) {
+  qxtest::PrinterScope printers;
+  Host host(Report(3, 10));
+  auto opened = [&](bool stored, int width, int height) {
+    host.settings.PREVIEWMINIMIZE = stored;
+    host.settings.PREVIEWWIDTH = width;
+    host.settings.PREVIEWHEIGHT = height;
+    auto form = std::make_shared<FormSetup>();
+    RECT r{};
+    EXPECT_TRUE(form->Init(&host));
+    form->PushPreview();
+    if (form->Preview()) GetWindowRect(form->Preview()->Handle(), &r);
+    form->Destroy();
+    qxtest::Pump();
+    return r;
+  };
+  const RECT plain = opened(false, 0, 0);
+  ASSERT_GT(plain.right - plain.left, 100);
+  ASSERT_GT(plain.bottom - plain.top, 100);
+  struct Case {
+    const char* what;
+    int width, height;
+  };
+  for (const Case& t : std::vector<Case>{
+           {"no width", 0, 500}, {"no height", 600, 0}, {"neither", 0, 0}, {"below 0", -600, 500}}) {
+    const RECT r = opened(true, t.width, t.height);
+    EXPECT_EQ(r.right - r.left, plain.right - plain.left) << t.what;
+    EXPECT_EQ(r.bottom - r.top, plain.bottom - plain.top) << t.what;
+  }
+  const int sw = GetSystemMetrics(SM_CXSCREEN), sh = GetSystemMetrics(SM_CYSCREEN);
+  RECT r = opened(true, 500, 400);
+  EXPECT_EQ(r.right - r.left, 500);
+  EXPECT_EQ(r.bottom - r.top, 400);
+  EXPECT_EQ(r.left, (sw - 500 + 1) / 2);
+  EXPECT_EQ(r.top, (sh - 400 + 1) / 2);
+  r = opened(true, 500, sh + 100);
+  EXPECT_EQ(r.bottom - r.top, sh - 40);
+  EXPECT_EQ(r.top, 20);
+}
+
+// Keys released in the page and the wheel, over the page or over the preview, move the page
+// by a page of its frame; the wheel's direction is the sign of its distance, however far.
+TEST(PreView, ArrowKeysAndTheWheelScrollThePageByPages) {
+  qxtest::PrinterScope printers;
+  Host host(Report(3, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  qxtest::Pump();
+  PageView& page = *preview->oPageView();
+  const gui::Dimension frame = page.FrameSize();
+  ASSERT_GT(page.SurfaceSize().height, 3 * frame.height);
+  ASSERT_GT(page.SurfaceSize().width, 2 * frame.width);
+  const HWND surface = page.Surface()->Handle();
+  auto settlesAt = [&](LONG x, LONG y) {
+    qxtest::PumpUntil([&] { return page.ScrollOffset().x == x && page.ScrollOffset().y == y; });
+    qxtest::Pump();  // and goes no further
+    return page.ScrollOffset().x == x && page.ScrollOffset().y == y;
+  };
+  auto release = [&](int vk) { PostMessageW(surface, WM_KEYUP, static_cast<WPARAM>(vk), 0xC0000001); };
+  auto wheel = [&](HWND h, int delta) {
+    PostMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
+  };
+  release(VK_DOWN);
+  EXPECT_TRUE(settlesAt(0, frame.height)) << "Down";
+  release(VK_RIGHT);
+  EXPECT_TRUE(settlesAt(frame.width, frame.height)) << "Right";
+  release(VK_LEFT);
+  EXPECT_TRUE(settlesAt(0, frame.height)) << "Left";
+  release(VK_UP);
+  EXPECT_TRUE(settlesAt(0, 0)) << "Up";
+
+  struct Turn {
+    const char* what;
+    int delta;
+    LONG y;  // from one page down
+  };
+  const HWND previewSurface = preview->Surface()->Handle();
+  for (HWND target : {surface, previewSurface, preview->Handle()}) {
+    for (const Turn& t : std::vector<Turn>{{"a notch towards the user", -WHEEL_DELTA, 2},
+                                           {"a notch away", WHEEL_DELTA, 0},
+                                           {"seventy notches away", 70 * WHEEL_DELTA, 0},
+                                           {"seventy notches towards", -70 * WHEEL_DELTA, 2}}) {
+      page.SetScrollOffset({0, frame.height});
+      wheel(target, t.delta);
+      EXPECT_TRUE(settlesAt(0, t.y * frame.height))
+          << t.what << (target == surface ? " over the page" : " over the preview") << " "
+          << (target == previewSurface ? "surface" : "") << ": at "
+          << page.ScrollOffset().y << " of a frame of " << frame.height;
+    }
+  }
+  form->Destroy();
+  qxtest::Pump();
+}
+
+// The page fills the whole of the preview's frame, at the size it opens with and at any other.
+TEST(PreView, ThePageFillsTheFrameAtEverySize) {
+  qxtest::PrinterScope printers;
+  Host host(Report(3, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  struct Size {
+    int width, height;
+  };
+  for (const Size& size : std::vector<Size>{{0, 0}, {900, 700}, {300, 250}, {500, 400}}) {
+    if (size.width)
+      SetWindowPos(preview->Handle(), nullptr, 0, 0, size.width, size.height,
+                   SWP_NOMOVE | SWP_NOZORDER);
+    qxtest::Pump();
+    const HWND frame = preview->FrameHandle();
+    RECT client{}, page{};
+    GetClientRect(frame, &client);
+    MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    GetWindowRect(preview->oPageView()->Handle(), &page);
+    EXPECT_EQ(page.left, client.left) << size.width;
+    EXPECT_EQ(page.top, client.top) << size.width;
+    EXPECT_EQ(page.right, client.right) << size.width;
+    EXPECT_EQ(page.bottom, client.bottom) << size.width;
+    EXPECT_FALSE(GetWindowLongPtrW(frame, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL))
+        << "nothing of the preview's own to scroll at " << size.width;
+  }
+  form->Destroy();
+  qxtest::Pump();
+}
+
+// Whenever the preview paints, its own surface stands unscrolled and its frame in its place:
+// only the page inside scrolls.
+TEST(PreView, PaintingPutsTheSurfaceAndTheFrameBack) {
+  qxtest::PrinterScope printers;
+  Host host(Report(3, 10));
+  auto form = std::make_shared<FormSetup>();
+  ASSERT_TRUE(form->Init(&host));
+  form->PushPreview();
+  auto preview = form->Preview();
+  ASSERT_NE(preview, nullptr);
+  qxtest::Pump();
+  // A surface larger than the frame, scrolled.
+  preview->Surface()->SetSize({900, 700});
+  preview->SetScrollOffset({30, 20});
+  ASSERT_EQ(preview->ScrollOffset().x, 30);
+  ASSERT_EQ(preview->ScrollOffset().y, 20);
+  const HWND frame = preview->FrameHandle();
+  SetWindowPos(frame, nullptr, 7, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ASSERT_NE(preview->Frame()->Origin().x, 0);
+  RedrawWindow(preview->Surface()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  qxtest::Pump();
+  EXPECT_EQ(preview->ScrollOffset().x, 0);
+  EXPECT_EQ(preview->ScrollOffset().y, 0);
+  EXPECT_EQ(preview->Frame()->Origin().x, 0);
+  EXPECT_EQ(preview->Frame()->Origin().y, 0);
+  RECT fr{}, client{};
+  GetWindowRect(frame, &fr);
+  MapWindowPoints(nullptr, preview->Handle(), reinterpret_cast<POINT*>(&fr), 2);
+  GetClientRect(preview->Handle(), &client);
+  EXPECT_EQ(fr.bottom, client.bottom) << "the frame's bottom on the client area's";
+  EXPECT_EQ(fr.top, preview->GetToolBar()->Height()) << "below the toolbar";
+  form->Destroy();
+  qxtest::Pump();
+}
+
 TEST(FGoto, ANumberSelectsASheetAndZeroOrNothingLeavesIt) {
   qxtest::PrinterScope printers;
   Host host(Report(3, 10));
@@ -519,3 +686,4 @@ TEST(FGrafPrint, AJobThatCannotPrintIsToldAndPrintsNothing) {
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Не установлен принтер!!"}));
   qxtest::Pump();
 }
+

@@ -153,13 +153,14 @@ TEST(TBToolBarMenu, TipsAreTheGivenOnesOrTheCommandsOwn) {
   EXPECT_EQ(b.Tip(27937), "ПОИСК");
   EXPECT_EQ(b.Tip(27936), "");
   EXPECT_EQ(b.Tip(27945), "Закрыть");
-  // One record per button, in button order, with the button ids 132 + place in the table.
+  // One record per button, in button order, with the button ids 132 + n, n counting the
+  // table's registered items from the pop-up (1) on: FTOP is 2, FEXIT 34.
   const auto& tips = b.tb().aTipsTextRead();
   ASSERT_EQ(tips.size(), 4u);
-  EXPECT_EQ(tips[0].buttonId, 133);
-  EXPECT_EQ(tips[1].buttonId, 132 + 24);
-  EXPECT_EQ(tips[2].buttonId, 132 + 25);
-  EXPECT_EQ(tips[3].buttonId, 132 + 33);
+  EXPECT_EQ(tips[0].buttonId, 132 + 2);
+  EXPECT_EQ(tips[1].buttonId, 132 + 25);
+  EXPECT_EQ(tips[2].buttonId, 132 + 26);
+  EXPECT_EQ(tips[3].buttonId, 132 + 34);
   // The caller's own pictures are the ones the buttons were made of.
   const auto& pictures = b.tb().aExtraBitMapsRead();
   EXPECT_EQ(pictures[1], font);  // F12 comes before F13 in the table
@@ -240,6 +241,54 @@ TEST(TBToolBarMenu, InsertItemAppendsByDefaultAndInsertsBeforeAPlace) {
   b.Click(27914);
   EXPECT_EQ(b.w->commands, std::vector<int>{27914});
   EXPECT_FALSE(b.tb().InsertItem(1, 27916, -1, TBSTATE_ENABLED, BTNS_BUTTON, "NOSUCHBAND"));
+}
+
+// Insertions asked of a toolbar that has no window yet are kept, in order, and made when a
+// window takes the toolbar.
+TEST(TBMToolBar, InsertItemWithoutAWindowIsKeptUntilTheToolbarGetsOne) {
+  auto tb = make_shared<TBMToolBar>();
+  EXPECT_TRUE(tb->InsertItem(1, 27914));
+  EXPECT_TRUE(tb->InsertItem(0, 0, 1));
+  EXPECT_TRUE(tb->InsertItem(2, 27913, 1, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK));
+  const auto& kept = tb->aUpdatesRead();
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_EQ(kept[0].kind, "INSERTITEM");
+  EXPECT_EQ(kept[0].buttonId, 1);
+  EXPECT_EQ(kept[0].menuId, 27914);
+  EXPECT_EQ(kept[0].position, -1);
+  EXPECT_EQ(kept[0].state, 4);
+  EXPECT_EQ(kept[0].style, 0);
+  EXPECT_EQ(kept[0].toolbar, "MAINTOOLBAR");
+  EXPECT_EQ(kept[2].position, 1);
+  EXPECT_EQ(kept[2].style, BTNS_CHECK);
+
+  auto w = make_shared<Owner>();
+  ASSERT_TRUE(w->Init());
+  SetWindowPos(w->Handle(), nullptr, 40, 40, 600, 200, SWP_NOZORDER);
+  w->SetToolBar(tb);
+  w->Show();
+  qxtest::Pump();
+  ASSERT_NE(tb->Handle(), nullptr);
+  EXPECT_TRUE(tb->aUpdatesRead().empty()) << "made once";
+  std::vector<int> order;
+  for (int i = 0; i < tb->ItemCount(); ++i) {
+    TBBUTTON b{};
+    tb->Send(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
+    order.push_back(b.idCommand);
+    if (b.idCommand == 27913) {
+      EXPECT_EQ(b.iBitmap, 2);
+      EXPECT_EQ(b.fsStyle, BTNS_CHECK);
+      EXPECT_TRUE(b.fsState & TBSTATE_CHECKED);
+    }
+  }
+  EXPECT_EQ(order, (std::vector<int>{27913, 0, 27914}));
+  EXPECT_EQ(tb->ItemImage(27914), 1);
+  // With its window the toolbar inserts at once again.
+  EXPECT_TRUE(tb->InsertItem(3, 27916));
+  EXPECT_TRUE(tb->aUpdatesRead().empty());
+  EXPECT_EQ(tb->ItemCount(), 4);
+  w->Destroy();
+  qxtest::Pump();
 }
 
 }  // namespace

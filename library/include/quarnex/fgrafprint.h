@@ -2,7 +2,9 @@
 // The graphic printing: the dialog that asks for a range of sheets or prints the current one,
 // with a break that works while pages are sent, and its print job.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "gui/controls.h"
 #include "gui/dialog.h"
@@ -13,21 +15,41 @@
 
 class FGrafPrint;
 
-// The print job "Lachoice": one sheet of the page file per page.
+// The print job of the graphic printing: one sheet of the page file per page, or the current
+// sheet alone, in the job's font, line k at top margin + k x step (the bottom of the line, so
+// the line fills the step above it, as in the preview).
 class QX_API FGPrinter : public gui::Printer {
  public:
-  FGPrinter(std::shared_ptr<gui::PrintingDevice> device);
+  // What one job prints: the page file, the margins (mm) and sheet length, and which sheets.
+  struct Job {
+    rt::FHandle page = rt::F_ERROR;
+    double left = 10, top = 10, bottom = 10;
+    int32_t rows = 66;
+    // The current sheet alone, at `offset`; else sheets first..last, the first at `offset`.
+    bool currentSheet = false;
+    int64_t offset = 0;
+    int32_t first = 1, last = 1;
+    // Asked after each page of a range: TRUE makes that page the last.
+    std::function<bool()> breakRequested;
+  };
+
+  FGPrinter(const std::string& jobName, std::shared_ptr<gui::PrintingDevice> device);
   ~FGPrinter() override;
   const char* ClassName() const override { return "FGPRINTER"; }
-  // Runs the job for the dialog: its range, or its current sheet alone.
+  // Runs the job for the dialog: its range, or its current sheet alone; returns when it ended.
   void Start(FGrafPrint* dialog, bool currentSheet);
+  // Runs a job; TRUE when a document was printed and ended.
+  bool Start(const Job& job);
   bool PrinterExpose(gui::PrinterExposeEvent& e) override;
   HDC hDC() const { return Handle(); }
 
  private:
+  void PrintSheet(gui::Canvas& c);
   FGrafPrint* oDialog = nullptr;
   bool lCurLst = false;
   int32_t nCurLst = 0;
+  Job job_;
+  // Where the next page reads: the shared position may be moved between pages.
   int64_t next_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,16 +105,17 @@ class QX_API Lachoice : public gui::DialogWindow,
   // How many times the close sequence ran (it runs once whatever way the viewer closes).
   int Closings() const { return closings_; }
 
+  // What the re-layout, the page file and the text printing see of this viewer, and their
+  // changes taken back.
+  ViewerLink Link();
+  void TakeLink(const ViewerLink& link);
+
  protected:
   void Detached() override;
 
  private:
   void CloseSequence();
   void ApplyOpeningSize();
-  // What the re-layout and the text printing see of this viewer, and their changes taken back.
-  ViewerLink Link();
-  void TakeLink(const ViewerLink& link);
-
 
   std::shared_ptr<Bachoice> view_;
   std::shared_ptr<gui::HorizontalScrollBar> horz_;
@@ -129,3 +131,11 @@ class QX_API Lachoice : public gui::DialogWindow,
   std::unique_ptr<Search> search_;
   int closings_ = 0;
 };
+
+// The re-layout of the viewer's document into newFile and its page file (quarnex/sheets.h
+// has their rules), for a client that holds the viewer: its switches and its view are used as
+// they stand.
+QX_API bool ReWriteS(Lachoice& viewer, HANDLE document, const std::string& newFile, int32_t top,
+                     int32_t bottom, int32_t rows, std::optional<int32_t> columns = std::nullopt,
+                     std::optional<std::string> starts = std::nullopt);
+QX_API bool ReWriteF(Lachoice& viewer, HANDLE document, const std::string& newFile);

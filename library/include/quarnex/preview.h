@@ -41,6 +41,8 @@ class QX_API PageView : public gui::DataWindow {
   void MouseWheel(gui::MouseWheelEvent& e) override;
   void MouseButtonDown(gui::MouseEvent& e) override;
   HWND oFormFrameHandl() const { return FrameHandle(); }
+  // The page step a wheel turn asks of the frame (the preview's wheel too).
+  void WheelPage(const gui::MouseWheelEvent& e);
 
   // The page's numbers, in screen pixels.
   int nLineHeight = 0, nPageWidth = 0, nPageHeight = 0;
@@ -68,7 +70,9 @@ class QX_API PreView : public gui::DataWindow, public SheetOwner {
   void LstPrevious();
   void EditFocusChange(gui::EditFocusChangeEvent& e) override;
   long Dispatch(gui::Event& e) override;
+  void MouseWheel(gui::MouseWheelEvent& e) override;
   void Resize(gui::ResizeEvent& e) override;
+  void Expose(gui::ExposeEvent& e) override;
   bool QueryClose(gui::Event& e) override;
   void Destroy() override;
 
@@ -83,6 +87,8 @@ class QX_API PreView : public gui::DataWindow, public SheetOwner {
   const std::shared_ptr<PageView>& oPageView() const { return pageView_; }
 
  private:
+  // The page in the whole of the preview's frame.
+  void FitPage();
   std::shared_ptr<PageView> pageView_;
   std::shared_ptr<TBToolBarMenu> toolBarMenu_;
   bool closed_ = false;

@@ -46,15 +46,17 @@ class QX_API TBMToolBar : public gui::ToolBar {
   // Inserts before the 1-based position (-1: at the end) of the named toolbar a button that
   // shows image `buttonId` of the toolbar's list and sends `menuItemId`; button id 0 inserts
   // a separator. state and style are the toolbar's TBSTATE_ and BTNS_ bits. FALSE when the
-  // toolbar has no window or refuses the button.
+  // named toolbar does not exist or refuses the button. A toolbar without its window yet
+  // keeps the insertion ("INSERTITEM" in aUpdatesRead), answers TRUE and makes it when it
+  // gets its window.
   bool InsertItem(int buttonId, int menuItemId, int position = -1, int state = TBSTATE_ENABLED,
                   int style = BTNS_BUTTON, const std::string& toolbar = "MAINTOOLBAR");
   // Sets the deleted-records setting and shows the matching image of the button of 27922.
   void SetDeleted(bool on);
 
   const std::vector<TipRecord>& aTipsTextRead() const { return TipsText(); }
-  // This toolbar always has its window, so no update is ever deferred: always empty.
-  const std::vector<int>& aUpdatesRead() const { return updates_; }
+  // The insertions kept while the toolbar has no window.
+  const std::vector<Update>& aUpdatesRead() const { return Updates(); }
   const std::vector<std::shared_ptr<gui::Bitmap>>& aExtraBitMapsRead() const {
     return ExtraBitmaps();
   }
@@ -62,8 +64,10 @@ class QX_API TBMToolBar : public gui::ToolBar {
   // The builder tells which image of the list begins the strip of the 27922 button.
   void SetDeletedStrip(int firstImage) { deletedStrip_ = firstImage; }
 
+ protected:
+  void ApplyUpdate(const Update& u) override;
+
  private:
-  std::vector<int> updates_;
   int deletedStrip_ = -1;
 };
 

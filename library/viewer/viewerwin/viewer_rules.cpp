@@ -63,6 +63,8 @@ ScrollMove HorizontalScroll(int code, int position) {
   return m;
 }
 
+bool SavedSizeUsable(int width, int height) { return width > 0 && height > 0; }
+
 Rect RestoredPlace(int savedWidth, int savedHeight, const std::optional<Rect>& parent,
                    int screenWidth, int screenHeight) {
   Rect r{0, 0, savedWidth, savedHeight};

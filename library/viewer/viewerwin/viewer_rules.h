@@ -27,6 +27,10 @@ ScrollMove VerticalScroll(int code, int position, int64_t lenFile);
 // 8-column step before the position (at least 1), and the view then steps right once.
 ScrollMove HorizontalScroll(int code, int position);
 
+// A saved window size is used only when both its sides are positive: a missing or 0 side
+// would make a window that cannot be seen.
+bool SavedSizeUsable(int width, int height);
+
 struct Rect {
   int left = 0, top = 0, width = 0, height = 0;
 };

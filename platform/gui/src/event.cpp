@@ -1,5 +1,7 @@
 #include "gui/event.h"
 
+#include <algorithm>
+
 #include "gui/controls.h"
 #include "gui/treeview.h"
 #include "rt/codepage.h"
@@ -71,14 +73,23 @@ ScrollEvent::ScrollEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     : ControlEvent(hwnd, message, wParam, lParam, std::move(control)) {
   SCROLLINFO si{};
   si.cbSize = sizeof si;
-  si.fMask = SIF_POS | SIF_TRACKPOS;
+  si.fMask = SIF_POS | SIF_TRACKPOS | SIF_RANGE;
   BOOL ok = lParam ? GetScrollInfo(reinterpret_cast<HWND>(lParam), SB_CTL, &si)
                    : GetScrollInfo(hwnd, message == WM_VSCROLL ? SB_VERT : SB_HORZ, &si);
   int code = LOWORD(wParam);
-  if (ok)
-    position_ = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? si.nTrackPos : si.nPos;
-  else
+  if (!ok) {
     position_ = static_cast<short>(HIWORD(wParam));
+    return;
+  }
+  position_ = (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) ? si.nTrackPos : si.nPos;
+  // A scroll-bar control does not move its thumb by itself: a line step reports where it
+  // leads.
+  auto* bar = dynamic_cast<ScrollBar*>(GetControl().get());
+  if (bar && (code == SB_LINEUP || code == SB_LINEDOWN)) {
+    const long long to = static_cast<long long>(si.nPos) +
+                         (code == SB_LINEDOWN ? bar->UnitSize() : -bar->UnitSize());
+    position_ = static_cast<int>(std::clamp<long long>(to, si.nMin, std::max(si.nMin, si.nMax)));
+  }
 }
 
 TreeViewExpandingEvent::TreeViewExpandingEvent(HWND hwnd, UINT message, WPARAM wParam,

@@ -48,6 +48,10 @@ bool ToolBar::Init(Window* owner, int id) {
   images_ = ImageList_Create(kCell, kCell, ILC_COLOR24 | ILC_MASK, 8, 8);
   Send(TB_SETBITMAPSIZE, 0, MAKELPARAM(kCell, kCell));
   Send(TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images_));
+  // What was asked before the window existed is done now, once.
+  std::vector<Update> kept = std::move(updates_);
+  updates_.clear();
+  for (const Update& u : kept) ApplyUpdate(u);
   Arrange();
   return true;
 }

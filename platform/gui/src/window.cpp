@@ -263,6 +263,8 @@ void Window::SetBackgroundColor(Color c) {
 void Window::SetToolBar(std::shared_ptr<ToolBar> toolBar) {
   toolBar_ = std::move(toolBar);
   if (!toolBar_ || !hwnd_) return;
+  // A toolbar made without a window gets it from the window that takes it.
+  if (!toolBar_->Handle() && !toolBar_->Init(this)) return;
   toolBar_->Arrange();
   // What lies below the toolbar moves down: the window lays itself out again.
   RECT rc{};

@@ -145,9 +145,16 @@ class RT_API ScrollBar : public Control {
   void SetThumbPosition(int p);
   int PageSize() const;
   void SetPageSize(int n);
+  // How far one line step goes: a line step's event reports the position this far from the
+  // thumb (within the range). At least 1.
+  int UnitSize() const { return unitSize_; }
+  void SetUnitSize(int n) { unitSize_ = n > 0 ? n : 1; }
 
  protected:
   const wchar_t* WindowClass() const override { return L"SCROLLBAR"; }
+
+ private:
+  int unitSize_ = 1;
 };
 
 class RT_API HorizontalScrollBar : public ScrollBar {

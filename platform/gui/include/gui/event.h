@@ -218,7 +218,8 @@ class RT_API ScrollEvent : public ControlEvent {
   ScrollEvent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
               std::shared_ptr<Control> control);
   int ScrollType() const { return LOWORD(wParam); }  // SB_LINEUP, SB_THUMBTRACK, ...
-  // The thumb position: the tracking position while dragged, else the current one.
+  // The thumb position: the tracking position while dragged; for a line step of a scroll-bar
+  // control the position one unit size from the thumb, within the range; else the current one.
   int Position() const { return position_; }
   bool IsWindowScroll() const { return lParam == 0; }
   bool IsVertical() const { return message == WM_VSCROLL; }

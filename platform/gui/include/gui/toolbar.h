@@ -74,6 +74,19 @@ class RT_API ToolBar : public Control {
   // The pictures the buttons were made from (kept while the toolbar lives).
   const std::vector<std::shared_ptr<Bitmap>>& ExtraBitmaps() const { return bitmaps_; }
 
+  // A change asked of the toolbar before it had its window, kept until it gets one (Init) and
+  // then made, in the order asked.
+  struct Update {
+    std::string kind;  // "INSERTITEM"
+    int buttonId = 0;
+    int menuId = 0;
+    int position = -1;
+    int state = TBSTATE_ENABLED;
+    int style = BTNS_BUTTON;
+    std::string toolbar;
+  };
+  const std::vector<Update>& Updates() const { return updates_; }
+
   // Lays the toolbar (with its bands) along the top of the owner's client area.
   void Arrange();
   // The height it takes there; 0 when hidden.
@@ -82,6 +95,9 @@ class RT_API ToolBar : public Control {
   long Dispatch(Event& e) override;
 
  protected:
+  void DeferUpdate(Update u) { updates_.push_back(std::move(u)); }
+  // Makes one kept change once the window exists; the base toolbar keeps none of its own.
+  virtual void ApplyUpdate(const Update& u) {}
   const wchar_t* WindowClass() const override { return TOOLBARCLASSNAMEW; }
   HWND ParentFor(Window& owner) const override { return owner.Handle(); }
   bool OwnerCommand(Window& owner, Event& e) override;
@@ -98,6 +114,7 @@ class RT_API ToolBar : public Control {
   int buttonStyle_ = ToolBarIconOnly;
   HIMAGELIST images_ = nullptr;
   std::vector<TipRecord> tips_;
+  std::vector<Update> updates_;
   std::vector<std::shared_ptr<Bitmap>> bitmaps_;
   // The toolbar keeps pointers to button texts: a deque never moves its elements.
   std::deque<std::wstring> captions_;
