@@ -60,28 +60,38 @@ std::wstring Hex(unsigned long v) {
   return s;
 }
 
+// One entry of a folder's listing; its name lies in the listing's name buffer.
 struct Listed {
-  std::wstring name;
+  uint32_t nameAt, nameLen;
   uint32_t attributes;
+  uint32_t tempOf;  // the process whose temporary file this is, 0 for any other entry
   uint64_t size;
   int64_t lastWrite;
-  uint32_t tempOf = 0;  // the process whose temporary file this is, 0 for any other entry
 };
 
-// One folder's entries in the order of the listing, without ".", ".." and hidden or system
-// entries, and the engine's temporary files (whatever their attributes: a file system may not
-// keep the hidden bit). A folder that cannot be listed gives nothing.
-std::vector<Listed> ListFolder(const std::wstring& dir) {
-  std::vector<Listed> out;
+// One folder's entries in the order of the listing. The buffers are kept from one folder to
+// the next at the same depth, so a scan allocates per depth rather than per entry.
+struct Listing {
+  std::wstring names;
+  std::vector<Listed> items;
+  std::wstring_view Name(const Listed& l) const { return {names.data() + l.nameAt, l.nameLen}; }
+};
+
+// Lists one folder into out, without ".", ".." and hidden or system entries, but with the
+// engine's temporary files (whatever their attributes: a file system may not keep the hidden
+// bit). A folder that cannot be listed gives nothing.
+void ListFolder(const std::wstring& dir, Listing& out) {
+  out.names.clear();
+  out.items.clear();
   Alive();
   if (unsigned long e = Fault(rt::seams::FileOp::List, dir)) {
     SetLastError(e);
-    return out;
+    return;
   }
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileExW(JoinPath(dir, L"*").c_str(), FindExInfoBasic, &fd,
                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return out;
+  if (h == INVALID_HANDLE_VALUE) return;
   do {
     const wchar_t* n = fd.cFileName;
     if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
@@ -90,23 +100,43 @@ std::vector<Listed> ListFolder(const std::wstring& dir) {
                 !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!temp && (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
     Listed l;
+    l.nameAt = static_cast<uint32_t>(out.names.size());
+    l.nameLen = static_cast<uint32_t>(wcslen(n));
+    out.names.append(n, l.nameLen);
     l.tempOf = temp ? process : 0;
-    l.name = n;
     l.attributes = fd.dwFileAttributes;
     l.size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
     l.lastWrite =
         static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
                              fd.ftLastWriteTime.dwLowDateTime);
-    out.push_back(std::move(l));
+    out.items.push_back(l);
   } while (FindNextFileW(h, &fd));
   FindClose(h);
-  return out;
 }
 
 // A folder is every entry with the directory bit, whatever else it carries, except a reparse
 // point (junction, symbolic link): that is listed with the files and never entered.
 bool IsFolder(uint32_t attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
+std::wstring Joined(std::wstring_view a, std::wstring_view b) {
+  std::wstring s;
+  s.reserve(a.size() + b.size());
+  s.append(a).append(b);
+  return s;
+}
+
+// head followed by name in 1251. Names are mostly ASCII, which 1251 keeps as it is.
+std::string Narrowed(const std::string& head, std::wstring_view name) {
+  std::string s;
+  bool ascii = true;
+  for (wchar_t c : name) ascii = ascii && c < 0x80;
+  if (!ascii) return head + rt::FromWide(name);
+  s.reserve(head.size() + name.size());
+  s.append(head);
+  for (wchar_t c : name) s.push_back(static_cast<char>(c));
+  return s;
 }
 
 void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::string>& files,
@@ -121,38 +151,47 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
   side.leftOut = leaveOut.empty() ? std::wstring() : InnerPath(full, FullPath(leaveOut));
   if (side.base.empty()) return;
 
-  struct Frame {
-    std::wstring dir;  // relative folder with a backslash at the end, "" for the root
-    std::vector<Listed> items;
+  // Folders being listed, outermost first; levels past depth keep their buffers for reuse.
+  struct Level {
+    std::wstring dir;     // relative folder with a backslash at the end, "" for the root
+    std::string narrow;   // scanPath + dir, in 1251
+    Listing listing;
     size_t next = 0;
   };
-  std::vector<Frame> stack;
-  stack.push_back(Frame{L"", ListFolder(side.base)});
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.items.size()) {
-      stack.pop_back();
+  std::vector<Level> levels(1);
+  levels[0].narrow = scanPath;
+  ListFolder(side.base, levels[0].listing);
+  size_t depth = 1;
+  while (depth > 0) {
+    Level& top = levels[depth - 1];
+    if (top.next == top.listing.items.size()) {
+      --depth;
       continue;
     }
-    Listed& item = top.items[top.next++];
+    const Listed& item = top.listing.items[top.next++];
+    std::wstring_view name = top.listing.Name(item);
     if (item.tempOf) {
-      side.leftovers.push_back({top.dir + item.name, item.tempOf, item.attributes});
+      side.leftovers.push_back({Joined(top.dir, name), item.tempOf, item.attributes});
       continue;
     }
     SyncEntry e;
-    e.rel = top.dir + item.name;
+    e.rel = Joined(top.dir, name);
     e.attributes = item.attributes;
     e.size = item.size;
     e.lastWrite = item.lastWrite;
     if (IsFolder(item.attributes)) {
       if (!side.leftOut.empty() && SameName(e.rel, side.leftOut)) continue;
-      folders.push_back(scanPath + rt::FromWide(e.rel));
-      std::wstring dir = e.rel + L'\\';
-      std::vector<Listed> below = ListFolder(JoinPath(side.base, e.rel));
+      folders.push_back(Narrowed(top.narrow, name));
+      if (levels.size() == depth) levels.emplace_back();  // invalidates top
+      Level& below = levels[depth];
+      below.dir.assign(e.rel).push_back(L'\\');
+      below.narrow.assign(folders.back()).push_back('\\');
+      below.next = 0;
+      ListFolder(JoinPath(side.base, e.rel), below.listing);
       side.folders.push_back(std::move(e));
-      stack.push_back(Frame{std::move(dir), std::move(below)});  // invalidates top
+      ++depth;
     } else {
-      files.push_back(scanPath + rt::FromWide(e.rel));
+      files.push_back(Narrowed(top.narrow, name));
       side.files.push_back(std::move(e));
     }
   }
