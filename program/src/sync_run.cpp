@@ -41,6 +41,9 @@ class FolderSet {
   }
   // The root ("") is always there.
   bool Has(std::wstring_view rel) const { return rel.empty() || index_.Contains(rel); }
+  bool Has(std::wstring_view rel, uint32_t hash) const {
+    return rel.empty() || index_.Find(rel, hash) != NameIndex::npos;
+  }
   std::wstring_view Spelling(std::wstring_view rel) const {
     if (rel.empty()) return {};
     size_t i = index_.Find(rel);
@@ -71,12 +74,49 @@ bool ProcessRunning(uint32_t pid) {
   return running;
 }
 
-NameIndex IndexOf(const std::vector<SyncEntry>& entries) {
-  NameIndex idx;
-  idx.Reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) idx.Add(entries[i].rel, i);
+// A side's files by relative path, with each one's hash, and whether it is the first of the
+// names that differ only in case (only the first is synchronized).
+struct FileIndex {
+  NameIndex names;
+  std::vector<uint32_t> hash;
+  std::vector<bool> first;
+};
+
+FileIndex IndexOf(const std::vector<SyncEntry>& entries) {
+  FileIndex idx;
+  idx.names.Reserve(entries.size());
+  idx.hash.resize(entries.size());
+  idx.first.resize(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    idx.hash[i] = NameIndex::HashOf(entries[i].rel);
+    idx.first[i] = idx.names.Add(entries[i].rel, i, idx.hash[i]);
+  }
   return idx;
 }
+
+// Whether the other side has a file's folder, and how it spells it there. Files of one folder
+// come one after another, so the answer is kept for the next file.
+class ParentLookup {
+ public:
+  explicit ParentLookup(const FolderSet& folders) : folders_(folders) {}
+  bool Has(std::wstring_view parent) {
+    if (!known_ || parent != parent_) {
+      parent_ = parent;
+      has_ = folders_.Has(parent);
+      spelling_ = has_ ? folders_.Spelling(parent) : parent;
+      known_ = true;
+    }
+    return has_;
+  }
+  // Only after Has answered true for the same parent.
+  std::wstring_view Spelling() const { return spelling_; }
+
+ private:
+  const FolderSet& folders_;
+  bool known_ = false, has_ = false;
+  std::wstring parent_;
+  std::wstring_view spelling_;
+};
 
 std::wstring Concat(std::wstring_view parent, std::wstring_view name) {
   std::wstring s(parent);
@@ -250,8 +290,9 @@ class Runner {
     CopyJob job;
   };
 
-  Plan Decide(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
-              const NameIndex& toFiles, const FolderSet& toFolders, size_t i) const {
+  Plan Decide(const SyncSide& from, const SyncSide& to, const FileIndex& fromFiles,
+              const FileIndex& toFiles, const FolderSet& toFolders, ParentLookup& parents,
+              size_t i) const {
     Plan plan;
     const SyncEntry& e = from.files[i];
     if (from.base.empty() || to.base.empty()) return plan;
@@ -259,10 +300,9 @@ class Runner {
     if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
     // A name that differs only in case from an earlier one names the same file on the other
     // side: only the first is taken.
-    if (fromFiles.Find(e.rel) != i) return plan;
-    std::wstring_view parent = ParentOf(e.rel);
-    if (!toFolders.Has(parent)) return plan;
-    size_t j = toFiles.Find(e.rel);
+    if (!fromFiles.first[i]) return plan;
+    if (!parents.Has(ParentOf(e.rel))) return plan;
+    size_t j = toFiles.names.Find(e.rel, fromFiles.hash[i]);
     if (j != NameIndex::npos) {
       const SyncEntry& t = to.files[j];
       if (t.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
@@ -274,8 +314,8 @@ class Runner {
       plan.job.target = JoinPath(to.base, t.rel);
       plan.job.targetDir = JoinPath(to.base, ParentOf(t.rel));
     } else {
-      if (toFolders.Has(e.rel)) return plan;  // a folder of that name is there
-      std::wstring_view dir = toFolders.Spelling(parent);
+      if (toFolders.Has(e.rel, fromFiles.hash[i])) return plan;  // a folder of that name is there
+      std::wstring_view dir = parents.Spelling();
       plan.job.target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
       plan.job.targetDir = JoinPath(to.base, dir);
     }
@@ -287,8 +327,9 @@ class Runner {
 
   // One pass over from's files, in list order. Small files are copied ahead by the pool; a
   // large one is copied here when its turn comes, with nothing else copied meanwhile.
-  void Pass(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
-            const NameIndex& toFiles, const FolderSet& toFolders, bool toTarget) {
+  void Pass(const SyncSide& from, const SyncSide& to, const FileIndex& fromFiles,
+            const FileIndex& toFiles, const FolderSet& toFolders, bool toTarget) {
+    ParentLookup parents(toFolders);
     struct Pending {
       size_t index;
       Plan plan;
@@ -301,7 +342,7 @@ class Runner {
     for (size_t head = 0; head < n; ++head) {
       while (next < n && ahead.size() < kAhead && copying < kCopiesAhead &&
              !(!ahead.empty() && ahead.back().plan.copy && !ahead.back().ticket)) {
-        Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, next), nullptr};
+        Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, parents, next), nullptr};
         if (workers_ > 1 && p.plan.copy && from.files[next].size < kSmallFile) {
           if (!pool_) pool_ = std::make_unique<CopyPool>(workers_, buffer_.size());
           if (pool_->Running()) {
@@ -315,7 +356,7 @@ class Runner {
         ++next;
       }
       if (ahead.empty()) {
-        ahead.push_back(Pending{next, Decide(from, to, fromFiles, toFiles, toFolders, next), {}});
+        ahead.push_back(Pending{next, Decide(from, to, fromFiles, toFiles, toFolders, parents, next), {}});
         ++next;
       }
       Pending cur = std::move(ahead.front());
@@ -343,7 +384,7 @@ class Runner {
   const SyncSide& src_;
   const SyncSide& dst_;
   SyncProgress& progress_;
-  NameIndex srcFiles_, dstFiles_;
+  FileIndex srcFiles_, dstFiles_;
   FolderSet srcFolders_, dstFolders_;
   std::vector<char> buffer_;
   int workers_ = 1;
