@@ -74,25 +74,56 @@ bool ProcessRunning(uint32_t pid) {
   return running;
 }
 
-// A side's files by relative path, with each one's hash, and whether it is the first of the
-// names that differ only in case (only the first is synchronized).
-struct FileIndex {
-  NameIndex names;
-  std::vector<uint32_t> hash;
-  std::vector<bool> first;
-};
+// A side's files by relative path, answering as NameIndex does, with each one's hash and
+// whether it is the first of the names that differ only in case (only the first is
+// synchronized). The table holds positions alone: its keys are the files' own paths, so a run
+// over tens of thousands of files takes a few pages of memory, each of which costs when first
+// touched.
+class FileIndex {
+ public:
+  static constexpr size_t npos = NameIndex::npos;
 
-FileIndex IndexOf(const std::vector<SyncEntry>& entries) {
-  FileIndex idx;
-  idx.names.Reserve(entries.size());
-  idx.hash.resize(entries.size());
-  idx.first.resize(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) {
-    idx.hash[i] = NameIndex::HashOf(entries[i].rel);
-    idx.first[i] = idx.names.Add(entries[i].rel, i, idx.hash[i]);
+  explicit FileIndex(const std::vector<SyncEntry>& files)
+      : files_(files), hash_(files.size()), first_(files.size()) {
+    size_t slots = 8;
+    while (slots * 3 < files.size() * 4) slots *= 2;
+    slots_.assign(slots, 0);
+    for (size_t s = slots; s > 1; s >>= 1) --shift_;
+    for (size_t i = 0; i < files.size(); ++i) {
+      const uint32_t h = hash_[i] = NameIndex::HashOf(files[i].rel);
+      size_t at = Home(h);
+      first_[i] = true;
+      for (; slots_[at]; at = (at + 1) & (slots - 1)) {
+        if (Same(slots_[at] - 1, files[i].rel, h)) {
+          first_[i] = false;
+          break;
+        }
+      }
+      if (first_[i]) slots_[at] = static_cast<uint32_t>(i + 1);
+    }
   }
-  return idx;
-}
+
+  uint32_t Hash(size_t i) const { return hash_[i]; }
+  bool First(size_t i) const { return first_[i]; }
+
+  // Position of the first file whose path equals rel, or npos; hash is rel's hash.
+  size_t Find(std::wstring_view rel, uint32_t hash) const {
+    for (size_t at = Home(hash); slots_[at]; at = (at + 1) & (slots_.size() - 1))
+      if (Same(slots_[at] - 1, rel, hash)) return slots_[at] - 1;
+    return npos;
+  }
+
+ private:
+  size_t Home(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
+  bool Same(size_t pos, std::wstring_view rel, uint32_t hash) const {
+    return hash_[pos] == hash && SameName(files_[pos].rel, rel);
+  }
+  const std::vector<SyncEntry>& files_;
+  std::vector<uint32_t> hash_;
+  std::vector<bool> first_;
+  std::vector<uint32_t> slots_;  // 1 + position, 0 when free
+  int shift_ = 32;
+};
 
 // Whether the other side has a file's folder, and how it spells it there. Files of one folder
 // come one after another, so the answer is kept for the next file.
@@ -241,8 +272,8 @@ class Runner {
       : src_(state.source),
         dst_(state.target),
         progress_(progress),
-        srcFiles_(IndexOf(src_.files)),
-        dstFiles_(IndexOf(dst_.files)),
+        srcFiles_(src_.files),
+        dstFiles_(dst_.files),
         srcFolders_(src_.folders),
         dstFolders_(dst_.folders) {
     size_t block = std::max<size_t>(options.blockSize, kStep);
@@ -300,10 +331,10 @@ class Runner {
     if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
     // A name that differs only in case from an earlier one names the same file on the other
     // side: only the first is taken.
-    if (!fromFiles.first[i]) return plan;
+    if (!fromFiles.First(i)) return plan;
     if (!parents.Has(ParentOf(e.rel))) return plan;
-    size_t j = toFiles.names.Find(e.rel, fromFiles.hash[i]);
-    if (j != NameIndex::npos) {
+    size_t j = toFiles.Find(e.rel, fromFiles.Hash(i));
+    if (j != FileIndex::npos) {
       const SyncEntry& t = to.files[j];
       if (t.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
       if (!Older(t.lastWrite, e.lastWrite)) {
@@ -314,7 +345,7 @@ class Runner {
       plan.job.target = JoinPath(to.base, t.rel);
       plan.job.targetDir = JoinPath(to.base, ParentOf(t.rel));
     } else {
-      if (toFolders.Has(e.rel, fromFiles.hash[i])) return plan;  // a folder of that name is there
+      if (toFolders.Has(e.rel, fromFiles.Hash(i))) return plan;  // a folder of that name is there
       std::wstring_view dir = parents.Spelling();
       plan.job.target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
       plan.job.targetDir = JoinPath(to.base, dir);
