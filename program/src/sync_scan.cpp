@@ -127,20 +127,29 @@ std::wstring Joined(std::wstring_view a, std::wstring_view b) {
   return s;
 }
 
-// head followed by name in 1251. Names are mostly ASCII, which 1251 keeps as it is.
-std::string Narrowed(const std::string& head, std::wstring_view name) {
-  std::string s;
+// Sets out to head followed by name in 1251. Names are mostly ASCII, which 1251 keeps as it is.
+void SetNarrowed(std::string& out, const std::string& head, std::wstring_view name) {
   bool ascii = true;
   for (wchar_t c : name) ascii = ascii && c < 0x80;
-  if (!ascii) return head + rt::FromWide(name);
-  s.reserve(head.size() + name.size());
-  s.append(head);
-  for (wchar_t c : name) s.push_back(static_cast<char>(c));
-  return s;
+  if (!ascii) {
+    out.assign(head).append(rt::FromWide(name));
+    return;
+  }
+  out.reserve(head.size() + name.size());
+  out.assign(head);
+  for (wchar_t c : name) out.push_back(static_cast<char>(c));
 }
 
+std::string& NextIn(std::vector<std::string>& list, size_t& at) {
+  if (at == list.size()) list.emplace_back();
+  return list[at++];
+}
+
+// The path lists are appended to, or, when reused, written over from their start: the paths of
+// the last scan keep their memory, so a scan that finds what the last one found takes none.
 void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::string>& files,
-          const std::string& scanPath, const std::string& leaveOut) {
+          const std::string& scanPath, const std::string& leaveOut, bool reuse) {
+  size_t folderAt = reuse ? 0 : folders.size(), fileAt = reuse ? 0 : files.size();
   // The root is the scan path without the backslash that was added to it.
   std::string root = scanPath;
   if (!root.empty() && root.back() == '\\') root.pop_back();
@@ -149,52 +158,55 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
   std::wstring full = FullPath(root);
   side.base = WithLongPrefix(full);
   side.leftOut = leaveOut.empty() ? std::wstring() : InnerPath(full, FullPath(leaveOut));
-  if (side.base.empty()) return;
-
-  // Folders being listed, outermost first; levels past depth keep their buffers for reuse.
-  struct Level {
-    std::wstring dir;     // relative folder with a backslash at the end, "" for the root
-    std::string narrow;   // scanPath + dir, in 1251
-    Listing listing;
-    size_t next = 0;
-  };
-  std::vector<Level> levels(1);
-  levels[0].narrow = scanPath;
-  ListFolder(side.base, levels[0].listing);
-  size_t depth = 1;
-  while (depth > 0) {
-    Level& top = levels[depth - 1];
-    if (top.next == top.listing.items.size()) {
-      --depth;
-      continue;
-    }
-    const Listed& item = top.listing.items[top.next++];
-    std::wstring_view name = top.listing.Name(item);
-    if (item.tempOf) {
-      side.leftovers.push_back({Joined(top.dir, name), item.tempOf, item.attributes});
-      continue;
-    }
-    SyncEntry e;
-    e.rel = Joined(top.dir, name);
-    e.attributes = item.attributes;
-    e.size = item.size;
-    e.lastWrite = item.lastWrite;
-    if (IsFolder(item.attributes)) {
+  if (!side.base.empty()) {
+    // Folders being listed, outermost first; levels past depth keep their buffers for reuse.
+    struct Level {
+      std::wstring dir;    // relative folder with a backslash at the end, "" for the root
+      std::string narrow;  // scan path + dir, in 1251
+      Listing listing;
+      size_t next = 0;
+    };
+    std::vector<Level> levels(1);
+    levels[0].narrow = scanPath;
+    ListFolder(side.base, levels[0].listing);
+    size_t depth = 1;
+    while (depth > 0) {
+      Level& top = levels[depth - 1];
+      if (top.next == top.listing.items.size()) {
+        --depth;
+        continue;
+      }
+      const Listed& item = top.listing.items[top.next++];
+      std::wstring_view name = top.listing.Name(item);
+      if (item.tempOf) {
+        side.leftovers.push_back({Joined(top.dir, name), item.tempOf, item.attributes});
+        continue;
+      }
+      SyncEntry e;
+      e.rel = side.paths.Add(top.dir, name);
+      e.attributes = item.attributes;
+      e.size = item.size;
+      e.lastWrite = item.lastWrite;
+      if (!IsFolder(item.attributes)) {
+        SetNarrowed(NextIn(files, fileAt), top.narrow, name);
+        side.files.push_back(e);
+        continue;
+      }
       if (!side.leftOut.empty() && SameName(e.rel, side.leftOut)) continue;
-      folders.push_back(Narrowed(top.narrow, name));
+      std::string& path = NextIn(folders, folderAt);
+      SetNarrowed(path, top.narrow, name);
+      side.folders.push_back(e);
       if (levels.size() == depth) levels.emplace_back();  // invalidates top
-      Level& below = levels[depth];
+      Level& below = levels[depth++];
       below.dir.assign(e.rel).push_back(L'\\');
-      below.narrow.assign(folders.back()).push_back('\\');
+      below.narrow.assign(path).push_back('\\');
       below.next = 0;
       ListFolder(JoinPath(side.base, e.rel), below.listing);
-      side.folders.push_back(std::move(e));
-      ++depth;
-    } else {
-      files.push_back(Narrowed(top.narrow, name));
-      side.files.push_back(std::move(e));
     }
   }
+  // Reused lists lose what lies past the new paths.
+  folders.resize(folderAt);
+  files.resize(fileAt);
 }
 
 }  // namespace
@@ -286,23 +298,26 @@ unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offse
   return rt::seams::FileFault(call);
 }
 
+// The lists of both roots are made anew, but in the memory of the last scan's lists: a timer
+// rescans the same trees again and again.
 void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string& targetRoot) {
-  state.AFILE.clear();
-  state.AFOLDER.clear();
   state.source.Clear();
-  DIRSCAN(state, sourceRoot + "\\", targetRoot);
-  state.AFILE2.clear();
-  state.AFOLDER2.clear();
+  Scan(state.source, state.AFOLDER, state.AFILE, sourceRoot + "\\", targetRoot, true);
   state.target.Clear();
-  DIRSCAN2(state, targetRoot + "\\", sourceRoot);
+  // Two trees that a run keeps in step hold about as many entries.
+  state.target.folders.reserve(state.source.folders.size());
+  state.target.files.reserve(state.source.files.size());
+  state.AFOLDER2.reserve(state.AFOLDER.size());
+  state.AFILE2.reserve(state.AFILE.size());
+  Scan(state.target, state.AFOLDER2, state.AFILE2, targetRoot + "\\", sourceRoot, true);
 }
 
 }  // namespace mirvalt
 
 void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut);
+  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut, false);
 }
 
 void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut);
+  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut, false);
 }
