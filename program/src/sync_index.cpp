@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace mirvalt {
@@ -51,21 +52,57 @@ bool SameName(std::wstring_view a, std::wstring_view b) {
   return true;
 }
 
-size_t NameIndex::Hash::operator()(std::wstring_view s) const {
+uint32_t NameIndex::HashOf(std::wstring_view s) {
   const wchar_t* t = UpperTable().data();
   uint64_t h = 14695981039346656037ull;
   for (wchar_t c : s) {
     h ^= t[static_cast<unsigned short>(c)];
     h *= 1099511628211ull;
   }
-  return static_cast<size_t>(h ^ (h >> 32));
+  return static_cast<uint32_t>(h ^ (h >> 32));
 }
 
-void NameIndex::Add(std::wstring_view key, size_t pos) { map_.emplace(key, pos); }
+void NameIndex::Reserve(size_t n) {
+  items_.reserve(n);
+  size_t want = 8;
+  while (want * 3 < n * 4) want *= 2;
+  if (want > slots_.size()) Grow(want);
+}
 
-size_t NameIndex::Find(std::wstring_view key) const {
-  auto it = map_.find(key);
-  return it == map_.end() ? npos : it->second;
+void NameIndex::Grow(size_t slots) {
+  slots_.assign(slots, Slot{0, 0});
+  shift_ = 32;
+  for (size_t s = slots; s > 1; s >>= 1) --shift_;
+  const size_t mask = slots - 1;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    uint32_t hash = HashOf(items_[i].key);
+    size_t at = Home(hash);
+    while (slots_[at].item) at = (at + 1) & mask;
+    slots_[at] = Slot{hash, static_cast<uint32_t>(i + 1)};
+  }
+}
+
+bool NameIndex::Add(std::wstring_view key, size_t pos, uint32_t hash) {
+  if ((items_.size() + 1) * 4 > slots_.size() * 3) Grow(std::max<size_t>(8, slots_.size() * 2));
+  const size_t mask = slots_.size() - 1;
+  size_t at = Home(hash);
+  for (; slots_[at].item; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && SameName(items_[s.item - 1].key, key)) return false;
+  }
+  items_.push_back(Item{key, pos});
+  slots_[at] = Slot{hash, static_cast<uint32_t>(items_.size())};
+  return true;
+}
+
+size_t NameIndex::Find(std::wstring_view key, uint32_t hash) const {
+  if (slots_.empty()) return npos;
+  const size_t mask = slots_.size() - 1;
+  for (size_t at = Home(hash); slots_[at].item; at = (at + 1) & mask) {
+    const Slot& s = slots_[at];
+    if (s.hash == hash && SameName(items_[s.item - 1].key, key)) return items_[s.item - 1].pos;
+  }
+  return npos;
 }
 
 }  // namespace mirvalt

@@ -41,6 +41,9 @@ class FolderSet {
   }
   // The root ("") is always there.
   bool Has(std::wstring_view rel) const { return rel.empty() || index_.Contains(rel); }
+  bool Has(std::wstring_view rel, uint32_t hash) const {
+    return rel.empty() || index_.Find(rel, hash) != NameIndex::npos;
+  }
   std::wstring_view Spelling(std::wstring_view rel) const {
     if (rel.empty()) return {};
     size_t i = index_.Find(rel);
@@ -71,12 +74,80 @@ bool ProcessRunning(uint32_t pid) {
   return running;
 }
 
-NameIndex IndexOf(const std::vector<SyncEntry>& entries) {
-  NameIndex idx;
-  idx.Reserve(entries.size());
-  for (size_t i = 0; i < entries.size(); ++i) idx.Add(entries[i].rel, i);
-  return idx;
-}
+// A side's files by relative path, answering as NameIndex does, with each one's hash and
+// whether it is the first of the names that differ only in case (only the first is
+// synchronized). The table holds positions alone: its keys are the files' own paths, so a run
+// over tens of thousands of files takes a few pages of memory, each of which costs when first
+// touched.
+class FileIndex {
+ public:
+  static constexpr size_t npos = NameIndex::npos;
+
+  explicit FileIndex(const std::vector<SyncEntry>& files)
+      : files_(files), hash_(files.size()), first_(files.size()) {
+    size_t slots = 8;
+    while (slots * 3 < files.size() * 4) slots *= 2;
+    slots_.assign(slots, 0);
+    for (size_t s = slots; s > 1; s >>= 1) --shift_;
+    for (size_t i = 0; i < files.size(); ++i) {
+      const uint32_t h = hash_[i] = NameIndex::HashOf(files[i].rel);
+      size_t at = Home(h);
+      first_[i] = true;
+      for (; slots_[at]; at = (at + 1) & (slots - 1)) {
+        if (Same(slots_[at] - 1, files[i].rel, h)) {
+          first_[i] = false;
+          break;
+        }
+      }
+      if (first_[i]) slots_[at] = static_cast<uint32_t>(i + 1);
+    }
+  }
+
+  uint32_t Hash(size_t i) const { return hash_[i]; }
+  bool First(size_t i) const { return first_[i]; }
+
+  // Position of the first file whose path equals rel, or npos; hash is rel's hash.
+  size_t Find(std::wstring_view rel, uint32_t hash) const {
+    for (size_t at = Home(hash); slots_[at]; at = (at + 1) & (slots_.size() - 1))
+      if (Same(slots_[at] - 1, rel, hash)) return slots_[at] - 1;
+    return npos;
+  }
+
+ private:
+  size_t Home(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
+  bool Same(size_t pos, std::wstring_view rel, uint32_t hash) const {
+    return hash_[pos] == hash && SameName(files_[pos].rel, rel);
+  }
+  const std::vector<SyncEntry>& files_;
+  std::vector<uint32_t> hash_;
+  std::vector<bool> first_;
+  std::vector<uint32_t> slots_;  // 1 + position, 0 when free
+  int shift_ = 32;
+};
+
+// Whether the other side has a file's folder, and how it spells it there. Files of one folder
+// come one after another, so the answer is kept for the next file.
+class ParentLookup {
+ public:
+  explicit ParentLookup(const FolderSet& folders) : folders_(folders) {}
+  bool Has(std::wstring_view parent) {
+    if (!known_ || parent != parent_) {
+      parent_ = parent;
+      has_ = folders_.Has(parent);
+      spelling_ = has_ ? folders_.Spelling(parent) : parent;
+      known_ = true;
+    }
+    return has_;
+  }
+  // Only after Has answered true for the same parent.
+  std::wstring_view Spelling() const { return spelling_; }
+
+ private:
+  const FolderSet& folders_;
+  bool known_ = false, has_ = false;
+  std::wstring parent_;
+  std::wstring_view spelling_;
+};
 
 std::wstring Concat(std::wstring_view parent, std::wstring_view name) {
   std::wstring s(parent);
@@ -201,8 +272,8 @@ class Runner {
       : src_(state.source),
         dst_(state.target),
         progress_(progress),
-        srcFiles_(IndexOf(src_.files)),
-        dstFiles_(IndexOf(dst_.files)),
+        srcFiles_(src_.files),
+        dstFiles_(dst_.files),
         srcFolders_(src_.folders),
         dstFolders_(dst_.folders) {
     size_t block = std::max<size_t>(options.blockSize, kStep);
@@ -250,8 +321,9 @@ class Runner {
     CopyJob job;
   };
 
-  Plan Decide(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
-              const NameIndex& toFiles, const FolderSet& toFolders, size_t i) const {
+  Plan Decide(const SyncSide& from, const SyncSide& to, const FileIndex& fromFiles,
+              const FileIndex& toFiles, const FolderSet& toFolders, ParentLookup& parents,
+              size_t i) const {
     Plan plan;
     const SyncEntry& e = from.files[i];
     if (from.base.empty() || to.base.empty()) return plan;
@@ -259,11 +331,10 @@ class Runner {
     if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
     // A name that differs only in case from an earlier one names the same file on the other
     // side: only the first is taken.
-    if (fromFiles.Find(e.rel) != i) return plan;
-    std::wstring_view parent = ParentOf(e.rel);
-    if (!toFolders.Has(parent)) return plan;
-    size_t j = toFiles.Find(e.rel);
-    if (j != NameIndex::npos) {
+    if (!fromFiles.First(i)) return plan;
+    if (!parents.Has(ParentOf(e.rel))) return plan;
+    size_t j = toFiles.Find(e.rel, fromFiles.Hash(i));
+    if (j != FileIndex::npos) {
       const SyncEntry& t = to.files[j];
       if (t.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
       if (!Older(t.lastWrite, e.lastWrite)) {
@@ -274,8 +345,8 @@ class Runner {
       plan.job.target = JoinPath(to.base, t.rel);
       plan.job.targetDir = JoinPath(to.base, ParentOf(t.rel));
     } else {
-      if (toFolders.Has(e.rel)) return plan;  // a folder of that name is there
-      std::wstring_view dir = toFolders.Spelling(parent);
+      if (toFolders.Has(e.rel, fromFiles.Hash(i))) return plan;  // a folder of that name is there
+      std::wstring_view dir = parents.Spelling();
       plan.job.target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
       plan.job.targetDir = JoinPath(to.base, dir);
     }
@@ -287,8 +358,9 @@ class Runner {
 
   // One pass over from's files, in list order. Small files are copied ahead by the pool; a
   // large one is copied here when its turn comes, with nothing else copied meanwhile.
-  void Pass(const SyncSide& from, const SyncSide& to, const NameIndex& fromFiles,
-            const NameIndex& toFiles, const FolderSet& toFolders, bool toTarget) {
+  void Pass(const SyncSide& from, const SyncSide& to, const FileIndex& fromFiles,
+            const FileIndex& toFiles, const FolderSet& toFolders, bool toTarget) {
+    ParentLookup parents(toFolders);
     struct Pending {
       size_t index;
       Plan plan;
@@ -301,7 +373,7 @@ class Runner {
     for (size_t head = 0; head < n; ++head) {
       while (next < n && ahead.size() < kAhead && copying < kCopiesAhead &&
              !(!ahead.empty() && ahead.back().plan.copy && !ahead.back().ticket)) {
-        Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, next), nullptr};
+        Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, parents, next), nullptr};
         if (workers_ > 1 && p.plan.copy && from.files[next].size < kSmallFile) {
           if (!pool_) pool_ = std::make_unique<CopyPool>(workers_, buffer_.size());
           if (pool_->Running()) {
@@ -315,7 +387,7 @@ class Runner {
         ++next;
       }
       if (ahead.empty()) {
-        ahead.push_back(Pending{next, Decide(from, to, fromFiles, toFiles, toFolders, next), {}});
+        ahead.push_back(Pending{next, Decide(from, to, fromFiles, toFiles, toFolders, parents, next), {}});
         ++next;
       }
       Pending cur = std::move(ahead.front());
@@ -343,7 +415,7 @@ class Runner {
   const SyncSide& src_;
   const SyncSide& dst_;
   SyncProgress& progress_;
-  NameIndex srcFiles_, dstFiles_;
+  FileIndex srcFiles_, dstFiles_;
   FolderSet srcFolders_, dstFolders_;
   std::vector<char> buffer_;
   int workers_ = 1;

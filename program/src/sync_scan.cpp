@@ -60,28 +60,38 @@ std::wstring Hex(unsigned long v) {
   return s;
 }
 
+// One entry of a folder's listing; its name lies in the listing's name buffer.
 struct Listed {
-  std::wstring name;
+  uint32_t nameAt, nameLen;
   uint32_t attributes;
+  uint32_t tempOf;  // the process whose temporary file this is, 0 for any other entry
   uint64_t size;
   int64_t lastWrite;
-  uint32_t tempOf = 0;  // the process whose temporary file this is, 0 for any other entry
 };
 
-// One folder's entries in the order of the listing, without ".", ".." and hidden or system
-// entries, and the engine's temporary files (whatever their attributes: a file system may not
-// keep the hidden bit). A folder that cannot be listed gives nothing.
-std::vector<Listed> ListFolder(const std::wstring& dir) {
-  std::vector<Listed> out;
+// One folder's entries in the order of the listing. The buffers are kept from one folder to
+// the next at the same depth, so a scan allocates per depth rather than per entry.
+struct Listing {
+  std::wstring names;
+  std::vector<Listed> items;
+  std::wstring_view Name(const Listed& l) const { return {names.data() + l.nameAt, l.nameLen}; }
+};
+
+// Lists one folder into out, without ".", ".." and hidden or system entries, but with the
+// engine's temporary files (whatever their attributes: a file system may not keep the hidden
+// bit). A folder that cannot be listed gives nothing.
+void ListFolder(const std::wstring& dir, Listing& out) {
+  out.names.clear();
+  out.items.clear();
   Alive();
   if (unsigned long e = Fault(rt::seams::FileOp::List, dir)) {
     SetLastError(e);
-    return out;
+    return;
   }
   WIN32_FIND_DATAW fd;
   HANDLE h = FindFirstFileExW(JoinPath(dir, L"*").c_str(), FindExInfoBasic, &fd,
                               FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return out;
+  if (h == INVALID_HANDLE_VALUE) return;
   do {
     const wchar_t* n = fd.cFileName;
     if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
@@ -90,17 +100,18 @@ std::vector<Listed> ListFolder(const std::wstring& dir) {
                 !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
     if (!temp && (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
     Listed l;
+    l.nameAt = static_cast<uint32_t>(out.names.size());
+    l.nameLen = static_cast<uint32_t>(wcslen(n));
+    out.names.append(n, l.nameLen);
     l.tempOf = temp ? process : 0;
-    l.name = n;
     l.attributes = fd.dwFileAttributes;
     l.size = (static_cast<uint64_t>(fd.nFileSizeHigh) << 32) | fd.nFileSizeLow;
     l.lastWrite =
         static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
                              fd.ftLastWriteTime.dwLowDateTime);
-    out.push_back(std::move(l));
+    out.items.push_back(l);
   } while (FindNextFileW(h, &fd));
   FindClose(h);
-  return out;
 }
 
 // A folder is every entry with the directory bit, whatever else it carries, except a reparse
@@ -109,8 +120,36 @@ bool IsFolder(uint32_t attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
+std::wstring Joined(std::wstring_view a, std::wstring_view b) {
+  std::wstring s;
+  s.reserve(a.size() + b.size());
+  s.append(a).append(b);
+  return s;
+}
+
+// Sets out to head followed by name in 1251. Names are mostly ASCII, which 1251 keeps as it is.
+void SetNarrowed(std::string& out, const std::string& head, std::wstring_view name) {
+  bool ascii = true;
+  for (wchar_t c : name) ascii = ascii && c < 0x80;
+  if (!ascii) {
+    out.assign(head).append(rt::FromWide(name));
+    return;
+  }
+  out.reserve(head.size() + name.size());
+  out.assign(head);
+  for (wchar_t c : name) out.push_back(static_cast<char>(c));
+}
+
+std::string& NextIn(std::vector<std::string>& list, size_t& at) {
+  if (at == list.size()) list.emplace_back();
+  return list[at++];
+}
+
+// The path lists are appended to, or, when reused, written over from their start: the paths of
+// the last scan keep their memory, so a scan that finds what the last one found takes none.
 void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::string>& files,
-          const std::string& scanPath, const std::string& leaveOut) {
+          const std::string& scanPath, const std::string& leaveOut, bool reuse) {
+  size_t folderAt = reuse ? 0 : folders.size(), fileAt = reuse ? 0 : files.size();
   // The root is the scan path without the backslash that was added to it.
   std::string root = scanPath;
   if (!root.empty() && root.back() == '\\') root.pop_back();
@@ -119,43 +158,55 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
   std::wstring full = FullPath(root);
   side.base = WithLongPrefix(full);
   side.leftOut = leaveOut.empty() ? std::wstring() : InnerPath(full, FullPath(leaveOut));
-  if (side.base.empty()) return;
-
-  struct Frame {
-    std::wstring dir;  // relative folder with a backslash at the end, "" for the root
-    std::vector<Listed> items;
-    size_t next = 0;
-  };
-  std::vector<Frame> stack;
-  stack.push_back(Frame{L"", ListFolder(side.base)});
-  while (!stack.empty()) {
-    Frame& top = stack.back();
-    if (top.next == top.items.size()) {
-      stack.pop_back();
-      continue;
-    }
-    Listed& item = top.items[top.next++];
-    if (item.tempOf) {
-      side.leftovers.push_back({top.dir + item.name, item.tempOf, item.attributes});
-      continue;
-    }
-    SyncEntry e;
-    e.rel = top.dir + item.name;
-    e.attributes = item.attributes;
-    e.size = item.size;
-    e.lastWrite = item.lastWrite;
-    if (IsFolder(item.attributes)) {
+  if (!side.base.empty()) {
+    // Folders being listed, outermost first; levels past depth keep their buffers for reuse.
+    struct Level {
+      std::wstring dir;    // relative folder with a backslash at the end, "" for the root
+      std::string narrow;  // scan path + dir, in 1251
+      Listing listing;
+      size_t next = 0;
+    };
+    std::vector<Level> levels(1);
+    levels[0].narrow = scanPath;
+    ListFolder(side.base, levels[0].listing);
+    size_t depth = 1;
+    while (depth > 0) {
+      Level& top = levels[depth - 1];
+      if (top.next == top.listing.items.size()) {
+        --depth;
+        continue;
+      }
+      const Listed& item = top.listing.items[top.next++];
+      std::wstring_view name = top.listing.Name(item);
+      if (item.tempOf) {
+        side.leftovers.push_back({Joined(top.dir, name), item.tempOf, item.attributes});
+        continue;
+      }
+      SyncEntry e;
+      e.rel = side.paths.Add(top.dir, name);
+      e.attributes = item.attributes;
+      e.size = item.size;
+      e.lastWrite = item.lastWrite;
+      if (!IsFolder(item.attributes)) {
+        SetNarrowed(NextIn(files, fileAt), top.narrow, name);
+        side.files.push_back(e);
+        continue;
+      }
       if (!side.leftOut.empty() && SameName(e.rel, side.leftOut)) continue;
-      folders.push_back(scanPath + rt::FromWide(e.rel));
-      std::wstring dir = e.rel + L'\\';
-      std::vector<Listed> below = ListFolder(JoinPath(side.base, e.rel));
-      side.folders.push_back(std::move(e));
-      stack.push_back(Frame{std::move(dir), std::move(below)});  // invalidates top
-    } else {
-      files.push_back(scanPath + rt::FromWide(e.rel));
-      side.files.push_back(std::move(e));
+      std::string& path = NextIn(folders, folderAt);
+      SetNarrowed(path, top.narrow, name);
+      side.folders.push_back(e);
+      if (levels.size() == depth) levels.emplace_back();  // invalidates top
+      Level& below = levels[depth++];
+      below.dir.assign(e.rel).push_back(L'\\');
+      below.narrow.assign(path).push_back('\\');
+      below.next = 0;
+      ListFolder(JoinPath(side.base, e.rel), below.listing);
     }
   }
+  // Reused lists lose what lies past the new paths.
+  folders.resize(folderAt);
+  files.resize(fileAt);
 }
 
 }  // namespace
@@ -247,23 +298,26 @@ unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offse
   return rt::seams::FileFault(call);
 }
 
+// The lists of both roots are made anew, but in the memory of the last scan's lists: a timer
+// rescans the same trees again and again.
 void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string& targetRoot) {
-  state.AFILE.clear();
-  state.AFOLDER.clear();
   state.source.Clear();
-  DIRSCAN(state, sourceRoot + "\\", targetRoot);
-  state.AFILE2.clear();
-  state.AFOLDER2.clear();
+  Scan(state.source, state.AFOLDER, state.AFILE, sourceRoot + "\\", targetRoot, true);
   state.target.Clear();
-  DIRSCAN2(state, targetRoot + "\\", sourceRoot);
+  // Two trees that a run keeps in step hold about as many entries.
+  state.target.folders.reserve(state.source.folders.size());
+  state.target.files.reserve(state.source.files.size());
+  state.AFOLDER2.reserve(state.AFOLDER.size());
+  state.AFILE2.reserve(state.AFILE.size());
+  Scan(state.target, state.AFOLDER2, state.AFILE2, targetRoot + "\\", sourceRoot, true);
 }
 
 }  // namespace mirvalt
 
 void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut);
+  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut, false);
 }
 
 void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut);
+  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut, false);
 }

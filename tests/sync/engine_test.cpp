@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <functional>
 #include <mutex>
 #include <set>
 
@@ -218,6 +219,78 @@ TEST(SyncScan, DriveRootGivesTwoBackslashesAndRelativePathsBelowIt) {
     rel = rel || e.rel == rt::ToWide(unique + "\\f.txt");
   EXPECT_TRUE(rel);
   qxtest::RemoveTree(dir);
+}
+
+// Everything a scan leaves in a state, as text: the four lists and both sides' entries.
+std::vector<std::string> ScanText(const GSTRU& s) {
+  std::vector<std::string> out;
+  for (const auto* list : {&s.AFOLDER, &s.AFILE, &s.AFOLDER2, &s.AFILE2}) {
+    out.push_back("--");
+    out.insert(out.end(), list->begin(), list->end());
+  }
+  for (const SyncSide* side : {&s.source, &s.target}) {
+    out.push_back("-- " + side->root);
+    for (const auto* entries : {&side->folders, &side->files})
+      for (const SyncEntry& e : *entries)
+        out.push_back(rt::FromWide(e.rel) + " " + std::to_string(e.size) + " " +
+                      std::to_string(e.lastWrite) + " " + std::to_string(e.attributes));
+  }
+  return out;
+}
+
+// A timer rescans one state again and again: each rescan lists exactly what a scan into a new
+// state lists, whether the trees grew, shrank or changed their names since the last one.
+TEST(SyncScan, ARescanListsWhatAFreshScanLists) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  const int64_t t = Stamp(2024, 3, 1);
+  const std::string longName = "a rather long name of a file in the tree, number ";
+  const struct Stage {
+    const char* name;
+    std::function<void()> change;
+  } stages[] = {
+      {"many files with long names",
+       [&] {
+         for (int i = 0; i < 400; ++i)
+           Put(src + "\\d" + std::to_string(i % 4) + "\\" + longName + std::to_string(i), "x",
+               t + i);
+         Put(dst + "\\only.txt", "y", t);
+       }},
+      {"most of them gone, a new folder on the other side",
+       [&] {
+         qxtest::RemoveTree(src + "\\d1");
+         qxtest::RemoveTree(src + "\\d2");
+         qxtest::RemoveTree(src + "\\d3");
+         Put(dst + "\\new\\Отчёт за март.txt", "zz", t);
+       }},
+      {"other names, shorter and longer",
+       [&] {
+         qxtest::RemoveTree(src + "\\d0");
+         for (int i = 0; i < 50; ++i) Put(src + "\\" + std::to_string(i), "s", t);
+         Put(src + "\\e\\" + std::string(200, 'w') + ".txt", "w", t);
+       }},
+      {"nothing left",
+       [&] {
+         qxtest::RemoveTree(src);
+         qxtest::RemoveTree(dst);
+         MakeDirs(src);
+         MakeDirs(dst);
+       }},
+  };
+  GSTRU kept;
+  for (const Stage& stage : stages) {
+    SCOPED_TRACE(stage.name);
+    stage.change();
+    mirvalt::RescanRoots(kept, src, dst);
+    GSTRU fresh;
+    mirvalt::RescanRoots(fresh, src, dst);
+    EXPECT_EQ(ScanText(kept), ScanText(fresh));
+    std::set<std::string> listed, there;
+    for (const std::string& f : kept.AFILE) listed.insert(f.substr(src.size() + 1));
+    for (const auto& [name, state] : Snapshot(src))
+      if (state.bytes != "<dir>") there.insert(name);
+    EXPECT_EQ(listed, there);
+  }
 }
 
 TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
