@@ -400,6 +400,24 @@ TEST_F(Damaged, ARecordBeingAddedElsewhereIsNotMissingFromTheIndex) {
   EXPECT_EQ(qxtest::ReadFile(Path("tk.ntx")), ntx_);
 }
 
+// Two work areas add records at once and the later one's key reaches the index first: the
+// earlier append then meets an entry for a record above its own, which is no damage.
+TEST_F(Damaged, ARecordAddedElsewhereMeanwhileDoesNotStopAnAppend) {
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "A", true));
+  ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+  ASSERT_TRUE(rt::DbAppend());
+  ASSERT_TRUE(rt::FieldPut(1, Value("new1")));
+  ASSERT_TRUE(rt::DbUseArea(true, "DBFNTX", Path("t"), "B", true));
+  ASSERT_TRUE(rt::DbSetIndex(Path("tk")));
+  ASSERT_TRUE(rt::DbAppend());
+  ASSERT_TRUE(rt::FieldPut(1, Value("new2")));  // the same leaf as the other one
+  ASSERT_TRUE(rt::DbCommit());
+  ASSERT_TRUE(rt::DbSelectArea("A"));
+  EXPECT_TRUE(rt::DbCommit()) << rt::DbLastError().description;
+  EXPECT_EQ(dbftest::Forward().size(), kRecords + 2);
+  EXPECT_TRUE(Raised().empty());
+}
+
 // An entry naming the record past the end would stand for the record an append adds, beside
 // that record's own entry. An append that has met the entry (a walk read its page) is refused
 // and taken back; one that has not is refused when the keys are equal, and every walk after it

@@ -522,17 +522,17 @@ bool Index::Begin(bool wait) {
   return true;
 }
 
-void Index::Insert(const std::string& key, uint32_t rec, bool added) {
-  // An entry that already names the new record (a damaged record number) would stand for it
+void Index::Insert(const std::string& key, uint32_t rec, const std::function<bool(uint32_t)>& stale) {
+  // An entry that already names a new record (a damaged record number) would stand for it
   // beside its own entry.
-  auto stale = [&] {
-    if (added && topRec_ >= rec)
+  auto check = [&] {
+    if (stale && topRec_ >= rec && stale(topRec_))
       Corrupt("it names record " + std::to_string(topRec_) + " before the table holds it");
   };
   if (unique_) {
     Cursor c;
     std::optional<Entry> e = After(c, key, 0);
-    stale();
+    check();
     if (e && e->key == key) return;  // a unique index keeps the first record of a key only
   }
   std::vector<std::pair<uint32_t, size_t>> path;
@@ -546,7 +546,7 @@ void Index::Insert(const std::string& key, uint32_t rec, bool added) {
     if (p.Leaf()) break;
     off = Child(p, i);
   }
-  stale();
+  check();
   topRec_ = std::max(topRec_, rec);
   Page& leaf = Touch(path.back().first);
   leaf.items.insert(leaf.items.begin() + static_cast<ptrdiff_t>(path.back().second),

@@ -61,11 +61,12 @@ class Index {
 
   // Changes come in a group: Begin (which locks a shared index), Insert/Remove, then Commit or
   // Abort (which puts everything back as it was before Begin). Without wait, Begin answers
-  // FALSE when another process holds the lock. Insert with added: rec is a record the table is
-  // only now adding, so an entry that already names it or a later record, in any page read, is
-  // damage.
+  // FALSE when another process holds the lock. Insert with stale: rec is a record the table is
+  // only now adding; when a page read names it or a later record, stale(the largest record
+  // number named) tells whether that is damage.
   bool Begin(bool wait = true);
-  void Insert(const std::string& key, uint32_t rec, bool added = false);
+  void Insert(const std::string& key, uint32_t rec,
+              const std::function<bool(uint32_t)>& stale = {});
   void Remove(const std::string& key, uint32_t rec);
   void Commit();
   void Abort();

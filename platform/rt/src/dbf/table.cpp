@@ -648,13 +648,20 @@ void Table::Flush() {
         ::Sleep(1);
       }
     }
+    // An index that already names the new record (or one past the table's end) holds an entry
+    // left from damage. Records that other processes added after this one may be in the
+    // indexes already; none is past the table's end.
+    auto stale = [&](uint32_t top) {
+      RefreshCount();
+      return top > count_ || count_ == recno_;
+    };
     // Work out every index change first: a damaged index then stops the write before any
     // byte of the table or of another index has changed.
     for (auto& xp : indexes_) {
       Index& x = *xp;
       std::string key = x.KeyOf(rec_.data());
       if (newRec_) {
-        x.Insert(key, recno_, true);
+        x.Insert(key, recno_, stale);
       } else {
         std::string before = x.KeyOf(old_.data());
         if (before != key) {
