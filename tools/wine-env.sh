@@ -15,7 +15,8 @@
 QX_B=$1
 export WINEPREFIX="$QX_B/wine"
 export WINEARCH=${QX_WINEARCH:-$(cat "$QX_B/winearch" 2>/dev/null || echo win64)}
-export WINEDEBUG=-all
+# (QX_WINEDEBUG: a test that wants Wine's own error lines asks for them)
+export WINEDEBUG=${QX_WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LC_ALL=ru_RU.UTF-8
 if [ "$WINEARCH" = win32 ]; then QX_WINE=/usr/lib/wine/wine; else QX_WINE=/usr/lib/wine/wine64; fi

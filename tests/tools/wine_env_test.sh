@@ -8,6 +8,8 @@ T=$QX_BUILD/wine-env-test
 prefix=$T/wine
 prog=$(ls "$QX_BIN"/rt_*.exe | head -n1)
 runs=10
+# A start that fails shows Wine's own error lines (its loader says nothing with -all).
+export QX_WINEDEBUG=err+all,fixme-all
 # Seconds the read may go on after the program's end.
 slack=5
 
