@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "sync_index.h"
+
 // One entry found by a scan, with the information the listing gave for it.
 struct SyncEntry {
   std::wstring_view rel;    // path below the scanned root, no leading backslash (in its side's
@@ -48,6 +50,7 @@ struct SyncSide {
   std::wstring leftOut;  // folder below the root that the scan left out ("" for none)
   std::vector<SyncEntry> folders;
   std::vector<SyncEntry> files;
+  mirvalt::FileTable<SyncEntry> fileTable;  // files by relative path, made by the scan
   // The engine's own temporary files found below the root (never listed as files): relative
   // path and the process that made each.
   struct Leftover {

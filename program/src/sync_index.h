@@ -46,4 +46,58 @@ class NameIndex {
   int shift_ = 32;
 };
 
+// Positions of a side's files by relative path, answering as NameIndex does, with each file's
+// hash and whether it is the first of the paths that differ only in case. The table holds
+// positions alone (the keys are the files' own paths), and a rebuild reuses its memory: memory
+// new to a process costs at its first touch, and a timer scans the same trees again and again.
+template <class Entry>
+class FileTable {
+ public:
+  static constexpr size_t npos = NameIndex::npos;
+
+  void Build(const std::vector<Entry>& files) {
+    hash_.resize(files.size());
+    first_.assign(files.size(), true);
+    size_t slots = 8;
+    while (slots * 3 < files.size() * 4) slots *= 2;
+    slots_.assign(slots, 0);
+    shift_ = 32;
+    for (size_t s = slots; s > 1; s >>= 1) --shift_;
+    for (size_t i = 0; i < files.size(); ++i) {
+      const uint32_t h = hash_[i] = NameIndex::HashOf(files[i].rel);
+      size_t at = Home(h);
+      for (; slots_[at]; at = (at + 1) & (slots - 1)) {
+        if (Same(files, slots_[at] - 1, files[i].rel, h)) {
+          first_[i] = false;
+          break;
+        }
+      }
+      if (first_[i]) slots_[at] = static_cast<uint32_t>(i + 1);
+    }
+  }
+
+  // Whether it was built over that many files.
+  bool Covers(size_t files) const { return hash_.size() == files && !slots_.empty(); }
+  uint32_t Hash(size_t i) const { return hash_[i]; }
+  bool First(size_t i) const { return first_[i]; }
+
+  // Position of the first of files whose path equals rel, or npos; hash is rel's hash.
+  size_t Find(const std::vector<Entry>& files, std::wstring_view rel, uint32_t hash) const {
+    for (size_t at = Home(hash); slots_[at]; at = (at + 1) & (slots_.size() - 1))
+      if (Same(files, slots_[at] - 1, rel, hash)) return slots_[at] - 1;
+    return npos;
+  }
+
+ private:
+  size_t Home(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
+  bool Same(const std::vector<Entry>& files, size_t pos, std::wstring_view rel,
+            uint32_t hash) const {
+    return hash_[pos] == hash && SameName(files[pos].rel, rel);
+  }
+  std::vector<uint32_t> hash_;
+  std::vector<bool> first_;
+  std::vector<uint32_t> slots_;  // 1 + position, 0 when free
+  int shift_ = 32;
+};
+
 }  // namespace mirvalt

@@ -74,55 +74,25 @@ bool ProcessRunning(uint32_t pid) {
   return running;
 }
 
-// A side's files by relative path, answering as NameIndex does, with each one's hash and
-// whether it is the first of the names that differ only in case (only the first is
-// synchronized). The table holds positions alone: its keys are the files' own paths, so a run
-// over tens of thousands of files takes a few pages of memory, each of which costs when first
-// touched.
+// A side's files by relative path: the scan's table, or one made here for lists that it does
+// not cover.
 class FileIndex {
  public:
   static constexpr size_t npos = NameIndex::npos;
-
-  explicit FileIndex(const std::vector<SyncEntry>& files)
-      : files_(files), hash_(files.size()), first_(files.size()) {
-    size_t slots = 8;
-    while (slots * 3 < files.size() * 4) slots *= 2;
-    slots_.assign(slots, 0);
-    for (size_t s = slots; s > 1; s >>= 1) --shift_;
-    for (size_t i = 0; i < files.size(); ++i) {
-      const uint32_t h = hash_[i] = NameIndex::HashOf(files[i].rel);
-      size_t at = Home(h);
-      first_[i] = true;
-      for (; slots_[at]; at = (at + 1) & (slots - 1)) {
-        if (Same(slots_[at] - 1, files[i].rel, h)) {
-          first_[i] = false;
-          break;
-        }
-      }
-      if (first_[i]) slots_[at] = static_cast<uint32_t>(i + 1);
+  explicit FileIndex(const SyncSide& side) : files_(side.files), table_(&side.fileTable) {
+    if (!table_->Covers(files_.size())) {
+      own_.Build(files_);
+      table_ = &own_;
     }
   }
-
-  uint32_t Hash(size_t i) const { return hash_[i]; }
-  bool First(size_t i) const { return first_[i]; }
-
-  // Position of the first file whose path equals rel, or npos; hash is rel's hash.
-  size_t Find(std::wstring_view rel, uint32_t hash) const {
-    for (size_t at = Home(hash); slots_[at]; at = (at + 1) & (slots_.size() - 1))
-      if (Same(slots_[at] - 1, rel, hash)) return slots_[at] - 1;
-    return npos;
-  }
+  uint32_t Hash(size_t i) const { return table_->Hash(i); }
+  bool First(size_t i) const { return table_->First(i); }
+  size_t Find(std::wstring_view rel, uint32_t hash) const { return table_->Find(files_, rel, hash); }
 
  private:
-  size_t Home(uint32_t hash) const { return (hash * 2654435769u) >> shift_; }
-  bool Same(size_t pos, std::wstring_view rel, uint32_t hash) const {
-    return hash_[pos] == hash && SameName(files_[pos].rel, rel);
-  }
   const std::vector<SyncEntry>& files_;
-  std::vector<uint32_t> hash_;
-  std::vector<bool> first_;
-  std::vector<uint32_t> slots_;  // 1 + position, 0 when free
-  int shift_ = 32;
+  const FileTable<SyncEntry>* table_;
+  FileTable<SyncEntry> own_;
 };
 
 // Whether the other side has a file's folder, and how it spells it there. Files of one folder
@@ -272,13 +242,12 @@ class Runner {
       : src_(state.source),
         dst_(state.target),
         progress_(progress),
-        srcFiles_(src_.files),
-        dstFiles_(dst_.files),
+        srcFiles_(src_),
+        dstFiles_(dst_),
         srcFolders_(src_.folders),
         dstFolders_(dst_.folders) {
-    size_t block = std::max<size_t>(options.blockSize, kStep);
-    block = (block + kStep - 1) / kStep * kStep;
-    buffer_.resize(block);
+    block_ = std::max<size_t>(options.blockSize, kStep);
+    block_ = (block_ + kStep - 1) / kStep * kStep;
     workers_ = options.workers > 0 ? options.workers : kWorkers;
   }
 
@@ -315,10 +284,11 @@ class Runner {
     }
   }
 
+  // What to do with one file: a copy, or the outcome without one. Most files of a run need no
+  // copy, and the plans of many files wait ahead of the one being reported.
   struct Plan {
     FileOutcome outcome = FileOutcome::Skipped;  // when no copy is needed
-    bool copy = false;
-    CopyJob job;
+    std::unique_ptr<CopyJob> job;                // the copy to make, if any
   };
 
   Plan Decide(const SyncSide& from, const SyncSide& to, const FileIndex& fromFiles,
@@ -341,18 +311,19 @@ class Runner {
         plan.outcome = FileOutcome::UpToDate;
         return plan;
       }
-      plan.job.replace = true;
-      plan.job.target = JoinPath(to.base, t.rel);
-      plan.job.targetDir = JoinPath(to.base, ParentOf(t.rel));
+      plan.job = std::make_unique<CopyJob>();
+      plan.job->replace = true;
+      plan.job->target = JoinPath(to.base, t.rel);
+      plan.job->targetDir = JoinPath(to.base, ParentOf(t.rel));
     } else {
       if (toFolders.Has(e.rel, fromFiles.Hash(i))) return plan;  // a folder of that name is there
       std::wstring_view dir = parents.Spelling();
-      plan.job.target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
-      plan.job.targetDir = JoinPath(to.base, dir);
+      plan.job = std::make_unique<CopyJob>();
+      plan.job->target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
+      plan.job->targetDir = JoinPath(to.base, dir);
     }
-    plan.copy = true;
-    plan.job.source = JoinPath(from.base, e.rel);
-    plan.job.sourceWrite = e.lastWrite;
+    plan.job->source = JoinPath(from.base, e.rel);
+    plan.job->sourceWrite = e.lastWrite;
     return plan;
   }
 
@@ -372,12 +343,12 @@ class Runner {
     size_t copying = 0;  // tickets in ahead
     for (size_t head = 0; head < n; ++head) {
       while (next < n && ahead.size() < kAhead && copying < kCopiesAhead &&
-             !(!ahead.empty() && ahead.back().plan.copy && !ahead.back().ticket)) {
+             !(!ahead.empty() && ahead.back().plan.job && !ahead.back().ticket)) {
         Pending p{next, Decide(from, to, fromFiles, toFiles, toFolders, parents, next), nullptr};
-        if (workers_ > 1 && p.plan.copy && from.files[next].size < kSmallFile) {
-          if (!pool_) pool_ = std::make_unique<CopyPool>(workers_, buffer_.size());
+        if (workers_ > 1 && p.plan.job && from.files[next].size < kSmallFile) {
+          if (!pool_) pool_ = std::make_unique<CopyPool>(workers_, block_);
           if (pool_->Running()) {
-            p.ticket = pool_->Submit(p.plan.job);
+            p.ticket = pool_->Submit(std::move(*p.plan.job));  // the plan keeps marking a copy
             ++copying;
           } else {
             workers_ = 1;  // no thread to be had: the run copies every file itself
@@ -393,14 +364,16 @@ class Runner {
       Pending cur = std::move(ahead.front());
       ahead.pop_front();
       const SyncEntry& e = from.files[cur.index];
-      if (cur.plan.copy) {
+      if (cur.plan.job) {
         FileProgress fp(progress_, src_.root + "\\" + rt::FromWide(e.rel));
         CopyResult r;
         if (cur.ticket) {
           r = cur.ticket->Replay(fp);
           --copying;
         } else {
-          r = CopyOne(cur.plan.job, buffer_, fp);
+          // The block buffer is made for the first copy: most runs copy nothing.
+          if (buffer_.empty()) buffer_.resize(block_);
+          r = CopyOne(*cur.plan.job, buffer_, fp);
         }
         Note(report_, toTarget, e.rel, r.outcome, r.error);
       } else {
@@ -417,6 +390,7 @@ class Runner {
   SyncProgress& progress_;
   FileIndex srcFiles_, dstFiles_;
   FolderSet srcFolders_, dstFolders_;
+  size_t block_ = 0;  // bytes per read and write
   std::vector<char> buffer_;
   int workers_ = 1;
   std::unique_ptr<CopyPool> pool_;  // made when the first small file is to be copied

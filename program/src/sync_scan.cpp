@@ -207,6 +207,7 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
   // Reused lists lose what lies past the new paths.
   folders.resize(folderAt);
   files.resize(fileAt);
+  side.fileTable.Build(side.files);
 }
 
 }  // namespace

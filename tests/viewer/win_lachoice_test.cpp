@@ -706,7 +706,9 @@ TEST_F(Viewer, TheScreenShowsTheRowsTheBlockAndTheCursor) {
   const int dx = client.x - w.left, dy = client.y - w.top;
   const int rowHeight = std::abs(view().Font()->Height());
   // Right of every line's text.
-  auto colour = [&](int row) { return p.At(p.width - dx - 8, dy + (row - 1) * rowHeight + rowHeight / 2); };
+  auto colour = [&](int row) {
+    return p.At(p.width - dx - 8, dy + (row - 1) * rowHeight + rowHeight / 2);
+  };
   const uint32_t blue = 0x0000FF, cyan = 0x00FFFF, white = 0xFFFFFF;
   EXPECT_EQ(colour(1), white);
   EXPECT_EQ(colour(2), white);

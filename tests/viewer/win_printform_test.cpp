@@ -376,8 +376,10 @@ TEST(PreView, TheStoredSizeOnlyWhenBothSidesAreGiven) {
     const char* what;
     int width, height;
   };
-  for (const Case& t : std::vector<Case>{
-           {"no width", 0, 500}, {"no height", 600, 0}, {"neither", 0, 0}, {"below 0", -600, 500}}) {
+  for (const Case& t : std::vector<Case>{{"no width", 0, 500},
+                                         {"no height", 600, 0},
+                                         {"neither", 0, 0},
+                                         {"below 0", -600, 500}}) {
     const RECT r = opened(true, t.width, t.height);
     EXPECT_EQ(r.right - r.left, plain.right - plain.left) << t.what;
     EXPECT_EQ(r.bottom - r.top, plain.bottom - plain.top) << t.what;
@@ -414,7 +416,9 @@ TEST(PreView, ArrowKeysAndTheWheelScrollThePageByPages) {
     qxtest::Pump();  // and goes no further
     return page.ScrollOffset().x == x && page.ScrollOffset().y == y;
   };
-  auto release = [&](int vk) { PostMessageW(surface, WM_KEYUP, static_cast<WPARAM>(vk), 0xC0000001); };
+  auto release = [&](int vk) {
+    PostMessageW(surface, WM_KEYUP, static_cast<WPARAM>(vk), 0xC0000001);
+  };
   auto wheel = [&](HWND h, int delta) {
     PostMessageW(h, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(delta)), 0);
   };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
 
 #include "fail.h"
 #include "rt/dates.h"
@@ -651,7 +652,7 @@ void Table::Flush() {
     // An index that already names the new record (or one past the table's end) holds an entry
     // left from damage. Records that other processes added after this one may be in the
     // indexes already; none is past the table's end.
-    auto stale = [&](uint32_t top) {
+    const std::function<bool(uint32_t)> stale = [&](uint32_t top) {
       RefreshCount();
       return top > count_ || count_ == recno_;
     };
