@@ -455,7 +455,7 @@ TEST_F(RightSle, APasteOrASetTextBringsNoMoreThanTheFieldHolds) {
   SetWindowTextW(h, rt::ToWide(huge).c_str());
   EXPECT_EQ(n->CurrentText(), "123456");
 
-  // Without a picture the field holds its field spec's length; a time field its picture's.
+  // Without a picture the field holds its FieldSpec's length; a time field its picture's.
   n->SetFieldSpec(gui::FieldSpec('N', 10, 2));
   SetWindowTextW(h, rt::ToWide(longer).c_str());
   EXPECT_EQ(n->CurrentText(), longer.substr(0, 10));
