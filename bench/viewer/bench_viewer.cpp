@@ -12,6 +12,7 @@
 // after windows.h
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -160,30 +161,82 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   return 0;
 }
 
-// The re-layout's parts apart: reading every line through the index (a copy of each, and
-// without one), and the re-layout into a sink that drops the bytes.
+// The re-layout's parts apart, each the least of five runs, the document in the cache: the
+// document read in blocks, every line read through the index (a copy of each, and without
+// one), the re-layout into a sink that drops the bytes and into a new file.
 int Phases(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
   qx::viewer::DocumentLines doc;
   if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
   qx::viewer::IndexedLines in(doc);
-  std::string line;
-  size_t bytes = 0;
-  double t0 = Seconds();
-  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
-    if (!in.Read(n, line)) return 1;
-    bytes += line.size();
-  }
-  const double read = Seconds() - t0;
-  std::string scratch;
-  std::string_view view;
-  size_t viewed = 0;
-  t0 = Seconds();
-  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
-    if (!in.View(n, view, scratch)) return 1;
-    viewed += view.size();
-  }
-  const double viewSeconds = Seconds() - t0;
+  auto least = [](auto&& phase) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const double t0 = Seconds();
+      if (!phase()) return -1.0;
+      best = std::min(best, Seconds() - t0);
+    }
+    return best;
+  };
+  std::string block(4u << 20, '\0'), line, scratch;
+  const double blocks = least([&] {
+    for (uint64_t at = 0;;) {
+      OVERLAPPED ov{};
+      ov.Offset = static_cast<DWORD>(at);
+      ov.OffsetHigh = static_cast<DWORD>(at >> 32);
+      DWORD got = 0;
+      if (!ReadFile(doc.Document(), block.data(), static_cast<DWORD>(block.size()), &got, &ov) ||
+          got == 0)
+        return true;
+      at += got;
+    }
+  });
+  const double read = least([&] {
+    for (int64_t n = 1; n <= doc.LenFile(); ++n)
+      if (!in.Read(n, line)) return false;
+    return true;
+  });
+  const double view = least([&] {
+    std::string_view v;
+    for (int64_t n = 1; n <= doc.LenFile(); ++n)
+      if (!in.View(n, v, scratch)) return false;
+    return true;
+  });
+  struct Drop : qx::viewer::ByteSink {
+    bool Write(std::string_view b) override {
+      n += b.size();
+      return true;
+    }
+    bool WriteLine(std::string_view b) override {
+      n += b.size() + 2;
+      return true;
+    }
+    size_t n = 0;
+  } drop;
+  qx::viewer::SheetLayout layout;
+  layout.top = 1;
+  layout.bottom = 3;
+  layout.rows = 40;
+  const double toNothing = least([&] { return qx::viewer::WriteSheets(in, drop, layout).ok; });
+  const double toFile = least([&] {
+    qx::viewer::NewFile file;
+    return file.CreateAt(path + ".phases") == 0 && qx::viewer::WriteSheets(in, file, layout).ok &&
+           file.Finish() == 0;
+  });
+  std::printf(
+      "read_blocks=%.3f read_lines=%.3f view_lines=%.3f sheets_to_nothing=%.3f "
+      "sheets_to_file=%.3f\n",
+      blocks, read, view, toNothing, toFile);
+  return 0;
+}
+
+// bench_viewer <document> sheets <passes>: the re-layout into a sink that drops the bytes, as
+// many times as asked (for the processor time a pass takes).
+int SheetPasses(const std::string& path, int passes) {
+  const size_t slash = path.find_last_of("\\/");
+  qx::viewer::DocumentLines doc;
+  if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
+  qx::viewer::IndexedLines in(doc);
   struct Drop : qx::viewer::ByteSink {
     bool Write(std::string_view b) override {
       n += b.size();
@@ -195,27 +248,15 @@ int Phases(const std::string& path) {
   layout.top = 1;
   layout.bottom = 3;
   layout.rows = 40;
-  t0 = Seconds();
-  qx::viewer::WriteSheets(in, drop, layout);
-  const double toNothing = Seconds() - t0;
-  double toFile = 0;
-  {
-    qx::viewer::NewFile file;
-    if (file.CreateAt(path + ".phases") != 0) return 1;
-    t0 = Seconds();
-    qx::viewer::WriteSheets(in, file, layout);
-    file.Finish();
-    toFile = Seconds() - t0;
-  }
-  std::printf(
-      "read_lines=%.3f view_lines=%.3f sheets_to_nothing=%.3f sheets_to_file=%.3f bytes=%zu "
-      "viewed=%zu out=%zu\n",
-      read, viewSeconds, toNothing, toFile, bytes, viewed, drop.n);
+  for (int i = 0; i < passes; ++i)
+    if (!qx::viewer::WriteSheets(in, drop, layout).ok) return 1;
+  std::printf("bytes=%zu\n", drop.n);
   return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[2]) == "phases") return Phases(argv[1]);
+  if (argc == 4 && std::string(argv[2]) == "sheets") return SheetPasses(argv[1], std::atoi(argv[3]));
   if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "copy") return CopyReplace(argv[1]);
   if ((argc == 3 || argc == 6) && std::string(argv[2]) == "relayout")
