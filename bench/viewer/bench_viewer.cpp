@@ -54,12 +54,52 @@ double PeakMiB() {
   return static_cast<double>(c.PeakWorkingSetSize) / (1 << 20);
 }
 
-// The process's private memory now (what it has committed), MiB.
-double PrivateMiB() {
+// The most memory the process holds while it is sampled, every 5 ms in a thread of its own:
+// its working set and its private (committed) memory, MiB.
+class MemorySampler {
+ public:
+  MemorySampler() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    Sample();
+    thread_ = CreateThread(nullptr, 0, &MemorySampler::Main, this, 0, nullptr);
+  }
+  ~MemorySampler() { Stop(); }
+  void Stop() {
+    if (!thread_) return;
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(stop_);
+    thread_ = nullptr;
+    Sample();
+  }
+  double WorkingSetMiB() const { return static_cast<double>(workingSet_) / (1 << 20); }
+  double PrivateMiB() const { return static_cast<double>(private_) / (1 << 20); }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    auto* s = static_cast<MemorySampler*>(self);
+    while (WaitForSingleObject(s->stop_, 5) == WAIT_TIMEOUT) s->Sample();
+    return 0;
+  }
+  void Sample() {
+    PROCESS_MEMORY_COUNTERS c{};
+    c.cb = sizeof c;
+    GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+    workingSet_ = std::max<size_t>(workingSet_, c.WorkingSetSize);
+    private_ = std::max<size_t>(private_, c.PagefileUsage);
+  }
+  HANDLE stop_;
+  HANDLE thread_ = nullptr;
+  size_t workingSet_ = 0, private_ = 0;
+};
+
+// The process's memory now: its working set and its private memory, MiB.
+void MemoryNow(double& workingSet, double& privateMiB) {
   PROCESS_MEMORY_COUNTERS c{};
   c.cb = sizeof c;
   GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
-  return static_cast<double>(c.PagefileUsage) / (1 << 20);
+  workingSet = static_cast<double>(c.WorkingSetSize) / (1 << 20);
+  privateMiB = static_cast<double>(c.PagefileUsage) / (1 << 20);
 }
 
 }  // namespace
@@ -116,7 +156,9 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   if (!doc.PodMas(name, dir)) return 1;
   const double index = Seconds() - t0;
   const int64_t before = doc.LenFile();
-  const double privateBefore = PrivateMiB(), peakBefore = PeakMiB();
+  const double peakBefore = PeakMiB();
+  double workingSetBefore = 0, privateBefore = 0;
+  MemoryNow(workingSetBefore, privateBefore);
   qx::viewer::SheetLayout layout;
   layout.top = top;
   layout.bottom = bottom;
@@ -134,11 +176,13 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
     if (&at != &t0 && at == 0) at = Seconds();
     return 0;
   });
+  MemorySampler sampler;
   t0 = Seconds();
   const double start = t0;
   qx::viewer::RelayoutRun run =
       qx::viewer::RelayoutDocument(in, path, doc.Stamp(), layout, [&] { doc.CloseFile(); });
   const double end = Seconds(), relayout = end - start;
+  sampler.Stop();
   rt::seams::SetFileFault({});
   const double flush = closed - flushed;
   const double peak = PeakMiB();
@@ -153,11 +197,12 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   std::printf(
       "relayout=%.3f before_writing=%.3f writing=%.3f flush=%.3f check=%.3f replace=%.3f "
       "reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld "
-      "peak_before_mib=%.1f peak_mib=%.1f private_before_mib=%.1f\n",
+      "peak_before_mib=%.1f peak_mib=%.1f working_set_before_mib=%.1f "
+      "working_set_relayout_mib=%.1f private_before_mib=%.1f private_relayout_mib=%.1f\n",
       relayout, created - start, flushed - created, flush, replacing - closed, end - replacing,
       reindex, index, static_cast<long long>(run.sheets),
       static_cast<long long>(before), static_cast<long long>(doc.LenFile()), peakBefore, peak,
-      privateBefore);
+      workingSetBefore, sampler.WorkingSetMiB(), privateBefore, sampler.PrivateMiB());
   return 0;
 }
 
