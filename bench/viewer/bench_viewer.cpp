@@ -12,6 +12,7 @@
 // after windows.h
 #include <psapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -53,12 +54,52 @@ double PeakMiB() {
   return static_cast<double>(c.PeakWorkingSetSize) / (1 << 20);
 }
 
-// The process's private memory now (what it has committed), MiB.
-double PrivateMiB() {
+// The most memory the process holds while it is sampled, every 5 ms in a thread of its own:
+// its working set and its private (committed) memory, MiB.
+class MemorySampler {
+ public:
+  MemorySampler() : stop_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    Sample();
+    thread_ = CreateThread(nullptr, 0, &MemorySampler::Main, this, 0, nullptr);
+  }
+  ~MemorySampler() { Stop(); }
+  void Stop() {
+    if (!thread_) return;
+    SetEvent(stop_);
+    WaitForSingleObject(thread_, INFINITE);
+    CloseHandle(thread_);
+    CloseHandle(stop_);
+    thread_ = nullptr;
+    Sample();
+  }
+  double WorkingSetMiB() const { return static_cast<double>(workingSet_) / (1 << 20); }
+  double PrivateMiB() const { return static_cast<double>(private_) / (1 << 20); }
+
+ private:
+  static DWORD WINAPI Main(void* self) {
+    auto* s = static_cast<MemorySampler*>(self);
+    while (WaitForSingleObject(s->stop_, 5) == WAIT_TIMEOUT) s->Sample();
+    return 0;
+  }
+  void Sample() {
+    PROCESS_MEMORY_COUNTERS c{};
+    c.cb = sizeof c;
+    GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
+    workingSet_ = std::max<size_t>(workingSet_, c.WorkingSetSize);
+    private_ = std::max<size_t>(private_, c.PagefileUsage);
+  }
+  HANDLE stop_;
+  HANDLE thread_ = nullptr;
+  size_t workingSet_ = 0, private_ = 0;
+};
+
+// The process's memory now: its working set and its private memory, MiB.
+void MemoryNow(double& workingSet, double& privateMiB) {
   PROCESS_MEMORY_COUNTERS c{};
   c.cb = sizeof c;
   GetProcessMemoryInfo(GetCurrentProcess(), &c, sizeof c);
-  return static_cast<double>(c.PagefileUsage) / (1 << 20);
+  workingSet = static_cast<double>(c.WorkingSetSize) / (1 << 20);
+  privateMiB = static_cast<double>(c.PagefileUsage) / (1 << 20);
 }
 
 }  // namespace
@@ -115,7 +156,9 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   if (!doc.PodMas(name, dir)) return 1;
   const double index = Seconds() - t0;
   const int64_t before = doc.LenFile();
-  const double privateBefore = PrivateMiB(), peakBefore = PeakMiB();
+  const double peakBefore = PeakMiB();
+  double workingSetBefore = 0, privateBefore = 0;
+  MemoryNow(workingSetBefore, privateBefore);
   qx::viewer::SheetLayout layout;
   layout.top = top;
   layout.bottom = bottom;
@@ -133,11 +176,13 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
     if (&at != &t0 && at == 0) at = Seconds();
     return 0;
   });
+  MemorySampler sampler;
   t0 = Seconds();
   const double start = t0;
   qx::viewer::RelayoutRun run =
       qx::viewer::RelayoutDocument(in, path, doc.Stamp(), layout, [&] { doc.CloseFile(); });
   const double end = Seconds(), relayout = end - start;
+  sampler.Stop();
   rt::seams::SetFileFault({});
   const double flush = closed - flushed;
   const double peak = PeakMiB();
@@ -152,38 +197,91 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   std::printf(
       "relayout=%.3f before_writing=%.3f writing=%.3f flush=%.3f check=%.3f replace=%.3f "
       "reindex=%.3f index=%.3f sheets=%lld lines_before=%lld lines=%lld "
-      "peak_before_mib=%.1f peak_mib=%.1f private_before_mib=%.1f\n",
+      "peak_before_mib=%.1f peak_mib=%.1f working_set_before_mib=%.1f "
+      "working_set_relayout_mib=%.1f private_before_mib=%.1f private_relayout_mib=%.1f\n",
       relayout, created - start, flushed - created, flush, replacing - closed, end - replacing,
       reindex, index, static_cast<long long>(run.sheets),
       static_cast<long long>(before), static_cast<long long>(doc.LenFile()), peakBefore, peak,
-      privateBefore);
+      workingSetBefore, sampler.WorkingSetMiB(), privateBefore, sampler.PrivateMiB());
   return 0;
 }
 
-// The re-layout's parts apart: reading every line through the index (a copy of each, and
-// without one), and the re-layout into a sink that drops the bytes.
+// The re-layout's parts apart, each the least of five runs, the document in the cache: the
+// document read in blocks, every line read through the index (a copy of each, and without
+// one), the re-layout into a sink that drops the bytes and into a new file.
 int Phases(const std::string& path) {
   const size_t slash = path.find_last_of("\\/");
   qx::viewer::DocumentLines doc;
   if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
   qx::viewer::IndexedLines in(doc);
-  std::string line;
-  size_t bytes = 0;
-  double t0 = Seconds();
-  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
-    if (!in.Read(n, line)) return 1;
-    bytes += line.size();
-  }
-  const double read = Seconds() - t0;
-  std::string scratch;
-  std::string_view view;
-  size_t viewed = 0;
-  t0 = Seconds();
-  for (int64_t n = 1; n <= doc.LenFile(); ++n) {
-    if (!in.View(n, view, scratch)) return 1;
-    viewed += view.size();
-  }
-  const double viewSeconds = Seconds() - t0;
+  auto least = [](auto&& phase) {
+    double best = 1e9;
+    for (int i = 0; i < 5; ++i) {
+      const double t0 = Seconds();
+      if (!phase()) return -1.0;
+      best = std::min(best, Seconds() - t0);
+    }
+    return best;
+  };
+  std::string block(4u << 20, '\0'), line, scratch;
+  const double blocks = least([&] {
+    for (uint64_t at = 0;;) {
+      OVERLAPPED ov{};
+      ov.Offset = static_cast<DWORD>(at);
+      ov.OffsetHigh = static_cast<DWORD>(at >> 32);
+      DWORD got = 0;
+      if (!ReadFile(doc.Document(), block.data(), static_cast<DWORD>(block.size()), &got, &ov) ||
+          got == 0)
+        return true;
+      at += got;
+    }
+  });
+  const double read = least([&] {
+    for (int64_t n = 1; n <= doc.LenFile(); ++n)
+      if (!in.Read(n, line)) return false;
+    return true;
+  });
+  const double view = least([&] {
+    std::string_view v;
+    for (int64_t n = 1; n <= doc.LenFile(); ++n)
+      if (!in.View(n, v, scratch)) return false;
+    return true;
+  });
+  struct Drop : qx::viewer::ByteSink {
+    bool Write(std::string_view b) override {
+      n += b.size();
+      return true;
+    }
+    bool WriteLine(std::string_view b) override {
+      n += b.size() + 2;
+      return true;
+    }
+    size_t n = 0;
+  } drop;
+  qx::viewer::SheetLayout layout;
+  layout.top = 1;
+  layout.bottom = 3;
+  layout.rows = 40;
+  const double toNothing = least([&] { return qx::viewer::WriteSheets(in, drop, layout).ok; });
+  const double toFile = least([&] {
+    qx::viewer::NewFile file;
+    return file.CreateAt(path + ".phases") == 0 && qx::viewer::WriteSheets(in, file, layout).ok &&
+           file.Finish() == 0;
+  });
+  std::printf(
+      "read_blocks=%.3f read_lines=%.3f view_lines=%.3f sheets_to_nothing=%.3f "
+      "sheets_to_file=%.3f\n",
+      blocks, read, view, toNothing, toFile);
+  return 0;
+}
+
+// bench_viewer <document> sheets <passes>: the re-layout into a sink that drops the bytes, as
+// many times as asked (for the processor time a pass takes).
+int SheetPasses(const std::string& path, int passes) {
+  const size_t slash = path.find_last_of("\\/");
+  qx::viewer::DocumentLines doc;
+  if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
+  qx::viewer::IndexedLines in(doc);
   struct Drop : qx::viewer::ByteSink {
     bool Write(std::string_view b) override {
       n += b.size();
@@ -195,27 +293,15 @@ int Phases(const std::string& path) {
   layout.top = 1;
   layout.bottom = 3;
   layout.rows = 40;
-  t0 = Seconds();
-  qx::viewer::WriteSheets(in, drop, layout);
-  const double toNothing = Seconds() - t0;
-  double toFile = 0;
-  {
-    qx::viewer::NewFile file;
-    if (file.CreateAt(path + ".phases") != 0) return 1;
-    t0 = Seconds();
-    qx::viewer::WriteSheets(in, file, layout);
-    file.Finish();
-    toFile = Seconds() - t0;
-  }
-  std::printf(
-      "read_lines=%.3f view_lines=%.3f sheets_to_nothing=%.3f sheets_to_file=%.3f bytes=%zu "
-      "viewed=%zu out=%zu\n",
-      read, viewSeconds, toNothing, toFile, bytes, viewed, drop.n);
+  for (int i = 0; i < passes; ++i)
+    if (!qx::viewer::WriteSheets(in, drop, layout).ok) return 1;
+  std::printf("bytes=%zu\n", drop.n);
   return 0;
 }
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[2]) == "phases") return Phases(argv[1]);
+  if (argc == 4 && std::string(argv[2]) == "sheets") return SheetPasses(argv[1], std::atoi(argv[3]));
   if (argc == 3 && std::string(argv[2]) == "read") return ReadOnly(argv[1]);
   if (argc == 3 && std::string(argv[2]) == "copy") return CopyReplace(argv[1]);
   if ((argc == 3 || argc == 6) && std::string(argv[2]) == "relayout")

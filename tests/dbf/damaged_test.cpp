@@ -266,26 +266,18 @@ TEST_F(Damaged, WalksOverAnIndexInStepAnswerWithoutError) {
   hidden.erase(hidden.begin() + 74);
   hidden.erase(hidden.begin());
   hidden.pop_back();
-  // Keys that sort after every other: each record met moves to the end.
-  auto moveToEnd = [] {
-    std::vector<uint32_t> recs;
-    bool ok = rt::DbGoTop();
-    for (size_t guard = 0; ok && !rt::Eof() && guard <= 3 * kRecords; ++guard) {
-      recs.push_back(rt::RecNo());
-      ok = rt::FieldPut(1, Value("z" + std::to_string(recs.size()))) && rt::DbSkip(1);
-    }
-    EXPECT_TRUE(ok) << rt::DbLastError().description;
-    return recs;
-  };
-  auto numbering = [] {
-    std::vector<uint32_t> recs;
-    bool ok = rt::DbGoTop();
-    for (size_t guard = 0; ok && !rt::Eof() && guard <= 3 * kRecords; ++guard) {
-      recs.push_back(rt::RecNo());
-      ok = rt::FieldPut(2, Value(int(recs.size()))) && rt::DbSkip(1);
-    }
-    EXPECT_TRUE(ok) << rt::DbLastError().description;
-    return recs;
+  // A walk from the top that writes field pos of each record it meets (value(n) into the n-th).
+  auto writing = [](int pos, std::function<Value(size_t)> value) {
+    return [=] {
+      std::vector<uint32_t> recs;
+      bool ok = rt::DbGoTop();
+      for (size_t guard = 0; ok && !rt::Eof() && guard <= 3 * kRecords; ++guard) {
+        recs.push_back(rt::RecNo());
+        ok = rt::FieldPut(pos, value(recs.size())) && rt::DbSkip(1);
+      }
+      EXPECT_TRUE(ok) << rt::DbLastError().description;
+      return recs;
+    };
   };
 
   struct Case {
@@ -330,8 +322,11 @@ TEST_F(Damaged, WalksOverAnIndexInStepAnswerWithoutError) {
          });
        },
        from(4)},
-      {"a walk that writes a field outside the key", dbf_, false, numbering, from(1)},
-      {"a walk that moves each record to the end", dbf_, false, moveToEnd, {1}},
+      {"a walk that writes a field outside the key", dbf_, false,
+       writing(2, [](size_t n) { return Value(int(n)); }), from(1)},
+      // Keys that sort after every other: the record met moves to the end, and the walk ends.
+      {"a walk that moves each record to the end", dbf_, false,
+       writing(1, [](size_t n) { return Value("z" + std::to_string(n)); }), {1}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), c.dbf));

@@ -287,12 +287,34 @@ bool IndexedLines::View(int64_t n, std::string_view& line, std::string& scratch)
   return true;
 }
 
+namespace {
+
+// Decodes a block of records of one layout; answers how many decoded before the first that
+// does not (all of them when all do). The layout a constant, each field's loop is unrolled.
+template <int OffsetDigits, int LengthDigits>
+int64_t DecodeRecords(const char* records, int64_t count, uint64_t* offsets, uint32_t* lengths) {
+  constexpr RecordLayout layout{OffsetDigits, LengthDigits};
+  for (int64_t i = 0; i < count; ++i) {
+    uint64_t offset = 0, length = 0;
+    if (!GetRecord(records + i * layout.Size(), layout, offset, length)) return i;
+    offsets[i] = offset;
+    lengths[i] = static_cast<uint32_t>(length);
+  }
+  return count;
+}
+
+}  // namespace
+
 bool IndexedLines::SpanOf(int64_t n, LineSpan& span) {
-  LineIndex& index = doc_.Index();
-  const RecordLayout& layout = index.Layout();
-  const int size = layout.Size();
   if (n < recordFirst_ || n >= recordFirst_ + recordCount_) {
-    if (!records_) records_.reset(new char[kRecordBlock * kWideRecord.Size()]);
+    LineIndex& index = doc_.Index();
+    const RecordLayout& layout = index.Layout();
+    const int size = layout.Size();
+    if (!records_) {
+      records_.reset(new char[kRecordBlock * kWideRecord.Size()]);
+      offsets_.reset(new uint64_t[kRecordBlock]);
+      lengths_.reset(new uint32_t[kRecordBlock]);
+    }
     recordFirst_ = 0;
     const int64_t count = std::min<int64_t>(kRecordBlock, index.Count() - n + 1);
     if (count < 1) return false;
@@ -301,14 +323,22 @@ bool IndexedLines::SpanOf(int64_t n, LineSpan& span) {
                 records_.get(), static_cast<size_t>(count * size), got) ||
         got != static_cast<size_t>(count * size))
       return false;
+    if (layout.offsetDigits == kNarrowRecord.offsetDigits &&
+        layout.lengthDigits == kNarrowRecord.lengthDigits) {
+      recordGood_ = DecodeRecords<kNarrowRecord.offsetDigits, kNarrowRecord.lengthDigits>(
+          records_.get(), count, offsets_.get(), lengths_.get());
+    } else {
+      recordGood_ = DecodeRecords<kWideRecord.offsetDigits, kWideRecord.lengthDigits>(
+          records_.get(), count, offsets_.get(), lengths_.get());
+    }
     recordFirst_ = n;
     recordCount_ = count;
   }
-  const char* rec = records_.get() + (n - recordFirst_) * size;
-  uint64_t offset = 0, length = 0;
-  if (!GetRecord(rec, layout, offset, length)) return false;
-  span.offset = offset;
-  span.length = static_cast<uint32_t>(length);
+  // A record that does not decode fails its own line only.
+  const int64_t i = n - recordFirst_;
+  if (i >= recordGood_) return false;
+  span.offset = offsets_[i];
+  span.length = lengths_[i];
   return true;
 }
 

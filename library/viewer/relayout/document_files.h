@@ -37,8 +37,11 @@ class IndexedLines : public LineSource {
   class ReadAhead;
   DocumentLines& doc_;
   std::unique_ptr<char[]> records_;
+  std::unique_ptr<uint64_t[]> offsets_;  // the records held, decoded
+  std::unique_ptr<uint32_t[]> lengths_;
   int64_t recordFirst_ = 0;  // line of the first record held; 0: none
   int64_t recordCount_ = 0;
+  int64_t recordGood_ = 0;   // of them, the ones before the first that does not decode
   std::unique_ptr<char[]> block_;  // the block in use (and room for a line carried over)
   std::unique_ptr<char[]> ahead_;  // the next one, read meanwhile
   std::unique_ptr<char[]> long_;   // a line longer than a block
