@@ -1,6 +1,6 @@
 #ifndef QUARNEX_CORE_IDS_H
 #define QUARNEX_CORE_IDS_H
-// Ids of the core dialogs' controls, shared by core.rc and the code.
+// Ids of the core dialogs' controls, shared by quarnex.rc and the code.
 
 // The yes/no question YESNO.
 #define IDC_YESNO_TEXT 100

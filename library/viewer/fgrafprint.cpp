@@ -9,7 +9,7 @@
 #include "rt/numbers.h"
 #include "viewer/form/page_layout.h"
 #include "viewer/form/sheet_print.h"
-#include "viewer/form/sheets.h"
+#include "viewer/form/page_sheets.h"
 
 // ---- FGPrinter ------------------------------------------------------------------------------
 

@@ -10,7 +10,7 @@
 #include "quarnex/preview.h"
 #include "rt/codepage.h"
 #include "rt/numbers.h"
-#include "viewer/form/sheets.h"
+#include "viewer/form/page_sheets.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "viewer/search/text_search.h"
 #include "viewer/settings/ini_settings_file.h"
 #include "viewer/settings/print_settings.h"
-#include "viewer/viewerwin/viewer_rules.h"
+#include "viewer/geometry/viewer_geometry.h"
 #include "viewer_ids.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "quarnex/system.h"
 #include "quarnex/toolbarmenu.h"
 #include "rt/numbers.h"
-#include "viewer/viewerwin/viewer_rules.h"
+#include "viewer/geometry/viewer_geometry.h"
 
 PreView::PreView() = default;
 PreView::~PreView() = default;

@@ -1,7 +1,7 @@
 #include "quarnex/printform.h"
 
 #include "quarnex/fgrafprint.h"
-#include "viewer/form/sheets.h"
+#include "viewer/form/page_sheets.h"
 
 bool lPaintPageView = true;
 

@@ -2,7 +2,7 @@
 
 #include "viewer/docview/line_index.h"
 #include "viewer/relayout/document_files.h"
-#include "viewer/relayout/sheets.h"
+#include "viewer/relayout/sheet_layout.h"
 
 extern "C" QX_API bool ReWriteS(ViewerLink& viewer, HANDLE, const std::string& newFile,
                                 int32_t top, int32_t bottom, int32_t rows,

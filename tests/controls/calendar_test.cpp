@@ -14,7 +14,7 @@
 #include "gui/recorder.h"
 #include "quarnex/dates.h"
 #include "quarnex/zarncalendar.h"
-#include "quarnex/zarndatesle.h"
+#include "quarnex/monthdates.h"
 #include "rt/dates.h"
 
 namespace {

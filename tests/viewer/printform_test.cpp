@@ -15,7 +15,7 @@
 #include "viewer/form/page_layout.h"
 #include "viewer/form/page_paint.h"
 #include "viewer/form/sheet_print.h"
-#include "viewer/form/sheets.h"
+#include "viewer/form/page_sheets.h"
 
 using namespace qx::viewer;
 

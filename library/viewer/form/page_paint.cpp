@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "viewer/form/sheets.h"
+#include "viewer/form/page_sheets.h"
 
 namespace qx::viewer {
 

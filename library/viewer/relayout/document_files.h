@@ -11,7 +11,7 @@
 
 #include "viewer/docview/line_index.h"
 #include "viewer/relayout/page_file.h"
-#include "viewer/relayout/sheets.h"
+#include "viewer/relayout/sheet_layout.h"
 #include "viewer/relayout/streams.h"
 
 namespace qx::viewer {

@@ -1,4 +1,4 @@
-#include "viewer/form/sheets.h"
+#include "viewer/form/page_sheets.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "viewer/viewerwin/viewer_rules.h"
+#include "viewer/geometry/viewer_geometry.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The viewer window's rules: the ruler, the scroll bars' moves and the restored size.
-#include "viewer/viewerwin/viewer_rules.h"
+#include "viewer/geometry/viewer_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@ using qx::viewer::Rect;
 using qx::viewer::RestoredPlace;
 using qx::viewer::ScrollMove;
 
-TEST(ViewerRules, TheRulerOfFourHundredColumns) {
+TEST(ViewerGeometry, TheRulerOfFourHundredColumns) {
   const std::string r = qx::viewer::Ruler400();
   ASSERT_EQ(r.size(), 400u);
   EXPECT_EQ(r.substr(0, 20), "1.......10........20");
@@ -23,7 +23,7 @@ TEST(ViewerRules, TheRulerOfFourHundredColumns) {
   EXPECT_EQ(std::count(r.begin(), r.end(), '.'), 400 - 1 - 9 * 2 - 31 * 3);
 }
 
-TEST(ViewerRules, TheVerticalBarIsAPercentageOfTheDocument) {
+TEST(ViewerGeometry, TheVerticalBarIsAPercentageOfTheDocument) {
   struct Case {
     int code, position;
     int64_t lenFile;
@@ -51,7 +51,7 @@ TEST(ViewerRules, TheVerticalBarIsAPercentageOfTheDocument) {
   }
 }
 
-TEST(ViewerRules, TheHorizontalBarStepsByEightColumns) {
+TEST(ViewerGeometry, TheHorizontalBarStepsByEightColumns) {
   struct Case {
     int code, position;
     ScrollMove::Kind kind;
@@ -72,7 +72,7 @@ TEST(ViewerRules, TheHorizontalBarStepsByEightColumns) {
   }
 }
 
-TEST(ViewerRules, ASavedSizeIsCentredOnTheParentOrTheScreen) {
+TEST(ViewerGeometry, ASavedSizeIsCentredOnTheParentOrTheScreen) {
   struct Case {
     const char* what;
     int w, h;

@@ -18,7 +18,7 @@
 #include "relayout_support.h"
 #include "rt/codepage.h"
 #include "rt/settings.h"
-#include "viewer/relayout/sheets.h"
+#include "viewer/relayout/sheet_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "quarnex/zarndatesle.h"
+#include "quarnex/monthdates.h"
 
 #include "controls/calendar/month.h"
 #include "rt/dates.h"

@@ -1,4 +1,4 @@
-#include "viewer/relayout/sheets.h"
+#include "viewer/relayout/sheet_layout.h"
 
 #include <algorithm>
 #include <cstring>
