@@ -34,16 +34,10 @@ qxtest::ClockScope At(int y, int m, int d) {
   return qxtest::ClockScope(rt::seams::Clock{rt::JulianDay(y, m, d), 12 * 3600.0});
 }
 
-// The locale's first day of the week, for the length of a scope.
-class Locale {
- public:
-  explicit Locale(std::string answer)
-      : old_(rt::seams::SetFirstDayOfWeek([answer] { return answer; })) {}
-  ~Locale() { rt::seams::SetFirstDayOfWeek(std::move(old_)); }
-
- private:
-  rt::seams::FirstDayHook old_;
-};
+// The locale's first day of the week, for the length of the answer's scope.
+rt::Seam<rt::seams::FirstDayHook>::Scope Locale(std::string answer) {
+  return rt::seams::FirstDaySeam().Install([answer] { return answer; });
+}
 
 // An owner that takes the calendar's date and counts the requests to close, staying open.
 class Host : public gui::DialogWindow, public ZarnCalendarOwner {
@@ -138,7 +132,7 @@ std::string TextOf(HWND h) {
 
 TEST(CalendarWindow, TheYearEditTakesATypedYearOnEnterAndGoes) {
   auto clock = At(2024, 5, 17);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   ASSERT_EQ(Iso(f.cal->CurrentDate()), "20240517");
   const RECT year = f.cal->YearArea();
@@ -200,7 +194,7 @@ TEST(CalendarWindow, TheYearEditTakesATypedYearOnEnterAndGoes) {
 
 TEST(CalendarWindow, AYearThatIsNoNumberOrOutOfRangeChangesNothing) {
   auto clock = At(2024, 5, 17);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   for (const char* typed : {"20x0", "3000"}) {
     f.cal->EditYear();
@@ -217,7 +211,7 @@ TEST(CalendarWindow, AYearThatIsNoNumberOrOutOfRangeChangesNothing) {
 
 TEST(CalendarWindow, EnterDoubleClickAndEscEndingsReachTheOwner) {
   auto clock = At(2024, 5, 17);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
 
   qxtest::PressEnter(f.h);
@@ -250,7 +244,7 @@ TEST(CalendarWindow, EnterDoubleClickAndEscEndingsReachTheOwner) {
 
 TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
   auto clock = At(2024, 12, 30);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   const int paints = f.cal->paints;
   ASSERT_GT(paints, 0);
@@ -292,7 +286,7 @@ TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
 
 TEST(CalendarWindow, TheMonthMenuOpensUnderTheMonthNameAndPicksAMonth) {
   auto clock = At(2024, 5, 31);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   const RECT month = f.cal->MonthArea();
   ASSERT_GT(month.right, month.left);
@@ -364,7 +358,7 @@ class DateFormat {
 
 TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay) {
   auto clock = At(2025, 3, 3);
-  Locale sunday("6");
+  auto sunday = Locale("6");
   DateFormat format("DD.MM.YY", 1950);
   Form form;
   form.edit->SetTextValue("17.05.24");
@@ -433,7 +427,7 @@ TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay)
 
 TEST(CalendarDialog, EscLeavesTheChoiceEmptyAndAnEmptyEditStartsOnToday) {
   auto clock = At(2025, 3, 3);
-  Locale monday("0");
+  auto monday = Locale("0");
   Form form;
   form.edit->LALIGNCALENDARLEFT = false;
   auto dlg = make_shared<ScriptedDialog>();
@@ -457,7 +451,7 @@ TEST(CalendarDialog, EscLeavesTheChoiceEmptyAndAnEmptyEditStartsOnToday) {
 
 TEST(DateSleEdit, ButtonSpaceAndF4AndTheReadOnlyCase) {
   auto clock = At(2025, 3, 3);
-  Locale wednesday("2");
+  auto wednesday = Locale("2");
   Form form;
   DateSle& e = *form.edit;
   // The calendar button: 26 pixels at the right end, the edit narrowed by 25.

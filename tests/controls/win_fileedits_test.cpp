@@ -198,16 +198,9 @@ TEST_F(Edits, ASearchEditCallsItsOwnersSearch) {
 }
 
 // The monotonic clock stands where the test puts it.
-class TickScope {
- public:
+struct Ticks {
   double now = 1000;
-  TickScope() {
-    old_ = qx::seams::SetTicks([this] { return now; });
-  }
-  ~TickScope() { qx::seams::SetTicks(std::move(old_)); }
-
- private:
-  qx::seams::TicksHook old_;
+  rt::Seam<qx::seams::TicksHook>::Scope installed{qx::seams::TicksSeam(), [this] { return now; }};
 };
 
 class CountedTimer : public TimerSLE {
@@ -220,7 +213,7 @@ class CountedTimer : public TimerSLE {
 };
 
 TEST_F(Edits, TheStopwatchCountsOnTheMonotonicClock) {
-  TickScope clock;
+  Ticks clock;
   qxtest::ClockScope wall({rt::JulianDay(2025, 1, 15), 23 * 3600 + 59 * 60 + 50.0});
   auto t = Edit<CountedTimer>();
   t->Interval(60000);  // no real tick during the test

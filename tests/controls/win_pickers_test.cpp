@@ -45,49 +45,35 @@ class Host : public gui::DialogWindow {
 };
 
 // The pickers answer from a script and record what they were given.
-struct FakeCalc {
+struct CalcScript {
   std::vector<std::string> starts;
   std::string answer;
-  qx::seams::CalcPickerHook old;
-  FakeCalc() {
-    old = qx::seams::SetCalcPicker([this](rightSle&, const std::string& start) {
-      starts.push_back(start);
-      return answer;
-    });
-  }
-  ~FakeCalc() { qx::seams::SetCalcPicker(std::move(old)); }
+  rt::Seam<qx::seams::CalcPickerHook>::Scope installed{
+      qx::seams::CalcPickerSeam(), [this](rightSle&, const std::string& start) {
+        starts.push_back(start);
+        return answer;
+      }};
 };
 
-struct FakeCalendar {
+struct CalendarScript {
   int calls = 0;
   DWORD firstDay = 0;  // the edit's first day of the week when the calendar opened
   rt::Date answer;
   std::function<void()> during;
-  qx::seams::CalendarPickerHook old;
-  FakeCalendar() {
-    old = qx::seams::SetCalendarPicker([this](rightSle& e) {
-      ++calls;
-      firstDay = e.FirstDayoftheweek;
-      if (during) during();
-      return answer;
-    });
-  }
-  ~FakeCalendar() { qx::seams::SetCalendarPicker(std::move(old)); }
+  rt::Seam<qx::seams::CalendarPickerHook>::Scope installed{qx::seams::CalendarPickerSeam(),
+                                                           [this](rightSle& e) {
+                                                             ++calls;
+                                                             firstDay = e.FirstDayoftheweek;
+                                                             if (during) during();
+                                                             return answer;
+                                                           }};
 };
 
-// The locale's first day of the week is what the test says, for the length of a scope.
-class LocaleFirstDay {
- public:
-  explicit LocaleFirstDay(std::string answer)
-      : answer_(std::move(answer)), old_(rt::seams::SetFirstDayOfWeek([this] { return answer_; })) {}
-  ~LocaleFirstDay() { rt::seams::SetFirstDayOfWeek(std::move(old_)); }
-  LocaleFirstDay(const LocaleFirstDay&) = delete;
-  LocaleFirstDay& operator=(const LocaleFirstDay&) = delete;
-  void Set(std::string answer) { answer_ = std::move(answer); }
-
- private:
-  std::string answer_;
-  rt::seams::FirstDayHook old_;
+// The locale's first day of the week is what the test says.
+struct LocaleFirstDay {
+  std::string answer;
+  rt::Seam<rt::seams::FirstDayHook>::Scope installed{rt::seams::FirstDaySeam(),
+                                                     [this] { return answer; }};
 };
 
 class Pickers : public ::testing::Test {
@@ -199,7 +185,7 @@ TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
       {"too wide for the field", "999.99", "1234.5", " 12.50", 1},
   };
   for (const Case& c : cases) {
-    FakeCalc calc;
+    CalcScript calc;
     calc.answer = c.answer;
     auto e = Edit(gui::FieldSpec('N', 0, 2, c.picture));
     e->SetValue(rt::Value(12.5));
@@ -219,8 +205,8 @@ TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
 }
 
 TEST_F(Pickers, AReadOnlyEditOpensNoPicker) {
-  FakeCalc calc;
-  FakeCalendar cal;
+  CalcScript calc;
+  CalendarScript cal;
   calc.answer = "5";
   cal.answer = rt::MakeDate(2024, 5, 1);
   auto n = Edit(gui::FieldSpec('N', 0, 2, "999.99"));
@@ -237,9 +223,9 @@ TEST_F(Pickers, AReadOnlyEditOpensNoPicker) {
 }
 
 TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
-  FakeCalendar cal;
+  CalendarScript cal;
   auto e = Edit(gui::FieldSpec('D'));
-  LocaleFirstDay day("0");
+  LocaleFirstDay day{"0"};
   // The dialog may change the date format; the caller's is back before the date is written.
   cal.during = [] { rt::SetDateFormat("MM/DD/YYYY"); };
   cal.answer = rt::MakeDate(2024, 12, 31);
@@ -253,7 +239,7 @@ TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
   EXPECT_EQ(GetFocus(), e->Handle());
 
   // Nothing chosen: nothing changes. The first day stays what it was resolved to.
-  day.Set("6");
+  day.answer = "6";
   cal.answer = rt::Date{};
   e->SetValueChanged(false);
   e->ShowCalendar();
@@ -263,20 +249,20 @@ TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
 
   // A locale answer outside the week, and a first day set out of range, give Monday.
   auto f = Edit(gui::FieldSpec('D'), 30);
-  day.Set("9");
+  day.answer = "9";
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 2u);
   f->FirstDayoftheweek = 0;
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 2u);
-  day.Set("6");
+  day.answer = "6";
   f->FirstDayoftheweek = 99;
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 1u) << "Sunday";
 }
 
 TEST_F(Pickers, DoubleAsTodayEntersTodayUnlessTheButtonAsks) {
-  FakeCalendar cal;
+  CalendarScript cal;
   cal.answer = rt::MakeDate(2024, 3, 8);
   qxtest::ClockScope clock({rt::JulianDay(2025, 1, 15), 12 * 3600.0});
   auto e = Edit(gui::FieldSpec('D'));
@@ -324,7 +310,7 @@ TEST_F(Pickers, KeypadPlusAndMinusMoveTheDateByADay) {
 // they are numeric and writable.
 template <class T>
 void CalculatorEditCase(Pickers& t, std::shared_ptr<T> e, const char* what) {
-  FakeCalc calc;
+  CalcScript calc;
   calc.answer = "7";
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
   EXPECT_EQ(calc.starts.size(), 1u) << what;
@@ -474,7 +460,7 @@ void CALLBACK DriveCalendar(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
-  LocaleFirstDay day("6");
+  LocaleFirstDay day{"6"};
   qxtest::ClockScope clock({rt::JulianDay(2025, 3, 3), 12 * 3600.0});
   auto e = Edit<MenuNoted<DateSle>>(gui::FieldSpec('D'));
   EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22580, 22581}));

@@ -82,18 +82,6 @@ class SleDialog : public gui::DialogWindow {
   }
 };
 
-// The calendar answers at once instead of opening its dialog, for the length of a scope.
-class InstantCalendar {
- public:
-  InstantCalendar() : old_(qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; })) {}
-  ~InstantCalendar() { qx::seams::SetCalendarPicker(std::move(old_)); }
-  InstantCalendar(const InstantCalendar&) = delete;
-  InstantCalendar& operator=(const InstantCalendar&) = delete;
-
- private:
-  qx::seams::CalendarPickerHook old_;
-};
-
 // The dialog manager's query for an Enter key-down.
 LRESULT EnterQuery(gui::Window& w) {
   MSG m{};
@@ -117,7 +105,9 @@ class RightSle : public ::testing::Test {
     d->Destroy();
     rt::ResetSettings();
   }
-  InstantCalendar calendar;
+  // The calendar answers at once instead of opening its dialog.
+  rt::Seam<qx::seams::CalendarPickerHook>::Scope calendar{qx::seams::CalendarPickerSeam(),
+                                                          [](rightSle&) { return rt::Date{}; }};
   void Focus(gui::Window& w) {
     w.SetFocus();
     Pump();

@@ -314,7 +314,7 @@ TEST(SyncDialog, ALongRunAnswersTheSystemAndTakesNoInput) {
   constexpr int kBlocks = 6;
   std::atomic<int> reads{0};
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  qxtest::FaultScope slow([&](const rt::seams::FileOpCall& c) -> unsigned long {
+  auto slow = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
     if (c.op == rt::seams::FileOp::Read && c.path.find("big.bin") != std::string::npos) {
       if (++reads == 1) SetEvent(started);
       Sleep(250);

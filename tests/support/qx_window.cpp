@@ -19,12 +19,12 @@ bool PumpUntil(const std::function<bool()>& done, unsigned ms) {
   return true;
 }
 
-HeldKeys::HeldKeys(std::vector<int> vks) : vks_(std::move(vks)) {
-  old_ = rt::seams::SetKeyState([this](int vk) -> short {
-    for (int d : vks_)
-      if (d == vk) return static_cast<short>(0x8000);
-    return 0;
-  });
+HeldKeys::HeldKeys(std::vector<int> vks)
+    : vks_(std::move(vks)), keys_(rt::seams::KeyStateSeam(), [this](int vk) -> short {
+        for (int d : vks_)
+          if (d == vk) return static_cast<short>(0x8000);
+        return 0;
+      }) {
   GetKeyboardState(keyboard_);
   BYTE now[256];
   std::copy(std::begin(keyboard_), std::end(keyboard_), now);
@@ -32,10 +32,7 @@ HeldKeys::HeldKeys(std::vector<int> vks) : vks_(std::move(vks)) {
   SetKeyboardState(now);
 }
 
-HeldKeys::~HeldKeys() {
-  SetKeyboardState(keyboard_);
-  rt::seams::SetKeyState(std::move(old_));
-}
+HeldKeys::~HeldKeys() { SetKeyboardState(keyboard_); }
 
 void PressKey(HWND h, int vk) {
   UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
@@ -69,23 +66,17 @@ int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam) {
   return n;
 }
 
-ClockScope::ClockScope(rt::seams::Clock at) : at_(at) {
-  old_ = rt::seams::SetClock([this] { return at_; });
-}
-ClockScope::~ClockScope() { rt::seams::SetClock(std::move(old_)); }
+ClockScope::ClockScope(rt::seams::Clock at)
+    : at_(at), clock_(rt::seams::ClockSeam(), [this] { return at_; }) {}
 
-SleepScope::SleepScope() {
-  old_ = rt::seams::SetSleep([this](unsigned ms) { pauses.push_back(ms); });
-}
-SleepScope::~SleepScope() { rt::seams::SetSleep(std::move(old_)); }
+SleepScope::SleepScope()
+    : sleep_(rt::seams::SleepSeam(), [this](unsigned ms) { pauses.push_back(ms); }) {}
 
-HelpScope::HelpScope(bool answer) {
-  old_ = gui::SetHelpHook([this, answer](const gui::HelpCall& c) {
-    calls.push_back(c);
-    return answer;
-  });
-}
-HelpScope::~HelpScope() { gui::SetHelpHook(std::move(old_)); }
+HelpScope::HelpScope(bool answer)
+    : help_(gui::HelpSeam(), [this, answer](const gui::HelpCall& c) {
+        calls.push_back(c);
+        return answer;
+      }) {}
 
 namespace {
 template <class T>
@@ -97,33 +88,28 @@ T Next(std::deque<T>& q, T none) {
 }
 }  // namespace
 
-StandardDialogs::StandardDialogs() {
-  oldFile_ = gui::SetFileDialogHook([this](const gui::FileDialogCall& c) {
-    fileCalls.push_back(c);
-    return Next(files, std::optional<std::string>());
-  });
-  oldFolder_ = gui::SetFolderDialogHook([this](const gui::FolderDialogCall& c) {
-    folderCalls.push_back(c);
-    return Next(folders, std::optional<std::string>());
-  });
-  oldFont_ = gui::SetFontDialogHook([this](const gui::FontDialogCall& c) {
-    fontCalls.push_back(c);
-    return Next(fonts, std::optional<LOGFONTW>());
-  });
-  oldSetup_ = gui::SetPrintSetupHook([this](const gui::PrintSetupCall& c) {
-    setupCalls.push_back(c);
-    gui::PrintSetupAnswer cancelled;
-    cancelled.devMode = c.devMode;
-    cancelled.devNames = c.devNames;
-    return Next(setups, cancelled);
-  });
-}
-
-StandardDialogs::~StandardDialogs() {
-  gui::SetFileDialogHook(std::move(oldFile_));
-  gui::SetFolderDialogHook(std::move(oldFolder_));
-  gui::SetFontDialogHook(std::move(oldFont_));
-  gui::SetPrintSetupHook(std::move(oldSetup_));
-}
+StandardDialogs::StandardDialogs()
+    : file_(gui::FileDialogSeam(),
+            [this](const gui::FileDialogCall& c) {
+              fileCalls.push_back(c);
+              return Next(files, std::optional<std::string>());
+            }),
+      folder_(gui::FolderDialogSeam(),
+              [this](const gui::FolderDialogCall& c) {
+                folderCalls.push_back(c);
+                return Next(folders, std::optional<std::string>());
+              }),
+      font_(gui::FontDialogSeam(),
+            [this](const gui::FontDialogCall& c) {
+              fontCalls.push_back(c);
+              return Next(fonts, std::optional<LOGFONTW>());
+            }),
+      setup_(gui::PrintSetupSeam(), [this](const gui::PrintSetupCall& c) {
+        setupCalls.push_back(c);
+        gui::PrintSetupAnswer cancelled;
+        cancelled.devMode = c.devMode;
+        cancelled.devNames = c.devNames;
+        return Next(setups, cancelled);
+      }) {}
 
 }  // namespace qxtest

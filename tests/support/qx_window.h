@@ -32,8 +32,8 @@ class HeldKeys {
 
  private:
   std::vector<int> vks_;
-  rt::seams::KeyStateHook old_;
   BYTE keyboard_[256] = {};
+  rt::Seam<rt::seams::KeyStateHook>::Scope keys_;
 };
 
 // A key pressed and released in window h, run through the message loop.
@@ -50,40 +50,37 @@ int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam);
 class ClockScope {
  public:
   explicit ClockScope(rt::seams::Clock at);
-  ~ClockScope();
   ClockScope(const ClockScope&) = delete;
   ClockScope& operator=(const ClockScope&) = delete;
   void Set(rt::seams::Clock at) { at_ = at; }
 
  private:
   rt::seams::Clock at_;
-  rt::seams::ClockHook old_;
+  rt::Seam<rt::seams::ClockHook>::Scope clock_;
 };
 
 // Pauses return at once and are counted, for the length of a scope.
 class SleepScope {
  public:
   SleepScope();
-  ~SleepScope();
   SleepScope(const SleepScope&) = delete;
   SleepScope& operator=(const SleepScope&) = delete;
   std::vector<unsigned> pauses;  // ms asked for, in order
 
  private:
-  rt::seams::SleepHook old_;
+  rt::Seam<rt::seams::SleepHook>::Scope sleep_;
 };
 
 // Help requests are recorded instead of shown, for the length of a scope.
 class HelpScope {
  public:
   explicit HelpScope(bool answer = true);
-  ~HelpScope();
   HelpScope(const HelpScope&) = delete;
   HelpScope& operator=(const HelpScope&) = delete;
   std::vector<gui::HelpCall> calls;
 
  private:
-  gui::HelpHook old_;
+  rt::Seam<gui::HelpHook>::Scope help_;
 };
 
 // The standard dialogs answer from queues instead of showing, for the length of a scope.
@@ -91,7 +88,6 @@ class HelpScope {
 class StandardDialogs {
  public:
   StandardDialogs();
-  ~StandardDialogs();
   StandardDialogs(const StandardDialogs&) = delete;
   StandardDialogs& operator=(const StandardDialogs&) = delete;
 
@@ -105,10 +101,10 @@ class StandardDialogs {
   std::vector<gui::PrintSetupCall> setupCalls;
 
  private:
-  gui::FileDialogHook oldFile_;
-  gui::FolderDialogHook oldFolder_;
-  gui::FontDialogHook oldFont_;
-  gui::PrintSetupHook oldSetup_;
+  rt::Seam<gui::FileDialogHook>::Scope file_;
+  rt::Seam<gui::FolderDialogHook>::Scope folder_;
+  rt::Seam<gui::FontDialogHook>::Scope font_;
+  rt::Seam<gui::PrintSetupHook>::Scope setup_;
 };
 
 }  // namespace qxtest

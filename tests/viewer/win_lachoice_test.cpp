@@ -41,18 +41,14 @@ std::string Report() {
   return s;
 }
 
-// The save question's answers, counted.
+// The save question's answer, and how often it was asked.
 struct Questions {
-  int asked = 0;
   int answer = 0;
-  Lachoice::QuestionHook old;
-  explicit Questions(int a) : answer(a) {
-    old = Lachoice::SetQuestionHook([this](Lachoice&) {
-      ++asked;
-      return answer;
-    });
-  }
-  ~Questions() { Lachoice::SetQuestionHook(old); }
+  int asked = 0;
+  rt::Seam<Lachoice::QuestionHook>::Scope installed{Lachoice::QuestionSeam(), [this](Lachoice&) {
+                                                      ++asked;
+                                                      return answer;
+                                                    }};
 };
 
 class Viewer : public ::testing::Test {
@@ -217,7 +213,7 @@ TEST_F(Viewer, TheFontCommandChangesTheDisplayFontAndKeepsTheCursorInTheRows) {
   // Cancelled: nothing changes; and the display font is no saved setting.
   Command(27938);
   EXPECT_EQ(view().Font()->Height(), big.lfHeight);
-  Questions q(1);
+  Questions q{1};
   Command(27945);
   EXPECT_EQ(q.asked, 0);
 }
@@ -444,7 +440,7 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка открытия " + typed});
   EXPECT_EQ(v->CLPT, typed);
   {
-    Questions q(1);
+    Questions q{1};
     Command(27945);
     EXPECT_EQ(q.asked, 1);
   }
@@ -528,7 +524,7 @@ TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
 // and the viewer's index is gone.
 TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
   for (const char* way : {"exit button", "Esc", "close box"}) {
-    Questions q(1);
+    Questions q{1};
     v = make_shared<Lachoice>();
     ASSERT_TRUE(v->Init(nullptr, "ОТЧЕТ.TXT", docs.Path() + "\\"));
     const std::wstring index = view().Lines().Index().Path();
@@ -553,14 +549,14 @@ TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
 TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
   {
     // The ruler is no saved setting.
-    Questions q(1);
+    Questions q{1};
     Open();
     Command(27942);
     Command(27945);
     EXPECT_EQ(q.asked, 0);
   }
   {
-    Questions q(0);
+    Questions q{0};
     Open();
     v->ROWLIST = 60;
     Command(27945);
@@ -568,7 +564,7 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
     EXPECT_FALSE(qxtest::Exists(work / "PRINT.INI"));
   }
   {
-    Questions q(1);
+    Questions q{1};
     Open();
     v->ROWLIST = 60;
     v->MELEFT = 5;
@@ -581,7 +577,7 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
     EXPECT_NE(ini.find("MainMinimize=TRUE"), std::string::npos) << ini;
   }
   // Opened again, the viewer has the saved values and asks nothing when nothing changes.
-  Questions q(1);
+  Questions q{1};
   Open();
   EXPECT_EQ(v->ROWLIST, 60);
   EXPECT_EQ(v->MELEFT, 5.0f);
@@ -651,7 +647,7 @@ TEST_F(Viewer, ASettingsFileThatCannotBeReadOrWrittenIsSaid) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{unread});
     EXPECT_EQ(v->ROWDOC, 66);
     ASSERT_TRUE(v->IsValid());
-    Questions q(1);
+    Questions q{1};
     v->ROWLIST = 60;
     Command(27945);
     EXPECT_EQ(q.asked, 1);

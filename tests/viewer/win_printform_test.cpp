@@ -622,7 +622,7 @@ TEST(FGrafPrint, ABreakWhilePagesAreSentEndsTheDocumentAfterThatPage) {
   gui::seams::Printers p;
   p.printers = {"Test Printer"};
   p.open = [surface](const gui::PrintingDevice&) { return surface; };
-  auto old = gui::seams::SetPrinters(p);
+  auto printers = gui::seams::PrintersSeam().Install(p);
   {
     Host host(Report(10, 10));
     auto form = std::make_shared<FormSetup>();
@@ -632,7 +632,6 @@ TEST(FGrafPrint, ABreakWhilePagesAreSentEndsTheDocumentAfterThatPage) {
     form->PushPCH();
     form->Destroy();
   }
-  gui::seams::SetPrinters(old);
   EXPECT_EQ(surface->Pages().size(), 3u);
   EXPECT_EQ(surface->Calls().back(), "EndDoc");
   qxtest::Pump();
@@ -673,7 +672,7 @@ TEST(FGrafPrint, AJobThatCannotPrintIsToldAndPrintsNothing) {
   gui::seams::Printers p;
   p.printers = {"Broken Printer"};
   p.open = [](const gui::PrintingDevice&) { return std::shared_ptr<gui::PrintSurface>(); };
-  auto old = gui::seams::SetPrinters(p);
+  auto printers = gui::seams::PrintersSeam().Install(p);
   qxtest::RecordedBoxes boxes;
   {
     Host host(Report(2, 10));
@@ -686,7 +685,6 @@ TEST(FGrafPrint, AJobThatCannotPrintIsToldAndPrintsNothing) {
     EXPECT_TRUE(lPaintPageView);
     form->Destroy();
   }
-  gui::seams::SetPrinters(old);
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Не установлен принтер!!"}));
   qxtest::Pump();
 }
