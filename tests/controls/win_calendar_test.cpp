@@ -304,25 +304,6 @@ TEST(CalendarWindow, TheMonthMenuOpensUnderTheMonthNameAndPicksAMonth) {
 
 // --- The calendar dialog and the date edit ---
 
-constexpr UINT kScript = WM_APP + 1;
-
-// The dialog with a script of steps, each run from its own modal loop.
-class ScriptedDialog : public dlgZarnCalendar {
- public:
-  std::vector<std::function<void(ScriptedDialog&)>> steps;
-  size_t next = 0;
-  void Queue() { PostMessageW(Handle(), kScript, 0, 0); }
-  long Dispatch(gui::Event& e) override {
-    if (e.message == kScript) {
-      if (next < steps.size()) steps[next++](*this);
-      if (next < steps.size() && !Ended()) Queue();
-      return 1;
-    }
-    return dlgZarnCalendar::Dispatch(e);
-  }
-  HWND CalendarWindow() const { return Calendar()->Handle(); }
-};
-
 class CountedDateSle : public DateSle {
  public:
   int calendars = 0;
@@ -364,7 +345,7 @@ TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay)
   form.edit->SetTextValue("17.05.24");
   ASSERT_EQ(form.edit->FirstDayoftheweek, 1u);
 
-  auto dlg = make_shared<ScriptedDialog>();
+  auto dlg = make_shared<dlgZarnCalendar>();
   ASSERT_TRUE(dlg->Init(form.host.get(), form.edit));
   EXPECT_EQ(dlg->ODATESLE, form.edit);
   RECT er{}, dr{};
@@ -387,35 +368,35 @@ TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay)
   };
   qxtest::Picture shot;
   POINT cell{};
-  dlg->steps = {
-      [&](ScriptedDialog& d) {
-        // The display shows the dialog a moment after it is painted.
-        for (int i = 0; i < 100; ++i) {
-          UpdateWindow(d.Handle());
-          shot = qxtest::Capture(d.Handle(), qxtest::CaptureFrom::Screen);
-          if (count(shot, 0xFF0000) > 10 && count(shot, highlight) > 100) break;
-          qxtest::Pump(1);
-          Sleep(20);
-        }
-        const std::string self = qxtest::SelfPath();
-        qxtest::WriteFile(self.substr(0, self.find_last_of('\\') + 1) + "calendar_dialog.bmp",
-                          qxtest::BitmapFile(shot));
-        EXPECT_EQ(GetFocus(), d.CalendarWindow());
-        // 20 May 2024, a Monday: row 4, column 2 with Sunday first.
-        RECT c{};
-        GetClientRect(d.CalendarWindow(), &c);
-        const int cw = c.right / 7, rh = (c.bottom - 25) / 6 * 6 / 7;
-        cell = {cw + cw / 2, 25 + 4 * rh + rh / 2};
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
-      },
-      [&](ScriptedDialog& d) {
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
-      },
-  };
-  dlg->Queue();
+  const HWND calendar = dlg->Calendar()->Handle();
+  qxtest::DialogDriver driver;
+  driver.Add("Календарь", [&](HWND d) {
+    // The display shows the dialog a moment after it is painted.
+    for (int i = 0; i < 100; ++i) {
+      UpdateWindow(d);
+      shot = qxtest::Capture(d, qxtest::CaptureFrom::Screen);
+      if (count(shot, 0xFF0000) > 10 && count(shot, highlight) > 100) break;
+      qxtest::Pump(1);
+      Sleep(20);
+    }
+    const std::string self = qxtest::SelfPath();
+    qxtest::WriteFile(self.substr(0, self.find_last_of('\\') + 1) + "calendar_dialog.bmp",
+                      qxtest::BitmapFile(shot));
+    EXPECT_EQ(GetFocus(), calendar);
+    // 20 May 2024, a Monday: row 4, column 2 with Sunday first.
+    RECT c{};
+    GetClientRect(calendar, &c);
+    const int cw = c.right / 7, rh = (c.bottom - 25) / 6 * 6 / 7;
+    cell = {cw + cw / 2, 25 + 4 * rh + rh / 2};
+    PostMessageW(calendar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    PostMessageW(calendar, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  });
+  driver.Add("Календарь", [&](HWND) {
+    PostMessageW(calendar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    PostMessageW(calendar, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  });
   dlg->Show();
+  EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(dlg->Ended());
   EXPECT_EQ(Iso(dlg->DSELECTED), "20240520");
 
@@ -430,7 +411,7 @@ TEST(CalendarDialog, EscLeavesTheChoiceEmptyAndAnEmptyEditStartsOnToday) {
   auto monday = Locale("0");
   Form form;
   form.edit->LALIGNCALENDARLEFT = false;
-  auto dlg = make_shared<ScriptedDialog>();
+  auto dlg = make_shared<dlgZarnCalendar>();
   ASSERT_TRUE(dlg->Init(form.host.get(), form.edit));
   RECT er{}, dr{};
   GetWindowRect(form.edit->Handle(), &er);
@@ -438,13 +419,15 @@ TEST(CalendarDialog, EscLeavesTheChoiceEmptyAndAnEmptyEditStartsOnToday) {
   EXPECT_EQ(dr.left, er.right);
   EXPECT_EQ(Iso(dlg->Calendar()->CurrentDate()), "20250303");
   EXPECT_EQ(dlg->Calendar()->FirstDayOfWeek(), 2u);
-  dlg->steps = {[](ScriptedDialog& d) {
-                  PostMessageW(d.CalendarWindow(), WM_KEYDOWN, VK_RIGHT, 1);
-                  PostMessageW(d.CalendarWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
-                  PostMessageW(d.CalendarWindow(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
-                }};
-  dlg->Queue();
+  const HWND calendar = dlg->Calendar()->Handle();
+  qxtest::DialogDriver driver;
+  driver.Add("Календарь", [calendar](HWND) {
+    PostMessageW(calendar, WM_KEYDOWN, VK_RIGHT, 1);
+    PostMessageW(calendar, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(calendar, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  });
   dlg->Show();
+  EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(dlg->Ended());
   EXPECT_TRUE(dlg->DSELECTED.empty());
 }

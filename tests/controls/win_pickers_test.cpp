@@ -351,16 +351,13 @@ class MenuNoted : public T {
   }
 };
 
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  EndMenu();
-}
-
-// The items of the menu that a context-menu request shows; the menu is closed again.
+// The items of the menu that a context-menu request shows; the menu is closed again from its
+// own loop.
 template <class T>
 std::vector<UINT> ContextMenuItems(MenuNoted<T>& e) {
   e.shown = nullptr;
-  SetTimer(nullptr, 0, 50, &CloseMenu);
+  qxtest::DialogDriver menu;
+  menu.Add([&e] { return e.shown ? e.Handle() : nullptr; }, [](HWND) { EndMenu(); });
   RECT r;
   GetWindowRect(e.Handle(), &r);
   e.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e.Handle()), MAKELPARAM(r.left, r.bottom));
@@ -383,39 +380,25 @@ TEST_F(Pickers, TheCalculatorEditsShowTheirContextMenu) {
   EXPECT_EQ(item->description, "Popup Calculator");
 }
 
-// A step of the script run from the calculator's own modal loop: the calculator's window.
-HWND Calculator() {
-  HWND h = GetActiveWindow();
-  wchar_t caption[32] = {};
-  if (h) GetWindowTextW(h, caption, 32);
-  return std::wstring(caption) == L"Calculator" ? h : nullptr;
-}
-
-bool saving;
-RECT placed;
-
-// Run from the calculator's modal loop: 2 + 3 = and SAVE/EXIT or QUIT.
-void CALLBACK DriveCalculator(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND c = Calculator();
-  if (!c) return;
-  KillTimer(nullptr, id);
-  GetWindowRect(c, &placed);
-  for (int b : {122, 111, 130})  // "+", "3", "="
-    SendMessageW(GetDlgItem(c, b), BM_CLICK, 0, 0);
-  SendMessageW(GetDlgItem(c, saving ? 101 : 102), BM_CLICK, 0, 0);
-}
+HWND Calculator() { return qxtest::ThreadWindow("Calculator"); }
 
 TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
   for (bool save : {true, false}) {
     auto e = Edit<pbCalcSlE>(gui::FieldSpec('N', 0, 2, "999.99"));
     e->SetValue(rt::Value(2));
     ASSERT_TRUE(e->pb());
-    saving = save;
-    placed = {};
-    SetTimer(nullptr, 0, 30, &DriveCalculator);
+    // From the calculator's own loop: 2 + 3 = and SAVE/EXIT or QUIT.
+    RECT placed{};
+    qxtest::DialogDriver calculator;
+    calculator.Add("Calculator", [&](HWND c) {
+      GetWindowRect(c, &placed);
+      for (int b : {122, 111, 130})  // "+", "3", "="
+        SendMessageW(GetDlgItem(c, b), BM_CLICK, 0, 0);
+      SendMessageW(GetDlgItem(c, save ? 101 : 102), BM_CLICK, 0, 0);
+    });
     e->pb()->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     e->pb()->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    ASSERT_TRUE(qxtest::PumpUntil([&] { return placed.right != 0 && !Calculator(); }, 10000));
+    ASSERT_TRUE(qxtest::PumpUntil([&] { return calculator.Done() && !Calculator(); }, 10000));
     Pump();
     EXPECT_EQ(e->CurrentText(), save ? "  5.00" : "  2.00") << (save ? "SAVE/EXIT" : "QUIT");
     RECT er;
@@ -427,27 +410,16 @@ TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
 
 // The calendar dialog opened by a DateSle, driven from its own modal loop: a day double-clicked,
 // or Esc.
-bool pickDay;
-bool calendarSeen;
+HWND CalendarDialog() { return qxtest::ThreadWindow("Календарь"); }
 
-HWND CalendarDialog() {
-  HWND h = GetActiveWindow();
-  wchar_t caption[32] = {};
-  if (h) GetWindowTextW(h, caption, 32);
-  return std::wstring(caption) == L"\u041a\u0430\u043b\u0435\u043d\u0434\u0430\u0440\u044c" ? h : nullptr;
+void LeaveCalendar(HWND dialog) {
+  HWND cal = GetDlgItem(dialog, 100);
+  PostMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(cal, WM_KEYUP, VK_ESCAPE, 0xC0000001);
 }
 
-void CALLBACK DriveCalendar(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = CalendarDialog();
-  if (!dialog) return;
-  KillTimer(nullptr, id);
-  calendarSeen = true;
+void PickADay(HWND dialog) {
   HWND cal = GetDlgItem(dialog, 100);
-  if (!pickDay) {
-    PostMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 1);
-    PostMessageW(cal, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    return;
-  }
   // 20 May 2024, a Monday: row 4, column 2 of May with Sunday first.
   RECT c{};
   GetClientRect(cal, &c);
@@ -474,11 +446,12 @@ TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
   e->SetTextValue("17.05.24");
   e->SetFocus();
   Pump();
-  pickDay = true;
-  calendarSeen = false;
-  SetTimer(nullptr, 0, 30, &DriveCalendar);
-  qxtest::PressKey(e->Handle(), VK_F4);
-  ASSERT_TRUE(qxtest::PumpUntil([] { return calendarSeen && !CalendarDialog(); }, 10000));
+  {
+    qxtest::DialogDriver calendar;
+    calendar.Add("Календарь", &PickADay);
+    qxtest::PressKey(e->Handle(), VK_F4);
+    ASSERT_TRUE(qxtest::PumpUntil([&] { return calendar.Done() && !CalendarDialog(); }, 10000));
+  }
   Pump();
   EXPECT_EQ(e->CurrentText(), "20.05.24");
   EXPECT_EQ(e->Value().AsDate(), rt::MakeDate(2024, 5, 20));
@@ -486,12 +459,11 @@ TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
 
   // The button, left with Esc: nothing changes.
   e->SetValueChanged(false);
-  pickDay = false;
-  calendarSeen = false;
-  SetTimer(nullptr, 0, 30, &DriveCalendar);
+  qxtest::DialogDriver calendar;
+  calendar.Add("Календарь", &LeaveCalendar);
   e->pb()->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   e->pb()->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  ASSERT_TRUE(qxtest::PumpUntil([] { return calendarSeen && !CalendarDialog(); }, 10000));
+  ASSERT_TRUE(qxtest::PumpUntil([&] { return calendar.Done() && !CalendarDialog(); }, 10000));
   Pump();
   EXPECT_EQ(e->CurrentText(), "20.05.24");
   EXPECT_FALSE(e->ValueChanged());

@@ -1,5 +1,7 @@
 #include "qx_window.h"
 
+#include <map>
+
 #include "gui/application.h"
 #include "rt/codepage.h"
 
@@ -64,6 +66,74 @@ int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam) {
   for (const MSG& m : ms)
     if (m.message == message && m.wParam == wParam) ++n;
   return n;
+}
+
+namespace {
+// The drivers by their timers: a timer reaches its own driver, also when drivers nest.
+std::map<UINT_PTR, DialogDriver*>& Drivers() {
+  static std::map<UINT_PTR, DialogDriver*> drivers;
+  return drivers;
+}
+
+struct CaptionSearch {
+  std::wstring caption;
+  HWND found;
+};
+
+BOOL CALLBACK MatchCaption(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<CaptionSearch*>(p);
+  wchar_t text[256] = {};
+  GetWindowTextW(h, text, 256);
+  if (!IsWindowVisible(h) || s->caption != text) return TRUE;
+  s->found = h;
+  return FALSE;
+}
+
+}  // namespace
+
+HWND ThreadWindow(const std::string& caption) {
+  CaptionSearch s{rt::ToWide(caption), nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchCaption, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// The shortest interval the system keeps: a step runs as soon after its window appears as it can.
+DialogDriver::DialogDriver() : timer_(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Tick)) {
+  Drivers()[timer_] = this;
+}
+
+DialogDriver::~DialogDriver() {
+  KillTimer(nullptr, timer_);
+  Drivers().erase(timer_);
+}
+
+DialogDriver& DialogDriver::Add(const std::string& caption, std::function<void(HWND)> act,
+                                std::function<bool(HWND)> ready) {
+  steps_.push_back({[caption] { return ThreadWindow(caption); }, std::move(act), std::move(ready)});
+  return *this;
+}
+
+DialogDriver& DialogDriver::Add(std::function<HWND()> find, std::function<void(HWND)> act) {
+  steps_.push_back({std::move(find), std::move(act), nullptr});
+  return *this;
+}
+
+void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = Drivers().find(id);
+  if (it != Drivers().end()) it->second->RunNext();
+}
+
+void DialogDriver::RunNext() {
+  // A step's act may run a loop of its own; the next step waits for it to end.
+  if (busy_ || steps_.empty()) return;
+  HWND h = steps_.front().find();
+  if (!h || (steps_.front().ready && !steps_.front().ready(h))) return;
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  busy_ = true;
+  step.act(h);
+  busy_ = false;
+  ++ran_;
 }
 
 ClockScope::ClockScope(rt::seams::Clock at)

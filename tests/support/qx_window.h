@@ -1,6 +1,6 @@
 #pragma once
 // The window-test kit: running the message loop until something holds, keys held and typed,
-// the messages posted to a window, and scopes for the seams that window code goes through
+// the messages posted to a window, a driver of modal dialogs, and scopes for the seams that window code goes through
 // (clock, sleep, help, standard dialogs; message boxes: RecordedBoxes in qx_test.h).
 #include <windows.h>
 
@@ -45,6 +45,45 @@ void TypeText(HWND h, const std::string& text);
 // The posted messages waiting for window h, taken off the queue.
 std::vector<MSG> Posted(HWND h);
 int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam);
+
+// Drives modal dialogs and menus from inside their own message loops. Each step waits for its
+// window (a visible window of this thread with the caption, or what `find` answers) and acts
+// on it once, in order; a step that a dialog opens waits until the step before it has ended.
+// A thread timer runs the steps, every loop dispatches it, and it ends with the driver.
+class DialogDriver {
+ public:
+  DialogDriver();
+  ~DialogDriver();
+  DialogDriver(const DialogDriver&) = delete;
+  DialogDriver& operator=(const DialogDriver&) = delete;
+
+  // caption: 1251. ready: the step waits until it holds too.
+  DialogDriver& Add(const std::string& caption, std::function<void(HWND)> act,
+                    std::function<bool(HWND)> ready = nullptr);
+  // find answers the step's window, or null while it is not there.
+  DialogDriver& Add(std::function<HWND()> find, std::function<void(HWND)> act);
+  // Whether every step has run.
+  bool Done() const { return steps_.empty(); }
+  // How many steps have run.
+  int Ran() const { return ran_; }
+
+ private:
+  struct Step {
+    std::function<HWND()> find;
+    std::function<void(HWND)> act;
+    std::function<bool(HWND)> ready;
+  };
+  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
+  void RunNext();
+
+  std::deque<Step> steps_;
+  int ran_ = 0;
+  bool busy_ = false;
+  UINT_PTR timer_ = 0;
+};
+
+// The visible window of this thread with that caption (1251), or null.
+HWND ThreadWindow(const std::string& caption);
 
 // The clock stands at a given moment for the length of a scope.
 class ClockScope {

@@ -229,67 +229,42 @@ TEST_F(Viewer, TheSearchFindsThroughTheView) {
   EXPECT_EQ(view().Nzap(), 100);
 }
 
-// What the search dialog showed, driven from inside its own loop by a thread timer.
-struct SearchRound {
-  static inline std::string typed, message;
-  static inline int rounds = 0;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND d = FindWindowW(nullptr, rt::ToWide("ПОИСК").c_str());
-    if (!d || !IsWindowVisible(d)) return;
-    KillTimer(nullptr, id);
+// One search from inside the search dialog's own loop: the text typed, the first found, the
+// message read, the dialog left.
+std::function<void(HWND)> SearchFor(const std::string& typed, std::string& message) {
+  return [typed, &message](HWND d) {
     SetWindowTextW(GetDlgItem(d, 100), rt::ToWide(typed).c_str());
     SendMessageW(GetDlgItem(d, 101), BM_CLICK, 0, 0);
     wchar_t text[64] = {};
     GetDlgItemTextW(d, 104, text, 64);
     message = rt::FromWide(text);
-    ++rounds;
     SendMessageW(GetDlgItem(d, 103), BM_CLICK, 0, 0);
-  }
-};
+  };
+}
 
 TEST_F(Viewer, TheSearchDialogOpensFromTheToolbarAndFromF7) {
   Open();
-  SearchRound::typed = "итого";
-  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
-  Command(27937);
-  EXPECT_EQ(SearchRound::rounds, 1);
-  EXPECT_EQ(SearchRound::message, "НАЙДЕНО !");
+  std::string message;
+  {
+    qxtest::DialogDriver search;
+    search.Add("ПОИСК", SearchFor("итого", message));
+    Command(27937);
+    EXPECT_TRUE(search.Done());
+  }
+  EXPECT_EQ(message, "НАЙДЕНО !");
   EXPECT_EQ(view().Nzap(), 50);
   // A new opening searches from the first line again.
   view().MoveSay("END");
-  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
+  qxtest::DialogDriver search;
+  search.Add("ПОИСК", SearchFor("итого", message));
   qxtest::PressKey(view().Handle(), VK_F7);
   qxtest::Pump();
-  EXPECT_EQ(SearchRound::rounds, 2);
+  EXPECT_TRUE(search.Done());
   EXPECT_EQ(view().Nzap(), 50);
 }
 
 // The re-layout, text-print and print-form commands, each answered through its dialog's
-// controls from a timer while the dialog runs.
-HWND g_dialog = nullptr;
-std::string g_caption;
-BOOL CALLBACK FindDialog(HWND h, LPARAM) {
-  wchar_t buf[64] = {};
-  GetWindowTextW(h, buf, 64);
-  if (rt::FromWide(buf) == g_caption && IsWindowVisible(h)) {
-    g_dialog = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-std::function<void(HWND)> g_answer;
-void CALLBACK Answer(HWND, UINT, UINT_PTR id, DWORD) {
-  g_dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
-  if (!g_dialog) return;
-  KillTimer(nullptr, id);
-  g_answer(g_dialog);
-}
-void AnswerDialog(const std::string& caption, std::function<void(HWND)> answer) {
-  g_caption = caption;
-  g_answer = std::move(answer);
-  SetTimer(nullptr, 0, 20, &Answer);
-}
+// controls by a driver while the dialog runs.
 std::string WindowText(HWND h) {
   std::wstring w(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
   w.resize(static_cast<size_t>(GetWindowTextW(h, w.data(), static_cast<int>(w.size()))));
@@ -312,7 +287,8 @@ TEST_F(Viewer, TheReLayoutShowsTheReLaidDocumentFromItsFirstLine) {
   view().kBL(1);
   view().MoveSay("END");
   ASSERT_EQ(view().Nzap(), 201);
-  AnswerDialog("Размер", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Размер", [](HWND d) {
     SetDlgItemTextW(d, 102, L"20");
     PostMessageW(GetDlgItem(d, 104), BM_CLICK, 0, 0);
   });
@@ -339,7 +315,8 @@ TEST_F(Viewer, TheTextPrintCommandPrintsTheDocumentToThePort) {
   ASSERT_TRUE(qxtest::WriteFile(port, ""));
   Open();
   v->CUPRTEXTPRN = "Элит";
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
     SetDlgItemTextW(d, 107, L"100");
     SetDlgItemTextW(d, 108, L"1");
     PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
@@ -377,7 +354,8 @@ TEST_F(Viewer, TheTextPrintTakesTheMarkedBlock) {
     view().MoveSay("RECORD", 50);
     view().nBL(c.nBL);
     view().kBL(c.kBL);
-    AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+    qxtest::DialogDriver dialogs;
+    dialogs.Add("Текстовый  режим  печати", [](HWND d) {
       PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
       PostMessageW(d, WM_CLOSE, 0, 0);
     });
@@ -396,7 +374,8 @@ TEST_F(Viewer, APortThatDoesNotOpenKeepsTheBandsAndNotTheMode) {
   qxtest::RecordedBoxes boxes;
   Open();
   v->CLPT = "LPT7:";  // not mapped in the test prefix
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
     SendMessageW(GetDlgItem(d, 105), CB_SELECTSTRING, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(L"Сжатый"));
     SetDlgItemTextW(d, 107, L"80");
@@ -425,7 +404,8 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   qxtest::RecordedBoxes boxes;
   Open();
   v->CLPT = stored;
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
     HWND port = GetDlgItem(d, 106);
     shown = WindowText(port);
     SetWindowTextW(port, L"");
@@ -451,7 +431,8 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   static const std::string tooLong = "\\\\server\\" + std::string(300, 'p');
   Open();
   v->CLPT = tooLong;
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+  qxtest::DialogDriver again;
+  again.Add("Текстовый  режим  печати", [](HWND d) {
     shown = WindowText(GetDlgItem(d, 106));
     PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
@@ -467,7 +448,8 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
 TEST_F(Viewer, TheModeListHasNoInputMethod) {
   static bool combo = true, field = true;
   Open();
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
     HWND list = GetDlgItem(d, 105);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
@@ -500,7 +482,8 @@ TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
   static std::string pageFile;
   pageFile.clear();
   const std::string dir = temp.Path();
-  AnswerDialog("Настройка  формы", [dir](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Настройка  формы", [dir](HWND d) {
     SetDlgItemTextW(d, IDC_FORM_LEFT, L"15");
     SendMessageW(GetDlgItem(d, IDC_FORM_PREVIEW), BM_CLICK, 0, 0);
     pageFile = "none";
@@ -586,29 +569,19 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
   EXPECT_EQ(q.asked, 0);
 }
 
-// The real question, answered from inside its own loop by a thread timer.
-struct QuestionRound {
-  static inline int button = 0, rounds = 0;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND d = FindWindowW(nullptr, rt::ToWide("Сохранить  настройки ?").c_str());
-    if (!d || !IsWindowVisible(d)) return;
-    KillTimer(nullptr, id);
-    ++rounds;
-    SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0);
-  }
-};
-
+// The real question, answered from inside its own loop.
 TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
   for (int button : {101, 100}) {  // "НЕТ", then "ДА"
     Open();
     v->ROWDOC = 60;
-    QuestionRound::button = button;
-    SetTimer(nullptr, 0, 20, &QuestionRound::Tick);
+    qxtest::DialogDriver question;
+    question.Add("Сохранить  настройки ?",
+                 [button](HWND d) { SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0); });
     Command(27945);
+    EXPECT_TRUE(question.Done()) << button;
     EXPECT_EQ(v->Closings(), 1);
     EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == 100) << button;
   }
-  EXPECT_EQ(QuestionRound::rounds, 2);
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
 }
 
@@ -744,7 +717,8 @@ TEST_F(Viewer, TheTextPrintingsDialogIsFollowedByARepaint) {
   v->CRAZMETKA = std::string(400, '+');
   qxtest::Pump();
   ASSERT_EQ(marks(), 0) << "nothing has painted the view yet";
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); });
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); });
   Command(27939);  // F15
   EXPECT_GT(marks(), 20);
 }
@@ -757,7 +731,8 @@ TEST_F(Viewer, WithoutAPrinterThePrintFormsPrinterButtonSaysSo) {
   Open();
   ASSERT_NE(v->PRNDEVICE, nullptr);
   EXPECT_FALSE(v->PRNDEVICE->IsValid());
-  AnswerDialog("Настройка  формы", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Настройка  формы", [](HWND d) {
     SendMessageW(GetDlgItem(d, IDC_FORM_PRINTER), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });

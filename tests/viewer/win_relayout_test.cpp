@@ -71,25 +71,6 @@ TEST(RazMerDialog, ShowsAndTakesTheSizes) {
 }
 
 // The command opens the dialog; the user types the rows and presses "Далее".
-HWND g_found = nullptr;
-BOOL CALLBACK FindSizes(HWND h, LPARAM) {
-  wchar_t buf[64] = {};
-  GetWindowTextW(h, buf, 64);
-  if (rt::FromWide(buf) == "Размер" && IsWindowVisible(h)) {
-    g_found = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-void CALLBACK AnswerSizes(HWND, UINT, UINT_PTR id, DWORD) {
-  g_found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindSizes, 0);
-  if (!g_found) return;
-  KillTimer(nullptr, id);
-  SetDlgItemTextW(g_found, 102, L"4");
-  PostMessageW(GetDlgItem(g_found, 104), BM_CLICK, 0, 0);
-}
-
 TEST(RazMerDialog, CommandReLaysTheDocument) {
   qxtest::TempDir dir;
   ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", "Ведомость\r\nH\r\na\r\nb\r\nH\r\nc\r\nd\r\ne\r\n"));
@@ -97,9 +78,15 @@ TEST(RazMerDialog, CommandReLaysTheDocument) {
   Viewer v(dir, "R.TXT");
   v.view.nBL = 2;
   v.view.kBL = 2;
-  UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerSizes);
-  RazMer::Command(v.link);
-  KillTimer(nullptr, timer);
+  {
+    qxtest::DialogDriver sizes;
+    sizes.Add("Размер", [](HWND d) {
+      SetDlgItemTextW(d, 102, L"4");
+      PostMessageW(GetDlgItem(d, 104), BM_CLICK, 0, 0);
+    });
+    RazMer::Command(v.link);
+    EXPECT_TRUE(sizes.Done());
+  }
   EXPECT_TRUE(boxes.Texts().empty());
   EXPECT_EQ(v.link.ROWLIST, 4);
   EXPECT_EQ(qxtest::ReadFile(dir / "R.TXT"),
