@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/calendar/month.h"
 #include "gui/gui.h"
 #include "gui/module.h"
 #include "gui/recorder.h"
@@ -236,7 +237,9 @@ TEST(CalendarWindow, EnterDoubleClickAndEscEndingsReachTheOwner) {
 
   // The year edit's cancel commands reach the calendar and change nothing.
   SendMessageW(f.h, WM_COMMAND, IDCANCEL, 0);
-  SendMessageW(f.h, WM_COMMAND, MAKEWPARAM(3001, EN_CHANGE), reinterpret_cast<LPARAM>(f.h));
+  // A notification that carries January's command id is no menu command.
+  SendMessageW(f.h, WM_COMMAND, MAKEWPARAM(qx::calendar::kFirstMonthCommand, EN_CHANGE),
+               reinterpret_cast<LPARAM>(f.h));
   qxtest::Pump();
   EXPECT_EQ(Iso(f.cal->CurrentDate()), "20240520");
   EXPECT_EQ(f.host->closeRequests, 3);
@@ -276,7 +279,7 @@ TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
   f.Click(POINT{19, 12});
   EXPECT_EQ(Iso(f.cal->CurrentDate()), "20241201");
   // A month of the menu, as its command arrives.
-  SendMessageW(f.h, WM_COMMAND, 3002, 0);
+  SendMessageW(f.h, WM_COMMAND, qx::calendar::kFirstMonthCommand + 1, 0);  // February
   EXPECT_EQ(Iso(f.cal->CurrentDate()), "20240201");
   // A date assigned in the shown month moves the highlight only.
   const int draws = f.cal->windowDraws;

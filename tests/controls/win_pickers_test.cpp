@@ -20,6 +20,7 @@
 #include "quarnex/pickerseams.h"
 #include "quarnex/popupcalc.h"
 #include "quarnex/rightsle.h"
+#include "resources/controls_ids.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
 #include "rt/numbers.h"
@@ -146,7 +147,7 @@ TEST_F(Pickers, ThePopUpCalculatorOpensOnAnyEmptyValueAsOnNone) {
     auto calc = make_shared<PopUpCalc>();
     EXPECT_TRUE(calc->Init(d.get(), v));
     wchar_t text[64] = {};
-    GetDlgItemTextW(calc->Handle(), 100, text, 64);
+    GetDlgItemTextW(calc->Handle(), IDC_POPUPCALC_DISPLAY, text, 64);
     calc->Destroy();
     return rt::FromWide(text);
   };
@@ -283,10 +284,10 @@ TEST_F(Pickers, DoubleAsTodayEntersTodayUnlessTheButtonAsks) {
   EXPECT_EQ(e->CurrentText(), "08.03.24");
 
   // The menu's "Calendar..." opens the calendar; its "Today" writes today.
-  e->Send(WM_COMMAND, 22581, 0);
+  e->Send(WM_COMMAND, IDM_DATESLE_CALENDAR, 0);
   EXPECT_EQ(cal.calls, 2);
   e->SetTextValue("  .  .  ");
-  e->Send(WM_COMMAND, 22580, 0);
+  e->Send(WM_COMMAND, IDM_DATESLE_TODAY, 0);
   EXPECT_EQ(e->CurrentText(), "15.01.25");
 }
 
@@ -316,18 +317,18 @@ void CalculatorEditCase(Pickers& t, std::shared_ptr<T> e, const char* what) {
   EXPECT_EQ(calc.starts.size(), 1u) << what;
   EXPECT_EQ(e->CurrentText(), "  7.00") << what;
   calc.answer = "8";
-  e->Send(WM_COMMAND, 22568, 0);
+  e->Send(WM_COMMAND, IDM_CALCSLE_CALCULATOR, 0);
   EXPECT_EQ(calc.starts.size(), 2u) << what;
   EXPECT_EQ(e->CurrentText(), "  8.00") << what;
   // Read-only: what rightSle does, no calculator.
   e->SetReadOnly(true);
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
-  e->Send(WM_COMMAND, 22568, 0);
+  e->Send(WM_COMMAND, IDM_CALCSLE_CALCULATOR, 0);
   EXPECT_EQ(calc.starts.size(), 2u) << what;
   e->SetReadOnly(false);
   // A text field: no calculator either.
   e->SetFieldSpec(gui::FieldSpec('C'));
-  e->Send(WM_COMMAND, 22568, 0);
+  e->Send(WM_COMMAND, IDM_CALCSLE_CALCULATOR, 0);
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
   e->Send(WM_LBUTTONUP, 0, 0);
   EXPECT_EQ(calc.starts.size(), 2u) << what;
@@ -371,10 +372,10 @@ std::vector<UINT> ContextMenuItems(MenuNoted<T>& e) {
 TEST_F(Pickers, TheCalculatorEditsShowTheirContextMenu) {
   auto e = Edit<MenuNoted<CalcSLE>>(gui::FieldSpec('N', 0, 2, "999.99"));
   ASSERT_TRUE(e->ContextMenu());
-  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22568}));
+  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{IDM_CALCSLE_CALCULATOR}));
   auto i = Edit<MenuNoted<inlineCalcSLE>>(gui::FieldSpec('N', 0, 2, "999.99"), 30);
-  EXPECT_EQ(ContextMenuItems(*i), (std::vector<UINT>{22568}));
-  const gui::HyperLabel* item = e->ContextMenu()->Item(22568);
+  EXPECT_EQ(ContextMenuItems(*i), (std::vector<UINT>{IDM_CALCSLE_CALCULATOR}));
+  const gui::HyperLabel* item = e->ContextMenu()->Item(IDM_CALCSLE_CALCULATOR);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->name, rt::Symbol("FILE_CALCULATOR"));
   EXPECT_EQ(item->description, "Popup Calculator");
@@ -392,9 +393,10 @@ TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
     qxtest::DialogDriver calculator;
     calculator.Add("Calculator", [&](HWND c) {
       GetWindowRect(c, &placed);
-      for (int b : {122, 111, 130})  // "+", "3", "="
+      for (int b : {IDC_POPUPCALC_PLUS, IDC_POPUPCALC_B3, IDC_POPUPCALC_EQUALS})
         SendMessageW(GetDlgItem(c, b), BM_CLICK, 0, 0);
-      SendMessageW(GetDlgItem(c, save ? 101 : 102), BM_CLICK, 0, 0);
+      const int leave = save ? IDC_POPUPCALC_SAVEEXIT : IDC_POPUPCALC_QUIT;
+      SendMessageW(GetDlgItem(c, leave), BM_CLICK, 0, 0);
     });
     e->pb()->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     e->pb()->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
@@ -413,13 +415,13 @@ TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
 HWND CalendarDialog() { return qxtest::ThreadWindow("Календарь"); }
 
 void LeaveCalendar(HWND dialog) {
-  HWND cal = GetDlgItem(dialog, 100);
+  HWND cal = GetDlgItem(dialog, IDC_ZARNCALENDAR);
   PostMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 1);
   PostMessageW(cal, WM_KEYUP, VK_ESCAPE, 0xC0000001);
 }
 
 void PickADay(HWND dialog) {
-  HWND cal = GetDlgItem(dialog, 100);
+  HWND cal = GetDlgItem(dialog, IDC_ZARNCALENDAR);
   // 20 May 2024, a Monday: row 4, column 2 of May with Sunday first.
   RECT c{};
   GetClientRect(cal, &c);
@@ -435,11 +437,11 @@ TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
   LocaleFirstDay day{"6"};
   qxtest::ClockScope clock({rt::JulianDay(2025, 3, 3), 12 * 3600.0});
   auto e = Edit<MenuNoted<DateSle>>(gui::FieldSpec('D'));
-  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22580, 22581}));
-  const gui::HyperLabel* today = e->ContextMenu()->Item(22580);
+  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{IDM_DATESLE_TODAY, IDM_DATESLE_CALENDAR}));
+  const gui::HyperLabel* today = e->ContextMenu()->Item(IDM_DATESLE_TODAY);
   ASSERT_TRUE(today);
   EXPECT_EQ(today->name, rt::Symbol("FILE_TODAY"));
-  e->Send(WM_COMMAND, 22580, 0);
+  e->Send(WM_COMMAND, IDM_DATESLE_TODAY, 0);
   EXPECT_EQ(e->CurrentText(), "03.03.25");
 
   // F4: the calendar opens on the edit's date; the double-clicked day becomes its value.

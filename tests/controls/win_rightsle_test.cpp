@@ -15,6 +15,7 @@
 #include "qx_window.h"
 #include "quarnex/pickerseams.h"
 #include "quarnex/rightsle.h"
+#include "resources/controls_ids.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
@@ -547,10 +548,10 @@ TEST_F(RightSle, DateKeys) {
   e.SetValue(rt::Value(rt::Date{}));
   e.Send(WM_CHAR, '+', 1);
   EXPECT_EQ(e.CurrentText(), "  .  .  ") << "a sign never reaches the text";
-  e.Send(WM_COMMAND, 22580, 0);
+  e.Send(WM_COMMAND, IDM_DATESLE_TODAY, 0);
   EXPECT_EQ(e.CurrentText(), "17.05.24");
   e.Send(WM_LBUTTONDBLCLK, 0, 0);
-  e.Send(WM_COMMAND, 22581, 0);
+  e.Send(WM_COMMAND, IDM_DATESLE_CALENDAR, 0);
   EXPECT_EQ(e.pickers, 2) << "the picker of SYMMETHOD, by double-click and by the menu";
 }
 

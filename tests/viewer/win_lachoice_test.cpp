@@ -18,6 +18,8 @@
 
 #include "gui/gui.h"
 #include "resources/form_ids.h"
+#include "resources/relayout_ids.h"
+#include "resources/viewer_ids.h"
 #include "qx_picture.h"
 #include "qx_printer.h"
 #include "qx_test.h"
@@ -120,7 +122,7 @@ TEST_F(Viewer, OpensWithTheStartValuesAndItsToolbar) {
   EXPECT_TRUE(v->CRAZMETKA.empty());
   ASSERT_TRUE(v->PRNFONT);
   EXPECT_EQ(v->GetToolBar()->ItemCount(), 11);
-  EXPECT_EQ(v->GetToolBar()->TipText(27937), "НАЙТИ");
+  EXPECT_EQ(v->GetToolBar()->TipText(IDM_TB_F13), "НАЙТИ");
   EXPECT_EQ(v->oDCVertScroll1()->Range(), std::make_pair(1, 100));
   EXPECT_EQ(v->oDCHorzScroll1()->Range().second, static_cast<int>(view().LenBufferSay()));
   EXPECT_EQ(v->oDCHorzScroll1()->UnitSize(), static_cast<int>(view().LenBufferSay()));
@@ -139,19 +141,19 @@ TEST_F(Viewer, ADocumentInTheWorkDirectory) {
 
 TEST_F(Viewer, ToolbarCommandsMoveTheViewAndToggleTheRuler) {
   Open();
-  ClickButton(27914);  // FDOWN
+  ClickButton(IDM_TB_FDOWN);
   EXPECT_EQ(view().nRow(), 2);
-  ClickButton(27916);  // FBOTTOM
+  ClickButton(IDM_TB_FBOTTOM);
   EXPECT_EQ(view().Nzap(), 201);
-  Command(27915);  // FUP
+  Command(IDM_TB_FUP);
   EXPECT_EQ(view().Nzap(), 200);
-  ClickButton(27913);  // FTOP
+  ClickButton(IDM_TB_FTOP);
   EXPECT_EQ(view().Nzap(), 1);
   EXPECT_EQ(view().nRow(), 1);
-  ClickButton(27942);
+  ClickButton(IDM_TB_F18);
   ASSERT_EQ(v->CRAZMETKA.size(), 400u);
   EXPECT_EQ(v->CRAZMETKA.substr(0, 20), "1.......10........20");
-  Command(27942);
+  Command(IDM_TB_F18);
   EXPECT_TRUE(v->CRAZMETKA.empty());
 }
 
@@ -206,15 +208,15 @@ TEST_F(Viewer, TheFontCommandChangesTheDisplayFontAndKeepsTheCursorInTheRows) {
   big.lfHeight = -2 * std::abs(view().Font()->Height());
   wcscpy(big.lfFaceName, L"Courier New");
   dialogs.fonts.push_back(big);
-  Command(27938);
+  Command(IDM_TB_F14);
   ASSERT_EQ(dialogs.fontCalls.size(), 1u);
   EXPECT_LT(view().nMaxRow(), rows);
   EXPECT_EQ(view().nRow(), view().nMaxRow());
   // Cancelled: nothing changes; and the display font is no saved setting.
-  Command(27938);
+  Command(IDM_TB_F14);
   EXPECT_EQ(view().Font()->Height(), big.lfHeight);
   Questions q{1};
-  Command(27945);
+  Command(IDM_TB_FEXIT);
   EXPECT_EQ(q.asked, 0);
 }
 
@@ -233,12 +235,12 @@ TEST_F(Viewer, TheSearchFindsThroughTheView) {
 // message read, the dialog left.
 std::function<void(HWND)> SearchFor(const std::string& typed, std::string& message) {
   return [typed, &message](HWND d) {
-    SetWindowTextW(GetDlgItem(d, 100), rt::ToWide(typed).c_str());
-    SendMessageW(GetDlgItem(d, 101), BM_CLICK, 0, 0);
+    SetWindowTextW(GetDlgItem(d, IDC_FINDREC_VALUE), rt::ToWide(typed).c_str());
+    SendMessageW(GetDlgItem(d, IDC_FINDREC_FIRST), BM_CLICK, 0, 0);
     wchar_t text[64] = {};
-    GetDlgItemTextW(d, 104, text, 64);
+    GetDlgItemTextW(d, IDC_FINDREC_MSG, text, 64);
     message = rt::FromWide(text);
-    SendMessageW(GetDlgItem(d, 103), BM_CLICK, 0, 0);
+    SendMessageW(GetDlgItem(d, IDC_FINDREC_EXIT), BM_CLICK, 0, 0);
   };
 }
 
@@ -248,7 +250,7 @@ TEST_F(Viewer, TheSearchDialogOpensFromTheToolbarAndFromF7) {
   {
     qxtest::DialogDriver search;
     search.Add("ПОИСК", SearchFor("итого", message));
-    Command(27937);
+    Command(IDM_TB_F13);
     EXPECT_TRUE(search.Done());
   }
   EXPECT_EQ(message, "НАЙДЕНО !");
@@ -289,10 +291,10 @@ TEST_F(Viewer, TheReLayoutShowsTheReLaidDocumentFromItsFirstLine) {
   ASSERT_EQ(view().Nzap(), 201);
   qxtest::DialogDriver dialogs;
   dialogs.Add("Размер", [](HWND d) {
-    SetDlgItemTextW(d, 102, L"20");
-    PostMessageW(GetDlgItem(d, 104), BM_CLICK, 0, 0);
+    SetDlgItemTextW(d, IDC_RAZMER_SSTROC, L"20");
+    PostMessageW(GetDlgItem(d, IDC_RAZMER_PUSHRAZMER), BM_CLICK, 0, 0);
   });
-  ClickButton(27940);  // F16
+  ClickButton(IDM_TB_F16);
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
   EXPECT_EQ(v->ROWLIST, 20);
   EXPECT_EQ(v->TOPTITL, 1);
@@ -317,12 +319,12 @@ TEST_F(Viewer, TheTextPrintCommandPrintsTheDocumentToThePort) {
   v->CUPRTEXTPRN = "Элит";
   qxtest::DialogDriver dialogs;
   dialogs.Add("Текстовый  режим  печати", [](HWND d) {
-    SetDlgItemTextW(d, 107, L"100");
-    SetDlgItemTextW(d, 108, L"1");
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    SetDlgItemTextW(d, IDC_FTP_WITBAND, L"100");
+    SetDlgItemTextW(d, IDC_FTP_AMOBAND, L"1");
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  ClickButton(27939);  // F15
+  ClickButton(IDM_TB_F15);
   // One band as wide as the document: the lines in OEM text, padded to the band.
   const std::string out = qxtest::ReadFile(port);
   ASSERT_EQ(out.substr(0, 5), "\x12\x1b\x4d\r\n");
@@ -356,10 +358,10 @@ TEST_F(Viewer, TheTextPrintTakesTheMarkedBlock) {
     view().kBL(c.kBL);
     qxtest::DialogDriver dialogs;
     dialogs.Add("Текстовый  режим  печати", [](HWND d) {
-      PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+      PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
       PostMessageW(d, WM_CLOSE, 0, 0);
     });
-    Command(27939);  // F15
+    Command(IDM_TB_F15);
     std::string want;
     for (int64_t n = c.first; n <= c.last; ++n)
       want += "\r\n" + rt::ToOem(lines[static_cast<size_t>(n - 1)]);
@@ -376,15 +378,15 @@ TEST_F(Viewer, APortThatDoesNotOpenKeepsTheBandsAndNotTheMode) {
   v->CLPT = "LPT7:";  // not mapped in the test prefix
   qxtest::DialogDriver dialogs;
   dialogs.Add("Текстовый  режим  печати", [](HWND d) {
-    SendMessageW(GetDlgItem(d, 105), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+    SendMessageW(GetDlgItem(d, IDC_FTP_COMBOBOXPRN), CB_SELECTSTRING, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(L"Сжатый"));
-    SetDlgItemTextW(d, 107, L"80");
-    SetDlgItemTextW(d, 108, L"2");
-    SetDlgItemTextW(d, 109, L"40,80");
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    SetDlgItemTextW(d, IDC_FTP_WITBAND, L"80");
+    SetDlgItemTextW(d, IDC_FTP_AMOBAND, L"2");
+    SetDlgItemTextW(d, IDC_FTP_LISTWIDTH, L"40,80");
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка открытия LPT7:"});
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_FALSE(boxes.calls[0].hasCaption);
@@ -406,14 +408,14 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   v->CLPT = stored;
   qxtest::DialogDriver dialogs;
   dialogs.Add("Текстовый  режим  печати", [](HWND d) {
-    HWND port = GetDlgItem(d, 106);
+    HWND port = GetDlgItem(d, IDC_FTP_LPT);
     shown = WindowText(port);
     SetWindowTextW(port, L"");
     qxtest::TypeText(port, typed);
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_EQ(shown, stored);
   // No such server in the test prefix: the whole name fails to open, and it is the viewer's
   // port now.
@@ -421,7 +423,7 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   EXPECT_EQ(v->CLPT, typed);
   {
     Questions q{1};
-    Command(27945);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 1);
   }
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("Port=" + typed + "\r\n"),
@@ -433,11 +435,11 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   v->CLPT = tooLong;
   qxtest::DialogDriver again;
   again.Add("Текстовый  режим  печати", [](HWND d) {
-    shown = WindowText(GetDlgItem(d, 106));
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    shown = WindowText(GetDlgItem(d, IDC_FTP_LPT));
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_EQ(shown, tooLong);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не порт принтера: " + tooLong});
   EXPECT_EQ(v->CLPT, tooLong);
@@ -450,7 +452,7 @@ TEST_F(Viewer, TheModeListHasNoInputMethod) {
   Open();
   qxtest::DialogDriver dialogs;
   dialogs.Add("Текстовый  режим  печати", [](HWND d) {
-    HWND list = GetDlgItem(d, 105);
+    HWND list = GetDlgItem(d, IDC_FTP_COMBOBOXPRN);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     GetComboBoxInfo(list, &info);
@@ -462,7 +464,7 @@ TEST_F(Viewer, TheModeListHasNoInputMethod) {
     if (f) ImmReleaseContext(info.hwndItem, f);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_FALSE(combo);
   EXPECT_FALSE(field);
   // Another window of the same thread keeps its input method.
@@ -495,7 +497,7 @@ TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
     }
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  ClickButton(27941);  // F17
+  ClickButton(IDM_TB_F17);
   SetEnvironmentVariableW(L"TMP", oldTemp[0] ? oldTemp : nullptr);
   EXPECT_EQ(pageFile, Report());
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
@@ -513,11 +515,11 @@ TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
     const std::wstring index = view().Lines().Index().Path();
     ASSERT_FALSE(index.empty());
     const std::string w = way;
-    if (w == "exit button") PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(27945, 0), 0);
+    if (w == "exit button") PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(IDM_TB_FEXIT, 0), 0);
     if (w == "Esc") PostMessageW(view().Handle(), WM_KEYDOWN, VK_ESCAPE, 0x10001);
     if (w == "close box") PostMessageW(v->Handle(), WM_CLOSE, 0, 0);
     // Ends a case that did not end the viewer, so that the test cannot hang.
-    PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(27945, 0), 0);
+    PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(IDM_TB_FEXIT, 0), 0);
     v->Show(gui::ShowCentered);
     EXPECT_EQ(v->Result(), 0) << way;
     EXPECT_EQ(v->Closings(), 1) << way;
@@ -534,15 +536,15 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
     // The ruler is no saved setting.
     Questions q{1};
     Open();
-    Command(27942);
-    Command(27945);
+    Command(IDM_TB_F18);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 0);
   }
   {
     Questions q{0};
     Open();
     v->ROWLIST = 60;
-    Command(27945);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 1);
     EXPECT_FALSE(qxtest::Exists(work / "PRINT.INI"));
   }
@@ -565,22 +567,22 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
   EXPECT_EQ(v->ROWLIST, 60);
   EXPECT_EQ(v->MELEFT, 5.0f);
   EXPECT_TRUE(v->MAINMINIMIZE);
-  Command(27945);
+  Command(IDM_TB_FEXIT);
   EXPECT_EQ(q.asked, 0);
 }
 
 // The real question, answered from inside its own loop.
 TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
-  for (int button : {101, 100}) {  // "НЕТ", then "ДА"
+  for (int button : {IDC_SAVENASTR_EXIT, IDC_SAVENASTR_SAVE}) {  // "НЕТ", then "ДА"
     Open();
     v->ROWDOC = 60;
     qxtest::DialogDriver question;
     question.Add("Сохранить  настройки ?",
                  [button](HWND d) { SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0); });
-    Command(27945);
+    Command(IDM_TB_FEXIT);
     EXPECT_TRUE(question.Done()) << button;
     EXPECT_EQ(v->Closings(), 1);
-    EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == 100) << button;
+    EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == IDC_SAVENASTR_SAVE) << button;
   }
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
 }
@@ -622,7 +624,7 @@ TEST_F(Viewer, ASettingsFileThatCannotBeReadOrWrittenIsSaid) {
     ASSERT_TRUE(v->IsValid());
     Questions q{1};
     v->ROWLIST = 60;
-    Command(27945);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 1);
     EXPECT_EQ(v->Closings(), 1);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{unread, unsaved}));
@@ -719,7 +721,7 @@ TEST_F(Viewer, TheTextPrintingsDialogIsFollowedByARepaint) {
   ASSERT_EQ(marks(), 0) << "nothing has painted the view yet";
   qxtest::DialogDriver dialogs;
   dialogs.Add("Текстовый  режим  печати", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_GT(marks(), 20);
 }
 
@@ -736,7 +738,7 @@ TEST_F(Viewer, WithoutAPrinterThePrintFormsPrinterButtonSaysSo) {
     SendMessageW(GetDlgItem(d, IDC_FORM_PRINTER), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  ClickButton(27941);  // F17
+  ClickButton(IDM_TB_F17);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не установлен принтер!!"});
 }
 
