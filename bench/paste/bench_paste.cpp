@@ -95,10 +95,11 @@ int main(int argc, char** argv) {
   // Ctrl is held for the Ctrl+V key-down; every other key is the keyboard's.
   bool ctrl = false;
   auto keyboard = std::make_shared<rt::seams::KeyStateHook>();
-  *keyboard = rt::seams::SetKeyState([&ctrl, keyboard](int vk) -> short {
+  auto keys = rt::seams::KeyStateSeam().Install([&ctrl, keyboard](int vk) -> short {
     if (vk == VK_CONTROL && ctrl) return -32768;
     return *keyboard ? (*keyboard)(vk) : GetKeyState(vk);
   });
+  *keyboard = keys.Previous();
 
   std::wstring digits(size, L'0');
   for (size_t i = 0; i < size; ++i) digits[i] = static_cast<wchar_t>(L'1' + i % 9);

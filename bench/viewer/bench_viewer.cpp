@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "rt/codepage.h"
@@ -166,7 +167,8 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
   qx::viewer::IndexedLines in(doc);
   // The moments the work file is made, flushed (asked for), closed, and put in place.
   double created = 0, flushed = 0, closed = 0, replacing = 0;
-  rt::seams::SetFileFault([&](const rt::seams::FileOpCall& call) -> unsigned long {
+  std::optional<rt::Seam<rt::seams::FileFaultHook>::Scope> moments;
+  moments.emplace(rt::seams::FileFaultSeam(), [&](const rt::seams::FileOpCall& call) -> unsigned long {
     using rt::seams::FileOp;
     double& at = call.op == FileOp::Create    ? created
                  : call.op == FileOp::Flush   ? flushed
@@ -183,7 +185,7 @@ int Relayout(const std::string& path, int64_t top, int64_t bottom, int64_t rows)
       qx::viewer::RelayoutDocument(in, path, doc.Stamp(), layout, [&] { doc.CloseFile(); });
   const double end = Seconds(), relayout = end - start;
   sampler.Stop();
-  rt::seams::SetFileFault({});
+  moments.reset();
   const double flush = closed - flushed;
   const double peak = PeakMiB();
   if (run.outcome != qx::viewer::RelayoutOutcome::Replaced) {

@@ -11,19 +11,6 @@
 namespace qx::seams {
 namespace {
 
-CalcPickerHook& CalcHook() {
-  static auto* h = new CalcPickerHook;
-  return *h;
-}
-CalendarPickerHook& CalendarHook() {
-  static auto* h = new CalendarPickerHook;
-  return *h;
-}
-TicksHook& TickHook() {
-  static auto* h = new TicksHook;
-  return *h;
-}
-
 std::string RealCalc(rightSle& edit, const std::string& start) {
   auto calc = std::make_shared<PopUpCalc>();
   if (!calc->Init(edit.Owner().get(), rt::Value(start))) return {};
@@ -44,28 +31,30 @@ rt::Date RealCalendar(rightSle& edit) {
 
 }  // namespace
 
-CalcPickerHook SetCalcPicker(CalcPickerHook h) {
-  std::swap(CalcHook(), h);
-  return h;
+rt::Seam<CalcPickerHook>& CalcPickerSeam() {
+  static auto* s = new rt::Seam<CalcPickerHook>;
+  return *s;
 }
 std::string CalcPicker(rightSle& edit, const std::string& start) {
-  return CalcHook() ? CalcHook()(edit, start) : RealCalc(edit, start);
+  if (auto h = CalcPickerSeam().Get()) return h(edit, start);
+  return RealCalc(edit, start);
 }
 
-CalendarPickerHook SetCalendarPicker(CalendarPickerHook h) {
-  std::swap(CalendarHook(), h);
-  return h;
+rt::Seam<CalendarPickerHook>& CalendarPickerSeam() {
+  static auto* s = new rt::Seam<CalendarPickerHook>;
+  return *s;
 }
 rt::Date CalendarPicker(rightSle& edit) {
-  return CalendarHook() ? CalendarHook()(edit) : RealCalendar(edit);
+  if (auto h = CalendarPickerSeam().Get()) return h(edit);
+  return RealCalendar(edit);
 }
 
-TicksHook SetTicks(TicksHook h) {
-  std::swap(TickHook(), h);
-  return h;
+rt::Seam<TicksHook>& TicksSeam() {
+  static auto* s = new rt::Seam<TicksHook>;
+  return *s;
 }
 double Ticks() {
-  if (TickHook()) return TickHook()();
+  if (auto h = TicksSeam().Get()) return h();
   return static_cast<double>(GetTickCount64()) / 1000.0;
 }
 

@@ -32,11 +32,6 @@ namespace {
 
 using qx::viewer::PrintSettings;
 
-Lachoice::QuestionHook& QuestionHookSlot() {
-  static Lachoice::QuestionHook hook;
-  return hook;
-}
-
 // The viewer's settings file in the working folder.
 std::string PrintIniPath() { return rt::WorkDir() + "PRINT.INI"; }
 qx::viewer::IniSettingsFile PrintIni() { return qx::viewer::IniSettingsFile(PrintIniPath()); }
@@ -115,10 +110,9 @@ Lachoice::Lachoice()
 
 Lachoice::~Lachoice() = default;
 
-Lachoice::QuestionHook Lachoice::SetQuestionHook(QuestionHook hook) {
-  QuestionHook old = std::move(QuestionHookSlot());
-  QuestionHookSlot() = std::move(hook);
-  return old;
+rt::Seam<Lachoice::QuestionHook>& Lachoice::QuestionSeam() {
+  static auto* s = new rt::Seam<QuestionHook>;
+  return *s;
 }
 
 bool Lachoice::Init(gui::Window* owner, const std::string& file, const std::string& dir) {
@@ -367,8 +361,8 @@ void Lachoice::CloseSequence() {
   view_->CloseFile();
   if (SettingsOf(*this) == aSavedSettings->settings) return;
   int answer = 0;
-  if (QuestionHookSlot()) {
-    answer = QuestionHookSlot()(*this);
+  if (auto hook = QuestionSeam().Get()) {
+    answer = hook(*this);
   } else {
     auto q = std::make_shared<::SaveNastr>();
     if (q->Init(this)) {

@@ -86,15 +86,33 @@ void Check(const Case& c) {
 TEST_F(NumKeys, DigitsInTheIntegerPartAndTheFraction) {
   const Field f = Picture("999.99");
   const Case cases[] = {
-      {"insert pushes the left part left", f, " 12.34", 2, 2, Char('9'), false, false, false, "192.34", 2},
-      {"overwrite replaces the digit under the caret", f, " 12.34", 2, 2, Char('9'), true, false, false, " 19.34", 3},
-      {"insert after the separator", f, " 12.34", 4, 4, Char('7'), false, false, false, " 12.73", 5},
-      {"overwrite after the separator", f, " 12.34", 4, 4, Char('7'), true, false, false, " 12.74", 5},
-      {"among leading blanks: in front of the first digit", f, "  5.00", 1, 1, Char('7'), false, false, false, " 75.00", 2},
-      {"a digit replaces a zero integer part", f, "  0.00", 0, 0, Char('5'), false, false, false, "  5.00", 3},
-      {"no room: beep, text kept", f, "123.45", 1, 1, Char('9'), false, false, false, "123.45", 1, 1},
-      {"a selection over the separator goes first", f, " 12.34", 2, 5, Char('7'), false, false, false, " 17.40", 3},
-      {"a letter changes nothing", f, " 12.34", 2, 2, Char('a'), false, false, false, " 12.34", 2},
+      {.what = "insert pushes the left part left",
+       .field = f, .text = " 12.34", .start = 2, .finish = 2, .key = Char('9'),
+       .stored = "192.34", .caret = 2},
+      {.what = "overwrite replaces the digit under the caret",
+       .field = f, .text = " 12.34", .start = 2, .finish = 2, .key = Char('9'), .overwrite = true,
+       .stored = " 19.34", .caret = 3},
+      {.what = "insert after the separator",
+       .field = f, .text = " 12.34", .start = 4, .finish = 4, .key = Char('7'),
+       .stored = " 12.73", .caret = 5},
+      {.what = "overwrite after the separator",
+       .field = f, .text = " 12.34", .start = 4, .finish = 4, .key = Char('7'), .overwrite = true,
+       .stored = " 12.74", .caret = 5},
+      {.what = "among leading blanks: in front of the first digit",
+       .field = f, .text = "  5.00", .start = 1, .finish = 1, .key = Char('7'),
+       .stored = " 75.00", .caret = 2},
+      {.what = "a digit replaces a zero integer part",
+       .field = f, .text = "  0.00", .start = 0, .finish = 0, .key = Char('5'),
+       .stored = "  5.00", .caret = 3},
+      {.what = "no room: beep, text kept",
+       .field = f, .text = "123.45", .start = 1, .finish = 1, .key = Char('9'),
+       .stored = "123.45", .caret = 1, .beeps = 1},
+      {.what = "a selection over the separator goes first",
+       .field = f, .text = " 12.34", .start = 2, .finish = 5, .key = Char('7'),
+       .stored = " 17.40", .caret = 3},
+      {.what = "a letter changes nothing",
+       .field = f, .text = " 12.34", .start = 2, .finish = 2, .key = Char('a'),
+       .stored = " 12.34", .caret = 2},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -102,9 +120,12 @@ TEST_F(NumKeys, DigitsInTheIntegerPartAndTheFraction) {
 TEST_F(NumKeys, OverwriteTakesAThousandsSeparatorWithTheDigitAfterIt) {
   const Field f = Picture("9,999.99");
   const Case cases[] = {
-      {"before the separator: it and the next digit go", f, "1,234.56", 1, 1, Char('7'), true, false, false,
-       "1,734.56", 3},
-      {"before a digit: only that digit goes", f, "1,234.56", 2, 2, Char('7'), true, false, false, "1,734.56", 3},
+      {.what = "before the separator: it and the next digit go",
+       .field = f, .text = "1,234.56", .start = 1, .finish = 1, .key = Char('7'), .overwrite = true,
+       .stored = "1,734.56", .caret = 3},
+      {.what = "before a digit: only that digit goes",
+       .field = f, .text = "1,234.56", .start = 2, .finish = 2, .key = Char('7'), .overwrite = true,
+       .stored = "1,734.56", .caret = 3},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -112,12 +133,25 @@ TEST_F(NumKeys, OverwriteTakesAThousandsSeparatorWithTheDigitAfterIt) {
 TEST_F(NumKeys, ReplaceAllAfterADoubleClick) {
   const Field f = Picture("999.99");
   const Case cases[] = {
-      {"a digit is the new number", f, " 12.34", 0, 6, Char('5'), false, true, false, "  5.00", 3},
-      {"the decimal key: zero, caret after the separator", f, " 12.34", 0, 6, Char('.'), false, true, false, "  0.00", 4},
-      {"a letter gives zero", f, " 12.34", 0, 6, Char('x'), false, true, false, "  0.00", 3},
-      {"Backspace gives zero", f, " 12.34", 0, 6, Down(kBack), false, true, false, "  0.00", 3},
-      {"minus: zero, sign remembered", f, " 12.34", 0, 6, Char('-'), false, true, false, "  0.00", 3, 0, true},
-      {"the whole text selected starts replace-all", f, " 12.34", 0, 6, Char('8'), false, false, false, "  8.00", 3},
+      {.what = "a digit is the new number",
+       .field = f, .text = " 12.34", .start = 0, .finish = 6, .key = Char('5'), .replaceAll = true,
+       .stored = "  5.00", .caret = 3},
+      {.what = "the decimal key: zero, caret after the separator",
+       .field = f, .text = " 12.34", .start = 0, .finish = 6, .key = Char('.'), .replaceAll = true,
+       .stored = "  0.00", .caret = 4},
+      {.what = "a letter gives zero",
+       .field = f, .text = " 12.34", .start = 0, .finish = 6, .key = Char('x'), .replaceAll = true,
+       .stored = "  0.00", .caret = 3},
+      {.what = "Backspace gives zero",
+       .field = f, .text = " 12.34", .start = 0, .finish = 6, .key = Down(kBack),
+       .replaceAll = true,
+       .stored = "  0.00", .caret = 3},
+      {.what = "minus: zero, sign remembered",
+       .field = f, .text = " 12.34", .start = 0, .finish = 6, .key = Char('-'), .replaceAll = true,
+       .stored = "  0.00", .caret = 3, .minusAfter = true},
+      {.what = "the whole text selected starts replace-all",
+       .field = f, .text = " 12.34", .start = 0, .finish = 6, .key = Char('8'),
+       .stored = "  8.00", .caret = 3},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -125,12 +159,24 @@ TEST_F(NumKeys, ReplaceAllAfterADoubleClick) {
 TEST_F(NumKeys, Signs) {
   const Field f = Picture("999.99");
   const Case cases[] = {
-      {"minus on zero is remembered", f, "  0.00", 3, 3, Char('-'), false, false, false, "  0.00", 3, 0, true},
-      {"the next digit makes it negative", f, "  0.00", 3, 3, Char('5'), false, false, true, " -5.00", 3},
-      {"minus negates", f, " 12.00", 3, 3, Char('-'), false, false, false, "-12.00", 3},
-      {"plus un-negates", f, "-12.00", 3, 3, Char('+'), false, false, false, " 12.00", 3},
-      {"no room for the sign", f, "123.45", 3, 3, Char('-'), false, false, false, "123.45", 3, 1},
-      {"plus on a positive number does nothing", f, " 12.00", 3, 3, Char('+'), false, false, false, " 12.00", 3},
+      {.what = "minus on zero is remembered",
+       .field = f, .text = "  0.00", .start = 3, .finish = 3, .key = Char('-'),
+       .stored = "  0.00", .caret = 3, .minusAfter = true},
+      {.what = "the next digit makes it negative",
+       .field = f, .text = "  0.00", .start = 3, .finish = 3, .key = Char('5'), .minus = true,
+       .stored = " -5.00", .caret = 3},
+      {.what = "minus negates",
+       .field = f, .text = " 12.00", .start = 3, .finish = 3, .key = Char('-'),
+       .stored = "-12.00", .caret = 3},
+      {.what = "plus un-negates",
+       .field = f, .text = "-12.00", .start = 3, .finish = 3, .key = Char('+'),
+       .stored = " 12.00", .caret = 3},
+      {.what = "no room for the sign",
+       .field = f, .text = "123.45", .start = 3, .finish = 3, .key = Char('-'),
+       .stored = "123.45", .caret = 3, .beeps = 1},
+      {.what = "plus on a positive number does nothing",
+       .field = f, .text = " 12.00", .start = 3, .finish = 3, .key = Char('+'),
+       .stored = " 12.00", .caret = 3},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -138,15 +184,31 @@ TEST_F(NumKeys, Signs) {
 TEST_F(NumKeys, BackspaceAndDelete) {
   const Field f = Picture("999.99");
   const Case cases[] = {
-      {"Backspace in the integer part", f, " 12.34", 2, 2, Down(kBack), false, false, false, "  2.34", 2},
-      {"Delete in the integer part", f, " 12.34", 1, 1, Down(kDelete), false, false, false, "  2.34", 2},
-      {"Backspace in the fraction: zeros fill", f, " 12.34", 6, 6, Down(kBack), false, false, false, " 12.30", 5},
-      {"Backspace after the first decimal", f, " 12.34", 5, 5, Down(kBack), false, false, false, " 12.40", 4},
-      {"Delete in the fraction", f, " 12.34", 4, 4, Down(kDelete), false, false, false, " 12.40", 4},
-      {"a selection is the deletion", f, " 12.34", 1, 3, Down(kDelete), false, false, false, "  0.34", 3},
-      {"down to zero: caret before the separator", f, "  5.00", 3, 3, Down(kBack), false, false, false, "  0.00", 3},
-      {"with thousands: the separator and the digit before it", Picture("9,999.99"), "1,234.56", 2, 2,
-       Down(kBack), false, false, false, "  234.56", 2},
+      {.what = "Backspace in the integer part",
+       .field = f, .text = " 12.34", .start = 2, .finish = 2, .key = Down(kBack),
+       .stored = "  2.34", .caret = 2},
+      {.what = "Delete in the integer part",
+       .field = f, .text = " 12.34", .start = 1, .finish = 1, .key = Down(kDelete),
+       .stored = "  2.34", .caret = 2},
+      {.what = "Backspace in the fraction: zeros fill",
+       .field = f, .text = " 12.34", .start = 6, .finish = 6, .key = Down(kBack),
+       .stored = " 12.30", .caret = 5},
+      {.what = "Backspace after the first decimal",
+       .field = f, .text = " 12.34", .start = 5, .finish = 5, .key = Down(kBack),
+       .stored = " 12.40", .caret = 4},
+      {.what = "Delete in the fraction",
+       .field = f, .text = " 12.34", .start = 4, .finish = 4, .key = Down(kDelete),
+       .stored = " 12.40", .caret = 4},
+      {.what = "a selection is the deletion",
+       .field = f, .text = " 12.34", .start = 1, .finish = 3, .key = Down(kDelete),
+       .stored = "  0.34", .caret = 3},
+      {.what = "down to zero: caret before the separator",
+       .field = f, .text = "  5.00", .start = 3, .finish = 3, .key = Down(kBack),
+       .stored = "  0.00", .caret = 3},
+      {.what = "with thousands: the separator and the digit before it",
+       .field = Picture("9,999.99"), .text = "1,234.56", .start = 2, .finish = 2,
+       .key = Down(kBack),
+       .stored = "  234.56", .caret = 2},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -154,22 +216,38 @@ TEST_F(NumKeys, BackspaceAndDelete) {
 TEST_F(NumKeys, TimeFields) {
   const Field f = Picture("99:99", 'C');
   const Case cases[] = {
-      {"Backspace at the end: the others move right", f, "12:30", 5, 5, Down(kBack), false, false, false, " 1:23", 5},
-      {"a digit into a full time beeps", f, "12:30", 5, 5, Char('4'), false, false, false, "12:30", 5, 1},
-      {"a digit at the end of a short time", f, " 1:23", 5, 5, Char('4'), false, false, false, "12:34", 5},
+      {.what = "Backspace at the end: the others move right",
+       .field = f, .text = "12:30", .start = 5, .finish = 5, .key = Down(kBack),
+       .stored = " 1:23", .caret = 5},
+      {.what = "a digit into a full time beeps",
+       .field = f, .text = "12:30", .start = 5, .finish = 5, .key = Char('4'),
+       .stored = "12:30", .caret = 5, .beeps = 1},
+      {.what = "a digit at the end of a short time",
+       .field = f, .text = " 1:23", .start = 5, .finish = 5, .key = Char('4'),
+       .stored = "12:34", .caret = 5},
   };
   for (const Case& c : cases) Check(c);
 }
 
 TEST_F(NumKeys, DecimalKeysAndSeparators) {
   const Case cases[] = {
-      {"a comma jumps behind the point", Picture("999.99"), " 12.34", 2, 2, Char(','), false, false, false, " 12.34", 4},
-      {"the point in the fraction does nothing", Picture("999.99"), " 12.34", 5, 5, Char('.'), false, false, false, " 12.34", 5},
-      {"no decimals: the point does nothing", Picture("999"), " 12", 1, 1, Char('.'), false, false, false, " 12", 1},
-      {"a comma as the decimal separator reads back", Picture("999.99", 'N', -1, ',', '.'), " 12,34", 3, 3,
-       Char('5'), false, false, false, "125,34", 3},
-      {"and the fraction survives Backspace", Picture("999.99", 'N', -1, ',', '.'), " 12,34", 3, 3,
-       Down(kBack), false, false, false, "  1,34", 3},
+      {.what = "a comma jumps behind the point",
+       .field = Picture("999.99"), .text = " 12.34", .start = 2, .finish = 2, .key = Char(','),
+       .stored = " 12.34", .caret = 4},
+      {.what = "the point in the fraction does nothing",
+       .field = Picture("999.99"), .text = " 12.34", .start = 5, .finish = 5, .key = Char('.'),
+       .stored = " 12.34", .caret = 5},
+      {.what = "no decimals: the point does nothing",
+       .field = Picture("999"), .text = " 12", .start = 1, .finish = 1, .key = Char('.'),
+       .stored = " 12", .caret = 1},
+      {.what = "a comma as the decimal separator reads back",
+       .field = Picture("999.99", 'N', -1, ',', '.'), .text = " 12,34", .start = 3, .finish = 3,
+       .key = Char('5'),
+       .stored = "125,34", .caret = 3},
+      {.what = "and the fraction survives Backspace",
+       .field = Picture("999.99", 'N', -1, ',', '.'), .text = " 12,34", .start = 3, .finish = 3,
+       .key = Down(kBack),
+       .stored = "  1,34", .caret = 3},
   };
   for (const Case& c : cases) Check(c);
 }
@@ -177,13 +255,19 @@ TEST_F(NumKeys, DecimalKeysAndSeparators) {
 TEST_F(NumKeys, DollarSign) {
   Field f = Picture("$999");
   const Case extra[] = {
-      {"the dollar becomes a blank before the key", f, "$ 12", 4, 4, Char('3'), false, false, false, "$123", 4},
-      {"too wide for the picture: beep, nothing stored", f, "$123", 4, 4, Char('4'), false, false, false, nullptr, 0, 1},
+      {.what = "the dollar becomes a blank before the key",
+       .field = f, .text = "$ 12", .start = 4, .finish = 4, .key = Char('3'),
+       .stored = "$123", .caret = 4},
+      {.what = "too wide for the picture: beep, nothing stored",
+       .field = f, .text = "$123", .start = 4, .finish = 4, .key = Char('4'),
+       .beeps = 1},
   };
   for (const Case& c : extra) Check(c);
   f.dollarExtra = false;
   const Case counted[] = {
-      {"the dollar takes a position: no room", f, "$123", 4, 4, Char('4'), false, false, false, "$123", 4, 1},
+      {.what = "the dollar takes a position: no room",
+       .field = f, .text = "$123", .start = 4, .finish = 4, .key = Char('4'),
+       .stored = "$123", .caret = 4, .beeps = 1},
   };
   for (const Case& c : counted) Check(c);
 }
@@ -192,22 +276,41 @@ TEST_F(NumKeys, CaretKeys) {
   const Field f = Picture("999.99");
   // Without a selection the engine moves the caret by exactly one and stores it.
   const Case cases[] = {
-      {"Left from after the separator", f, " 12.34", 4, 4, Down(kLeft), false, false, false, " 12.34", 3},
-      {"Right from before the separator", f, " 12.34", 3, 3, Down(kRight), false, false, false, " 12.34", 4},
-      {"Left at the start stays", f, " 12.34", 0, 0, Down(kLeft), false, false, false, " 12.34", 0},
-      {"End leaves the caret to the edit", f, " 12.34", 1, 1, Down(kEnd), false, false, false, " 12.34", 1},
+      {.what = "Left from after the separator",
+       .field = f, .text = " 12.34", .start = 4, .finish = 4, .key = Down(kLeft),
+       .stored = " 12.34", .caret = 3},
+      {.what = "Right from before the separator",
+       .field = f, .text = " 12.34", .start = 3, .finish = 3, .key = Down(kRight),
+       .stored = " 12.34", .caret = 4},
+      {.what = "Left at the start stays",
+       .field = f, .text = " 12.34", .start = 0, .finish = 0, .key = Down(kLeft),
+       .stored = " 12.34", .caret = 0},
+      {.what = "End leaves the caret to the edit",
+       .field = f, .text = " 12.34", .start = 1, .finish = 1, .key = Down(kEnd),
+       .stored = " 12.34", .caret = 1},
   };
   for (const Case& c : cases) Check(c);
 
   // "#", "$", "%" and "'" typed share the codes of End, Home, Left and Right, and act as they do.
   const Case typed[] = {
-      {"% moves left", f, " 12.34", 4, 4, Char('%'), false, false, false, " 12.34", 3},
-      {"' moves right", f, " 12.34", 3, 3, Char('\''), false, false, false, " 12.34", 4},
-      {"$ leaves the fraction: the caret goes before the separator", f, " 12.34", 5, 5, Char('$'), false,
-       false, false, " 12.34", 3},
-      {"a letter in the fraction leaves the caret", f, " 12.34", 5, 5, Char('x'), false, false, false, " 12.34", 5},
-      {"# is no key to overwrite with", f, " 12.34", 2, 2, Char('#'), true, false, false, " 12.34", 2},
-      {"$ neither", f, " 12.34", 2, 2, Char('$'), true, false, false, " 12.34", 2},
+      {.what = "% moves left",
+       .field = f, .text = " 12.34", .start = 4, .finish = 4, .key = Char('%'),
+       .stored = " 12.34", .caret = 3},
+      {.what = "' moves right",
+       .field = f, .text = " 12.34", .start = 3, .finish = 3, .key = Char('\''),
+       .stored = " 12.34", .caret = 4},
+      {.what = "$ leaves the fraction: the caret goes before the separator",
+       .field = f, .text = " 12.34", .start = 5, .finish = 5, .key = Char('$'),
+       .stored = " 12.34", .caret = 3},
+      {.what = "a letter in the fraction leaves the caret",
+       .field = f, .text = " 12.34", .start = 5, .finish = 5, .key = Char('x'),
+       .stored = " 12.34", .caret = 5},
+      {.what = "# is no key to overwrite with",
+       .field = f, .text = " 12.34", .start = 2, .finish = 2, .key = Char('#'), .overwrite = true,
+       .stored = " 12.34", .caret = 2},
+      {.what = "$ neither",
+       .field = f, .text = " 12.34", .start = 2, .finish = 2, .key = Char('$'), .overwrite = true,
+       .stored = " 12.34", .caret = 2},
   };
   for (const Case& c : typed) Check(c);
   // With a selection they leave the text alone, as the moves do.

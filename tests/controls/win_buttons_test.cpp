@@ -62,19 +62,6 @@ class PickerSle : public rightSle {
   }
 };
 
-// The date edit's picker answers at once instead of opening the calendar dialog, for the
-// length of a scope.
-class InstantCalendar {
- public:
-  InstantCalendar() : old_(qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; })) {}
-  ~InstantCalendar() { qx::seams::SetCalendarPicker(std::move(old_)); }
-  InstantCalendar(const InstantCalendar&) = delete;
-  InstantCalendar& operator=(const InstantCalendar&) = delete;
-
- private:
-  qx::seams::CalendarPickerHook old_;
-};
-
 class Host : public gui::DialogWindow {
  public:
   bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
@@ -139,7 +126,8 @@ TEST_F(Buttons, BitmapsGoWithTheirButton) {
 }
 
 TEST_F(Buttons, APickerButtonPostsOneMessagePerClickAndLetsTheMouseGo) {
-  InstantCalendar calendar;
+  // The date edit's picker answers at once instead of opening the calendar dialog.
+  auto calendar = qx::seams::CalendarPickerSeam().Install([](rightSle&) { return rt::Date{}; });
   auto e = make_shared<PickerSle>();
   ASSERT_TRUE(e->Init(d.get(), 300, gui::Point{10, 100}, gui::Dimension{100, 20}));
   // A date edit: its double-click opens the picker (an edit's own double-click would take the

@@ -26,24 +26,15 @@ class Host : public gui::DialogWindow {
   bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
 };
 
-// The pop-up calculator answers from a script for the length of a scope.
-class FakeCalc {
- public:
-  FakeCalc() {
-    old_ = qx::seams::SetCalcPicker([this](rightSle&, const std::string& start) {
-      starts.push_back(start);
-      return answer;
-    });
-  }
-  ~FakeCalc() { qx::seams::SetCalcPicker(std::move(old_)); }
-  FakeCalc(const FakeCalc&) = delete;
-  FakeCalc& operator=(const FakeCalc&) = delete;
-
+// The pop-up calculator answers from a script and records where it started.
+struct CalcScript {
   std::vector<std::string> starts;
   std::string answer;
-
- private:
-  qx::seams::CalcPickerHook old_;
+  rt::Seam<qx::seams::CalcPickerHook>::Scope installed{
+      qx::seams::CalcPickerSeam(), [this](rightSle&, const std::string& start) {
+        starts.push_back(start);
+        return answer;
+      }};
 };
 
 // Beeps counted instead of sounded.
@@ -186,7 +177,7 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
     const std::string sep(1, p.dec), thou(1, p.thou);
 
     // The pop-up's result through a double-click.
-    FakeCalc calc;
+    CalcScript calc;
     auto c = make_shared<CountingCalcSLE>();
     ASSERT_TRUE(c->Init(d.get(), id++, gui::Point{10, 30}, gui::Dimension{100, 20}));
     c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "9,999.99"));
@@ -223,7 +214,7 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
 }
 
 TEST_F(InlineCalc, TheCalculatorStartsAtAWideNumberWrittenOut) {
-  FakeCalc calc;
+  CalcScript calc;
   auto c = make_shared<CountingCalcSLE>();
   ASSERT_TRUE(c->Init(d.get(), 400, gui::Point{10, 30}, gui::Dimension{140, 20}));
   c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "99999999999.99"));

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/calendar/month.h"
 #include "gui/gui.h"
 #include "gui/module.h"
 #include "gui/recorder.h"
@@ -34,16 +35,10 @@ qxtest::ClockScope At(int y, int m, int d) {
   return qxtest::ClockScope(rt::seams::Clock{rt::JulianDay(y, m, d), 12 * 3600.0});
 }
 
-// The locale's first day of the week, for the length of a scope.
-class Locale {
- public:
-  explicit Locale(std::string answer)
-      : old_(rt::seams::SetFirstDayOfWeek([answer] { return answer; })) {}
-  ~Locale() { rt::seams::SetFirstDayOfWeek(std::move(old_)); }
-
- private:
-  rt::seams::FirstDayHook old_;
-};
+// The locale's first day of the week, for the length of the answer's scope.
+rt::Seam<rt::seams::FirstDayHook>::Scope Locale(std::string answer) {
+  return rt::seams::FirstDaySeam().Install([answer] { return answer; });
+}
 
 // An owner that takes the calendar's date and counts the requests to close, staying open.
 class Host : public gui::DialogWindow, public ZarnCalendarOwner {
@@ -138,7 +133,7 @@ std::string TextOf(HWND h) {
 
 TEST(CalendarWindow, TheYearEditTakesATypedYearOnEnterAndGoes) {
   auto clock = At(2024, 5, 17);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   ASSERT_EQ(Iso(f.cal->CurrentDate()), "20240517");
   const RECT year = f.cal->YearArea();
@@ -200,7 +195,7 @@ TEST(CalendarWindow, TheYearEditTakesATypedYearOnEnterAndGoes) {
 
 TEST(CalendarWindow, AYearThatIsNoNumberOrOutOfRangeChangesNothing) {
   auto clock = At(2024, 5, 17);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   for (const char* typed : {"20x0", "3000"}) {
     f.cal->EditYear();
@@ -217,7 +212,7 @@ TEST(CalendarWindow, AYearThatIsNoNumberOrOutOfRangeChangesNothing) {
 
 TEST(CalendarWindow, EnterDoubleClickAndEscEndingsReachTheOwner) {
   auto clock = At(2024, 5, 17);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
 
   qxtest::PressEnter(f.h);
@@ -242,7 +237,9 @@ TEST(CalendarWindow, EnterDoubleClickAndEscEndingsReachTheOwner) {
 
   // The year edit's cancel commands reach the calendar and change nothing.
   SendMessageW(f.h, WM_COMMAND, IDCANCEL, 0);
-  SendMessageW(f.h, WM_COMMAND, MAKEWPARAM(3001, EN_CHANGE), reinterpret_cast<LPARAM>(f.h));
+  // A notification that carries January's command id is no menu command.
+  SendMessageW(f.h, WM_COMMAND, MAKEWPARAM(qx::calendar::kFirstMonthCommand, EN_CHANGE),
+               reinterpret_cast<LPARAM>(f.h));
   qxtest::Pump();
   EXPECT_EQ(Iso(f.cal->CurrentDate()), "20240520");
   EXPECT_EQ(f.host->closeRequests, 3);
@@ -250,7 +247,7 @@ TEST(CalendarWindow, EnterDoubleClickAndEscEndingsReachTheOwner) {
 
 TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
   auto clock = At(2024, 12, 30);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   const int paints = f.cal->paints;
   ASSERT_GT(paints, 0);
@@ -282,7 +279,7 @@ TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
   f.Click(POINT{19, 12});
   EXPECT_EQ(Iso(f.cal->CurrentDate()), "20241201");
   // A month of the menu, as its command arrives.
-  SendMessageW(f.h, WM_COMMAND, 3002, 0);
+  SendMessageW(f.h, WM_COMMAND, qx::calendar::kFirstMonthCommand + 1, 0);  // February
   EXPECT_EQ(Iso(f.cal->CurrentDate()), "20240201");
   // A date assigned in the shown month moves the highlight only.
   const int draws = f.cal->windowDraws;
@@ -292,7 +289,7 @@ TEST(CalendarWindow, MovesInsideTheMonthRedrawTwoCellsAndOthersRepaintAll) {
 
 TEST(CalendarWindow, TheMonthMenuOpensUnderTheMonthNameAndPicksAMonth) {
   auto clock = At(2024, 5, 31);
-  Locale monday("0");
+  auto monday = Locale("0");
   Fixture f;
   const RECT month = f.cal->MonthArea();
   ASSERT_GT(month.right, month.left);
@@ -309,25 +306,6 @@ TEST(CalendarWindow, TheMonthMenuOpensUnderTheMonthNameAndPicksAMonth) {
 }
 
 // --- The calendar dialog and the date edit ---
-
-constexpr UINT kScript = WM_APP + 1;
-
-// The dialog with a script of steps, each run from its own modal loop.
-class ScriptedDialog : public dlgZarnCalendar {
- public:
-  std::vector<std::function<void(ScriptedDialog&)>> steps;
-  size_t next = 0;
-  void Queue() { PostMessageW(Handle(), kScript, 0, 0); }
-  long Dispatch(gui::Event& e) override {
-    if (e.message == kScript) {
-      if (next < steps.size()) steps[next++](*this);
-      if (next < steps.size() && !Ended()) Queue();
-      return 1;
-    }
-    return dlgZarnCalendar::Dispatch(e);
-  }
-  HWND CalendarWindow() const { return Calendar()->Handle(); }
-};
 
 class CountedDateSle : public DateSle {
  public:
@@ -364,13 +342,13 @@ class DateFormat {
 
 TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay) {
   auto clock = At(2025, 3, 3);
-  Locale sunday("6");
+  auto sunday = Locale("6");
   DateFormat format("DD.MM.YY", 1950);
   Form form;
   form.edit->SetTextValue("17.05.24");
   ASSERT_EQ(form.edit->FirstDayoftheweek, 1u);
 
-  auto dlg = make_shared<ScriptedDialog>();
+  auto dlg = make_shared<dlgZarnCalendar>();
   ASSERT_TRUE(dlg->Init(form.host.get(), form.edit));
   EXPECT_EQ(dlg->ODATESLE, form.edit);
   RECT er{}, dr{};
@@ -393,35 +371,35 @@ TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay)
   };
   qxtest::Picture shot;
   POINT cell{};
-  dlg->steps = {
-      [&](ScriptedDialog& d) {
-        // The display shows the dialog a moment after it is painted.
-        for (int i = 0; i < 100; ++i) {
-          UpdateWindow(d.Handle());
-          shot = qxtest::Capture(d.Handle(), qxtest::CaptureFrom::Screen);
-          if (count(shot, 0xFF0000) > 10 && count(shot, highlight) > 100) break;
-          qxtest::Pump(1);
-          Sleep(20);
-        }
-        const std::string self = qxtest::SelfPath();
-        qxtest::WriteFile(self.substr(0, self.find_last_of('\\') + 1) + "calendar_dialog.bmp",
-                          qxtest::BitmapFile(shot));
-        EXPECT_EQ(GetFocus(), d.CalendarWindow());
-        // 20 May 2024, a Monday: row 4, column 2 with Sunday first.
-        RECT c{};
-        GetClientRect(d.CalendarWindow(), &c);
-        const int cw = c.right / 7, rh = (c.bottom - 25) / 6 * 6 / 7;
-        cell = {cw + cw / 2, 25 + 4 * rh + rh / 2};
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
-      },
-      [&](ScriptedDialog& d) {
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
-        PostMessageW(d.CalendarWindow(), WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
-      },
-  };
-  dlg->Queue();
+  const HWND calendar = dlg->Calendar()->Handle();
+  qxtest::DialogDriver driver;
+  driver.Add("Календарь", [&](HWND d) {
+    // The display shows the dialog a moment after it is painted.
+    for (int i = 0; i < 100; ++i) {
+      UpdateWindow(d);
+      shot = qxtest::Capture(d, qxtest::CaptureFrom::Screen);
+      if (count(shot, 0xFF0000) > 10 && count(shot, highlight) > 100) break;
+      qxtest::Pump(1);
+      Sleep(20);
+    }
+    const std::string self = qxtest::SelfPath();
+    qxtest::WriteFile(self.substr(0, self.find_last_of('\\') + 1) + "calendar_dialog.bmp",
+                      qxtest::BitmapFile(shot));
+    EXPECT_EQ(GetFocus(), calendar);
+    // 20 May 2024, a Monday: row 4, column 2 with Sunday first.
+    RECT c{};
+    GetClientRect(calendar, &c);
+    const int cw = c.right / 7, rh = (c.bottom - 25) / 6 * 6 / 7;
+    cell = {cw + cw / 2, 25 + 4 * rh + rh / 2};
+    PostMessageW(calendar, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    PostMessageW(calendar, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  });
+  driver.Add("Календарь", [&](HWND) {
+    PostMessageW(calendar, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(cell.x, cell.y));
+    PostMessageW(calendar, WM_LBUTTONUP, 0, MAKELPARAM(cell.x, cell.y));
+  });
   dlg->Show();
+  EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(dlg->Ended());
   EXPECT_EQ(Iso(dlg->DSELECTED), "20240520");
 
@@ -433,10 +411,10 @@ TEST(CalendarDialog, OpensUnderItsDateSleOnItsDateAndHandsBackADoubleClickedDay)
 
 TEST(CalendarDialog, EscLeavesTheChoiceEmptyAndAnEmptyEditStartsOnToday) {
   auto clock = At(2025, 3, 3);
-  Locale monday("0");
+  auto monday = Locale("0");
   Form form;
   form.edit->LALIGNCALENDARLEFT = false;
-  auto dlg = make_shared<ScriptedDialog>();
+  auto dlg = make_shared<dlgZarnCalendar>();
   ASSERT_TRUE(dlg->Init(form.host.get(), form.edit));
   RECT er{}, dr{};
   GetWindowRect(form.edit->Handle(), &er);
@@ -444,20 +422,22 @@ TEST(CalendarDialog, EscLeavesTheChoiceEmptyAndAnEmptyEditStartsOnToday) {
   EXPECT_EQ(dr.left, er.right);
   EXPECT_EQ(Iso(dlg->Calendar()->CurrentDate()), "20250303");
   EXPECT_EQ(dlg->Calendar()->FirstDayOfWeek(), 2u);
-  dlg->steps = {[](ScriptedDialog& d) {
-                  PostMessageW(d.CalendarWindow(), WM_KEYDOWN, VK_RIGHT, 1);
-                  PostMessageW(d.CalendarWindow(), WM_KEYDOWN, VK_ESCAPE, 1);
-                  PostMessageW(d.CalendarWindow(), WM_KEYUP, VK_ESCAPE, 0xC0000001);
-                }};
-  dlg->Queue();
+  const HWND calendar = dlg->Calendar()->Handle();
+  qxtest::DialogDriver driver;
+  driver.Add("Календарь", [calendar](HWND) {
+    PostMessageW(calendar, WM_KEYDOWN, VK_RIGHT, 1);
+    PostMessageW(calendar, WM_KEYDOWN, VK_ESCAPE, 1);
+    PostMessageW(calendar, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+  });
   dlg->Show();
+  EXPECT_TRUE(driver.Done());
   EXPECT_TRUE(dlg->Ended());
   EXPECT_TRUE(dlg->DSELECTED.empty());
 }
 
 TEST(DateSleEdit, ButtonSpaceAndF4AndTheReadOnlyCase) {
   auto clock = At(2025, 3, 3);
-  Locale wednesday("2");
+  auto wednesday = Locale("2");
   Form form;
   DateSle& e = *form.edit;
   // The calendar button: 26 pixels at the right end, the edit narrowed by 25.

@@ -198,16 +198,9 @@ TEST_F(Edits, ASearchEditCallsItsOwnersSearch) {
 }
 
 // The monotonic clock stands where the test puts it.
-class TickScope {
- public:
+struct Ticks {
   double now = 1000;
-  TickScope() {
-    old_ = qx::seams::SetTicks([this] { return now; });
-  }
-  ~TickScope() { qx::seams::SetTicks(std::move(old_)); }
-
- private:
-  qx::seams::TicksHook old_;
+  rt::Seam<qx::seams::TicksHook>::Scope installed{qx::seams::TicksSeam(), [this] { return now; }};
 };
 
 class CountedTimer : public TimerSLE {
@@ -220,7 +213,7 @@ class CountedTimer : public TimerSLE {
 };
 
 TEST_F(Edits, TheStopwatchCountsOnTheMonotonicClock) {
-  TickScope clock;
+  Ticks clock;
   qxtest::ClockScope wall({rt::JulianDay(2025, 1, 15), 23 * 3600 + 59 * 60 + 50.0});
   auto t = Edit<CountedTimer>();
   t->Interval(60000);  // no real tick during the test
@@ -316,34 +309,26 @@ HWND Foreign(HWND host) {
   return f.window;
 }
 
-HWND gHost;
-int gCancelled;
-
-void CALLBACK CancelDialog(HWND, UINT, UINT_PTR id, DWORD) {
-  if (HWND h = Foreign(gHost)) {
-    KillTimer(nullptr, id);
-    ++gCancelled;
-    PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
-  }
-}
+void Cancel(HWND dialog) { PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); }
 
 TEST_F(Edits, TheRealFileAndFolderDialogsOpenAndCancel) {
-  gHost = d->Handle();
-  gCancelled = 0;
+  const HWND host = d->Handle();
   auto f = Edit<FileSLE>();
   f->SetTextValue("C:\\A.TXT");
-  UINT_PTR timer = SetTimer(nullptr, 0, 100, &CancelDialog);
-  f->showFileDialog();
-  KillTimer(nullptr, timer);
-  EXPECT_EQ(gCancelled, 1);
+  {
+    qxtest::DialogDriver dialogs;
+    dialogs.Add([host] { return Foreign(host); }, &Cancel);
+    f->showFileDialog();
+    EXPECT_TRUE(dialogs.Done());
+  }
   EXPECT_EQ(f->CurrentText(), "C:\\A.TXT");
 
   auto g = Edit<FolderSLE>(30);
   g->SetTextValue("C:\\windows");
-  timer = SetTimer(nullptr, 0, 100, &CancelDialog);
+  qxtest::DialogDriver dialogs;
+  dialogs.Add([host] { return Foreign(host); }, &Cancel);
   g->ShowFolderDialog();
-  KillTimer(nullptr, timer);
-  EXPECT_EQ(gCancelled, 2);
+  EXPECT_TRUE(dialogs.Done());
   EXPECT_EQ(g->CurrentText(), "C:\\windows");
 }
 

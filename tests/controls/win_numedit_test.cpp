@@ -24,16 +24,9 @@ class NumDialog : public gui::DialogWindow {
 };
 
 // The Insert toggle on: the engine inserts; off: it overwrites.
-class InsertToggle {
- public:
-  explicit InsertToggle(bool on) {
-    old_ = rt::seams::SetKeyState([on](int vk) -> short { return vk == VK_INSERT && on ? 1 : 0; });
-  }
-  ~InsertToggle() { rt::seams::SetKeyState(old_); }
-
- private:
-  rt::seams::KeyStateHook old_;
-};
+rt::seams::KeyStateHook InsertToggle(bool on) {
+  return [on](int vk) -> short { return vk == VK_INSERT && on ? 1 : 0; };
+}
 
 class NumEdit : public ::testing::Test {
  protected:
@@ -56,7 +49,7 @@ class NumEdit : public ::testing::Test {
   void Down(int vk) { e.Send(WM_KEYDOWN, vk, 1); }
   std::shared_ptr<NumDialog> d = make_shared<NumDialog>();
   rightSle& e = *d->sle;
-  InsertToggle insert{true};
+  rt::Seam<rt::seams::KeyStateHook>::Scope insert{rt::seams::KeyStateSeam(), InsertToggle(true)};
 };
 
 TEST_F(NumEdit, ATypedNumberReadsBackAsAValue) {
@@ -104,7 +97,7 @@ TEST_F(NumEdit, OverwriteFollowsTheInsertToggle) {
   e.SetValue(rt::Value(12.34));
   e.SetSelection({2, 2});
   {
-    InsertToggle off(false);
+    auto off = rt::seams::KeyStateSeam().Install(InsertToggle(false));
     Type("9");
   }
   EXPECT_EQ(e.CurrentText(), " 19.34");

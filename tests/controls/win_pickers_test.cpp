@@ -20,6 +20,7 @@
 #include "quarnex/pickerseams.h"
 #include "quarnex/popupcalc.h"
 #include "quarnex/rightsle.h"
+#include "resources/controls_ids.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
 #include "rt/numbers.h"
@@ -45,49 +46,35 @@ class Host : public gui::DialogWindow {
 };
 
 // The pickers answer from a script and record what they were given.
-struct FakeCalc {
+struct CalcScript {
   std::vector<std::string> starts;
   std::string answer;
-  qx::seams::CalcPickerHook old;
-  FakeCalc() {
-    old = qx::seams::SetCalcPicker([this](rightSle&, const std::string& start) {
-      starts.push_back(start);
-      return answer;
-    });
-  }
-  ~FakeCalc() { qx::seams::SetCalcPicker(std::move(old)); }
+  rt::Seam<qx::seams::CalcPickerHook>::Scope installed{
+      qx::seams::CalcPickerSeam(), [this](rightSle&, const std::string& start) {
+        starts.push_back(start);
+        return answer;
+      }};
 };
 
-struct FakeCalendar {
+struct CalendarScript {
   int calls = 0;
   DWORD firstDay = 0;  // the edit's first day of the week when the calendar opened
   rt::Date answer;
   std::function<void()> during;
-  qx::seams::CalendarPickerHook old;
-  FakeCalendar() {
-    old = qx::seams::SetCalendarPicker([this](rightSle& e) {
-      ++calls;
-      firstDay = e.FirstDayoftheweek;
-      if (during) during();
-      return answer;
-    });
-  }
-  ~FakeCalendar() { qx::seams::SetCalendarPicker(std::move(old)); }
+  rt::Seam<qx::seams::CalendarPickerHook>::Scope installed{qx::seams::CalendarPickerSeam(),
+                                                           [this](rightSle& e) {
+                                                             ++calls;
+                                                             firstDay = e.FirstDayoftheweek;
+                                                             if (during) during();
+                                                             return answer;
+                                                           }};
 };
 
-// The locale's first day of the week is what the test says, for the length of a scope.
-class LocaleFirstDay {
- public:
-  explicit LocaleFirstDay(std::string answer)
-      : answer_(std::move(answer)), old_(rt::seams::SetFirstDayOfWeek([this] { return answer_; })) {}
-  ~LocaleFirstDay() { rt::seams::SetFirstDayOfWeek(std::move(old_)); }
-  LocaleFirstDay(const LocaleFirstDay&) = delete;
-  LocaleFirstDay& operator=(const LocaleFirstDay&) = delete;
-  void Set(std::string answer) { answer_ = std::move(answer); }
-
- private:
-  std::string answer_;
-  rt::seams::FirstDayHook old_;
+// The locale's first day of the week is what the test says.
+struct LocaleFirstDay {
+  std::string answer;
+  rt::Seam<rt::seams::FirstDayHook>::Scope installed{rt::seams::FirstDaySeam(),
+                                                     [this] { return answer; }};
 };
 
 class Pickers : public ::testing::Test {
@@ -160,7 +147,7 @@ TEST_F(Pickers, ThePopUpCalculatorOpensOnAnyEmptyValueAsOnNone) {
     auto calc = make_shared<PopUpCalc>();
     EXPECT_TRUE(calc->Init(d.get(), v));
     wchar_t text[64] = {};
-    GetDlgItemTextW(calc->Handle(), 100, text, 64);
+    GetDlgItemTextW(calc->Handle(), IDC_POPUPCALC_DISPLAY, text, 64);
     calc->Destroy();
     return rt::FromWide(text);
   };
@@ -199,7 +186,7 @@ TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
       {"too wide for the field", "999.99", "1234.5", " 12.50", 1},
   };
   for (const Case& c : cases) {
-    FakeCalc calc;
+    CalcScript calc;
     calc.answer = c.answer;
     auto e = Edit(gui::FieldSpec('N', 0, 2, c.picture));
     e->SetValue(rt::Value(12.5));
@@ -219,8 +206,8 @@ TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
 }
 
 TEST_F(Pickers, AReadOnlyEditOpensNoPicker) {
-  FakeCalc calc;
-  FakeCalendar cal;
+  CalcScript calc;
+  CalendarScript cal;
   calc.answer = "5";
   cal.answer = rt::MakeDate(2024, 5, 1);
   auto n = Edit(gui::FieldSpec('N', 0, 2, "999.99"));
@@ -237,9 +224,9 @@ TEST_F(Pickers, AReadOnlyEditOpensNoPicker) {
 }
 
 TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
-  FakeCalendar cal;
+  CalendarScript cal;
   auto e = Edit(gui::FieldSpec('D'));
-  LocaleFirstDay day("0");
+  LocaleFirstDay day{"0"};
   // The dialog may change the date format; the caller's is back before the date is written.
   cal.during = [] { rt::SetDateFormat("MM/DD/YYYY"); };
   cal.answer = rt::MakeDate(2024, 12, 31);
@@ -253,7 +240,7 @@ TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
   EXPECT_EQ(GetFocus(), e->Handle());
 
   // Nothing chosen: nothing changes. The first day stays what it was resolved to.
-  day.Set("6");
+  day.answer = "6";
   cal.answer = rt::Date{};
   e->SetValueChanged(false);
   e->ShowCalendar();
@@ -263,20 +250,20 @@ TEST_F(Pickers, ShowCalendarWritesTheChosenDateInTheRestoredFormat) {
 
   // A locale answer outside the week, and a first day set out of range, give Monday.
   auto f = Edit(gui::FieldSpec('D'), 30);
-  day.Set("9");
+  day.answer = "9";
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 2u);
   f->FirstDayoftheweek = 0;
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 2u);
-  day.Set("6");
+  day.answer = "6";
   f->FirstDayoftheweek = 99;
   f->ShowCalendar();
   EXPECT_EQ(cal.firstDay, 1u) << "Sunday";
 }
 
 TEST_F(Pickers, DoubleAsTodayEntersTodayUnlessTheButtonAsks) {
-  FakeCalendar cal;
+  CalendarScript cal;
   cal.answer = rt::MakeDate(2024, 3, 8);
   qxtest::ClockScope clock({rt::JulianDay(2025, 1, 15), 12 * 3600.0});
   auto e = Edit(gui::FieldSpec('D'));
@@ -297,10 +284,10 @@ TEST_F(Pickers, DoubleAsTodayEntersTodayUnlessTheButtonAsks) {
   EXPECT_EQ(e->CurrentText(), "08.03.24");
 
   // The menu's "Calendar..." opens the calendar; its "Today" writes today.
-  e->Send(WM_COMMAND, 22581, 0);
+  e->Send(WM_COMMAND, IDM_DATESLE_CALENDAR, 0);
   EXPECT_EQ(cal.calls, 2);
   e->SetTextValue("  .  .  ");
-  e->Send(WM_COMMAND, 22580, 0);
+  e->Send(WM_COMMAND, IDM_DATESLE_TODAY, 0);
   EXPECT_EQ(e->CurrentText(), "15.01.25");
 }
 
@@ -324,24 +311,24 @@ TEST_F(Pickers, KeypadPlusAndMinusMoveTheDateByADay) {
 // they are numeric and writable.
 template <class T>
 void CalculatorEditCase(Pickers& t, std::shared_ptr<T> e, const char* what) {
-  FakeCalc calc;
+  CalcScript calc;
   calc.answer = "7";
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
   EXPECT_EQ(calc.starts.size(), 1u) << what;
   EXPECT_EQ(e->CurrentText(), "  7.00") << what;
   calc.answer = "8";
-  e->Send(WM_COMMAND, 22568, 0);
+  e->Send(WM_COMMAND, IDM_CALCSLE_CALCULATOR, 0);
   EXPECT_EQ(calc.starts.size(), 2u) << what;
   EXPECT_EQ(e->CurrentText(), "  8.00") << what;
   // Read-only: what rightSle does, no calculator.
   e->SetReadOnly(true);
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
-  e->Send(WM_COMMAND, 22568, 0);
+  e->Send(WM_COMMAND, IDM_CALCSLE_CALCULATOR, 0);
   EXPECT_EQ(calc.starts.size(), 2u) << what;
   e->SetReadOnly(false);
   // A text field: no calculator either.
   e->SetFieldSpec(gui::FieldSpec('C'));
-  e->Send(WM_COMMAND, 22568, 0);
+  e->Send(WM_COMMAND, IDM_CALCSLE_CALCULATOR, 0);
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
   e->Send(WM_LBUTTONUP, 0, 0);
   EXPECT_EQ(calc.starts.size(), 2u) << what;
@@ -365,16 +352,13 @@ class MenuNoted : public T {
   }
 };
 
-void CALLBACK CloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  KillTimer(nullptr, id);
-  EndMenu();
-}
-
-// The items of the menu that a context-menu request shows; the menu is closed again.
+// The items of the menu that a context-menu request shows; the menu is closed again from its
+// own loop.
 template <class T>
 std::vector<UINT> ContextMenuItems(MenuNoted<T>& e) {
   e.shown = nullptr;
-  SetTimer(nullptr, 0, 50, &CloseMenu);
+  qxtest::DialogDriver menu;
+  menu.Add([&e] { return e.shown ? e.Handle() : nullptr; }, [](HWND) { EndMenu(); });
   RECT r;
   GetWindowRect(e.Handle(), &r);
   e.Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(e.Handle()), MAKELPARAM(r.left, r.bottom));
@@ -388,48 +372,35 @@ std::vector<UINT> ContextMenuItems(MenuNoted<T>& e) {
 TEST_F(Pickers, TheCalculatorEditsShowTheirContextMenu) {
   auto e = Edit<MenuNoted<CalcSLE>>(gui::FieldSpec('N', 0, 2, "999.99"));
   ASSERT_TRUE(e->ContextMenu());
-  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22568}));
+  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{IDM_CALCSLE_CALCULATOR}));
   auto i = Edit<MenuNoted<inlineCalcSLE>>(gui::FieldSpec('N', 0, 2, "999.99"), 30);
-  EXPECT_EQ(ContextMenuItems(*i), (std::vector<UINT>{22568}));
-  const gui::HyperLabel* item = e->ContextMenu()->Item(22568);
+  EXPECT_EQ(ContextMenuItems(*i), (std::vector<UINT>{IDM_CALCSLE_CALCULATOR}));
+  const gui::HyperLabel* item = e->ContextMenu()->Item(IDM_CALCSLE_CALCULATOR);
   ASSERT_TRUE(item);
   EXPECT_EQ(item->name, rt::Symbol("FILE_CALCULATOR"));
   EXPECT_EQ(item->description, "Popup Calculator");
 }
 
-// A step of the script run from the calculator's own modal loop: the calculator's window.
-HWND Calculator() {
-  HWND h = GetActiveWindow();
-  wchar_t caption[32] = {};
-  if (h) GetWindowTextW(h, caption, 32);
-  return std::wstring(caption) == L"Calculator" ? h : nullptr;
-}
-
-bool saving;
-RECT placed;
-
-// Run from the calculator's modal loop: 2 + 3 = and SAVE/EXIT or QUIT.
-void CALLBACK DriveCalculator(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND c = Calculator();
-  if (!c) return;
-  KillTimer(nullptr, id);
-  GetWindowRect(c, &placed);
-  for (int b : {122, 111, 130})  // "+", "3", "="
-    SendMessageW(GetDlgItem(c, b), BM_CLICK, 0, 0);
-  SendMessageW(GetDlgItem(c, saving ? 101 : 102), BM_CLICK, 0, 0);
-}
+HWND Calculator() { return qxtest::ThreadWindow("Calculator"); }
 
 TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
   for (bool save : {true, false}) {
     auto e = Edit<pbCalcSlE>(gui::FieldSpec('N', 0, 2, "999.99"));
     e->SetValue(rt::Value(2));
     ASSERT_TRUE(e->pb());
-    saving = save;
-    placed = {};
-    SetTimer(nullptr, 0, 30, &DriveCalculator);
+    // From the calculator's own loop: 2 + 3 = and SAVE/EXIT or QUIT.
+    RECT placed{};
+    qxtest::DialogDriver calculator;
+    calculator.Add("Calculator", [&](HWND c) {
+      GetWindowRect(c, &placed);
+      for (int b : {IDC_POPUPCALC_PLUS, IDC_POPUPCALC_B3, IDC_POPUPCALC_EQUALS})
+        SendMessageW(GetDlgItem(c, b), BM_CLICK, 0, 0);
+      const int leave = save ? IDC_POPUPCALC_SAVEEXIT : IDC_POPUPCALC_QUIT;
+      SendMessageW(GetDlgItem(c, leave), BM_CLICK, 0, 0);
+    });
     e->pb()->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     e->pb()->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-    ASSERT_TRUE(qxtest::PumpUntil([&] { return placed.right != 0 && !Calculator(); }, 10000));
+    ASSERT_TRUE(qxtest::PumpUntil([&] { return calculator.Done() && !Calculator(); }, 10000));
     Pump();
     EXPECT_EQ(e->CurrentText(), save ? "  5.00" : "  2.00") << (save ? "SAVE/EXIT" : "QUIT");
     RECT er;
@@ -441,27 +412,16 @@ TEST_F(Pickers, TheButtonOfAPbCalcSlEOpensTheRealCalculator) {
 
 // The calendar dialog opened by a DateSle, driven from its own modal loop: a day double-clicked,
 // or Esc.
-bool pickDay;
-bool calendarSeen;
+HWND CalendarDialog() { return qxtest::ThreadWindow("Календарь"); }
 
-HWND CalendarDialog() {
-  HWND h = GetActiveWindow();
-  wchar_t caption[32] = {};
-  if (h) GetWindowTextW(h, caption, 32);
-  return std::wstring(caption) == L"\u041a\u0430\u043b\u0435\u043d\u0434\u0430\u0440\u044c" ? h : nullptr;
+void LeaveCalendar(HWND dialog) {
+  HWND cal = GetDlgItem(dialog, IDC_ZARNCALENDAR);
+  PostMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 1);
+  PostMessageW(cal, WM_KEYUP, VK_ESCAPE, 0xC0000001);
 }
 
-void CALLBACK DriveCalendar(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND dialog = CalendarDialog();
-  if (!dialog) return;
-  KillTimer(nullptr, id);
-  calendarSeen = true;
-  HWND cal = GetDlgItem(dialog, 100);
-  if (!pickDay) {
-    PostMessageW(cal, WM_KEYDOWN, VK_ESCAPE, 1);
-    PostMessageW(cal, WM_KEYUP, VK_ESCAPE, 0xC0000001);
-    return;
-  }
+void PickADay(HWND dialog) {
+  HWND cal = GetDlgItem(dialog, IDC_ZARNCALENDAR);
   // 20 May 2024, a Monday: row 4, column 2 of May with Sunday first.
   RECT c{};
   GetClientRect(cal, &c);
@@ -474,25 +434,26 @@ void CALLBACK DriveCalendar(HWND, UINT, UINT_PTR id, DWORD) {
 }
 
 TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
-  LocaleFirstDay day("6");
+  LocaleFirstDay day{"6"};
   qxtest::ClockScope clock({rt::JulianDay(2025, 3, 3), 12 * 3600.0});
   auto e = Edit<MenuNoted<DateSle>>(gui::FieldSpec('D'));
-  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{22580, 22581}));
-  const gui::HyperLabel* today = e->ContextMenu()->Item(22580);
+  EXPECT_EQ(ContextMenuItems(*e), (std::vector<UINT>{IDM_DATESLE_TODAY, IDM_DATESLE_CALENDAR}));
+  const gui::HyperLabel* today = e->ContextMenu()->Item(IDM_DATESLE_TODAY);
   ASSERT_TRUE(today);
   EXPECT_EQ(today->name, rt::Symbol("FILE_TODAY"));
-  e->Send(WM_COMMAND, 22580, 0);
+  e->Send(WM_COMMAND, IDM_DATESLE_TODAY, 0);
   EXPECT_EQ(e->CurrentText(), "03.03.25");
 
   // F4: the calendar opens on the edit's date; the double-clicked day becomes its value.
   e->SetTextValue("17.05.24");
   e->SetFocus();
   Pump();
-  pickDay = true;
-  calendarSeen = false;
-  SetTimer(nullptr, 0, 30, &DriveCalendar);
-  qxtest::PressKey(e->Handle(), VK_F4);
-  ASSERT_TRUE(qxtest::PumpUntil([] { return calendarSeen && !CalendarDialog(); }, 10000));
+  {
+    qxtest::DialogDriver calendar;
+    calendar.Add("Календарь", &PickADay);
+    qxtest::PressKey(e->Handle(), VK_F4);
+    ASSERT_TRUE(qxtest::PumpUntil([&] { return calendar.Done() && !CalendarDialog(); }, 10000));
+  }
   Pump();
   EXPECT_EQ(e->CurrentText(), "20.05.24");
   EXPECT_EQ(e->Value().AsDate(), rt::MakeDate(2024, 5, 20));
@@ -500,12 +461,11 @@ TEST_F(Pickers, ADateSlesMenuWritesTodayAndItsKeyAndButtonOpenTheRealCalendar) {
 
   // The button, left with Esc: nothing changes.
   e->SetValueChanged(false);
-  pickDay = false;
-  calendarSeen = false;
-  SetTimer(nullptr, 0, 30, &DriveCalendar);
+  qxtest::DialogDriver calendar;
+  calendar.Add("Календарь", &LeaveCalendar);
   e->pb()->Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
   e->pb()->Send(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  ASSERT_TRUE(qxtest::PumpUntil([] { return calendarSeen && !CalendarDialog(); }, 10000));
+  ASSERT_TRUE(qxtest::PumpUntil([&] { return calendar.Done() && !CalendarDialog(); }, 10000));
   Pump();
   EXPECT_EQ(e->CurrentText(), "20.05.24");
   EXPECT_FALSE(e->ValueChanged());

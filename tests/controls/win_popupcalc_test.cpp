@@ -11,6 +11,7 @@
 
 #include "gui/gui.h"
 #include "quarnex/popupcalc.h"
+#include "resources/controls_ids.h"
 #include "rt/settings.h"
 
 namespace {
@@ -29,7 +30,7 @@ class ScriptedCalc : public PopUpCalc {
   HWND Item(int id) const { return GetDlgItem(Handle(), id); }
   std::string Display() const {
     wchar_t buf[64] = {};
-    GetWindowTextW(Item(100), buf, 64);
+    GetWindowTextW(Item(IDC_POPUPCALC_DISPLAY), buf, 64);
     std::string s;
     for (wchar_t* p = buf; *p; ++p) s += static_cast<char>(*p);
     return s;
@@ -75,10 +76,10 @@ TEST_F(PopUp, EnterInTheDisplayIsOneEqualsAndSaveExitHandsTheResultBack) {
         s.Click(kPlus);
         s.Click(kB3);
         // Enter through the dialog manager, as the user presses it in the display.
-        SetFocus(s.Item(100));
-        PostMessageW(s.Item(100), WM_KEYDOWN, VK_RETURN, 0x1C0001);
-        PostMessageW(s.Item(100), WM_CHAR, VK_RETURN, 0x1C0001);
-        PostMessageW(s.Item(100), WM_KEYUP, VK_RETURN, 0xC01C0001);
+        SetFocus(s.Item(IDC_POPUPCALC_DISPLAY));
+        PostMessageW(s.Item(IDC_POPUPCALC_DISPLAY), WM_KEYDOWN, VK_RETURN, 0x1C0001);
+        PostMessageW(s.Item(IDC_POPUPCALC_DISPLAY), WM_CHAR, VK_RETURN, 0x1C0001);
+        PostMessageW(s.Item(IDC_POPUPCALC_DISPLAY), WM_KEYUP, VK_RETURN, 0xC01C0001);
       },
       [](ScriptedCalc& s) { s.seen.push_back(s.Display()); },
       [](ScriptedCalc& s) {
@@ -117,13 +118,13 @@ TEST_F(PopUp, TypedKeysGoThroughTheDisplaysFilter) {
   c->steps = {
       [](ScriptedCalc& s) {
         s.Click(kC);
-        HWND d = s.Item(100);
+        HWND d = s.Item(IDC_POPUPCALC_DISPLAY);
         SetFocus(d);
         for (char ch : std::string("7/0=")) PostMessageW(d, WM_CHAR, ch, 1);
       },
       [](ScriptedCalc& s) {
         s.seen.push_back(s.Display());
-        HWND d = s.Item(100);
+        HWND d = s.Item(IDC_POPUPCALC_DISPLAY);
         for (char ch : std::string("+x5..")) PostMessageW(d, WM_CHAR, ch, 1);
       },
       [](ScriptedCalc& s) {
@@ -182,7 +183,7 @@ TEST_F(PopUp, ADisplayTextThatIsNoNumberShowsError) {
   c->steps = {[](ScriptedCalc& s) {
     for (const wchar_t* text : {L"1e999", L"nan"}) {
       s.Click(kC);
-      SetWindowTextW(s.Item(100), text);  // as a client sets it
+      SetWindowTextW(s.Item(IDC_POPUPCALC_DISPLAY), text);  // as a client sets it
       s.Click(kEquals);
       s.seen.push_back(s.Display());
     }

@@ -15,6 +15,7 @@
 #include "qx_window.h"
 #include "quarnex/pickerseams.h"
 #include "quarnex/rightsle.h"
+#include "resources/controls_ids.h"
 #include "rt/classes.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
@@ -82,18 +83,6 @@ class SleDialog : public gui::DialogWindow {
   }
 };
 
-// The calendar answers at once instead of opening its dialog, for the length of a scope.
-class InstantCalendar {
- public:
-  InstantCalendar() : old_(qx::seams::SetCalendarPicker([](rightSle&) { return rt::Date{}; })) {}
-  ~InstantCalendar() { qx::seams::SetCalendarPicker(std::move(old_)); }
-  InstantCalendar(const InstantCalendar&) = delete;
-  InstantCalendar& operator=(const InstantCalendar&) = delete;
-
- private:
-  qx::seams::CalendarPickerHook old_;
-};
-
 // The dialog manager's query for an Enter key-down.
 LRESULT EnterQuery(gui::Window& w) {
   MSG m{};
@@ -117,7 +106,9 @@ class RightSle : public ::testing::Test {
     d->Destroy();
     rt::ResetSettings();
   }
-  InstantCalendar calendar;
+  // The calendar answers at once instead of opening its dialog.
+  rt::Seam<qx::seams::CalendarPickerHook>::Scope calendar{qx::seams::CalendarPickerSeam(),
+                                                          [](rightSle&) { return rt::Date{}; }};
   void Focus(gui::Window& w) {
     w.SetFocus();
     Pump();
@@ -557,10 +548,10 @@ TEST_F(RightSle, DateKeys) {
   e.SetValue(rt::Value(rt::Date{}));
   e.Send(WM_CHAR, '+', 1);
   EXPECT_EQ(e.CurrentText(), "  .  .  ") << "a sign never reaches the text";
-  e.Send(WM_COMMAND, 22580, 0);
+  e.Send(WM_COMMAND, IDM_DATESLE_TODAY, 0);
   EXPECT_EQ(e.CurrentText(), "17.05.24");
   e.Send(WM_LBUTTONDBLCLK, 0, 0);
-  e.Send(WM_COMMAND, 22581, 0);
+  e.Send(WM_COMMAND, IDM_DATESLE_CALENDAR, 0);
   EXPECT_EQ(e.pickers, 2) << "the picker of SYMMETHOD, by double-click and by the menu";
 }
 

@@ -377,9 +377,9 @@ pickers       ZarnDateSleContextMenu::ZarnDateSleContextMenu
 pickers       ZarnDateSleContextMenu::~ZarnDateSleContextMenu
 pickers       qx::seams::CalcPicker
 pickers       qx::seams::CalendarPicker
-pickers       qx::seams::SetCalcPicker
-pickers       qx::seams::SetCalendarPicker
-pickers       qx::seams::SetTicks
+pickers       qx::seams::CalcPickerSeam
+pickers       qx::seams::CalendarPickerSeam
+pickers       qx::seams::TicksSeam
 pickers       qx::seams::Ticks
 pickers       typeinfo for CalcSLEContextMenu
 pickers       typeinfo for ZarnDateSleContextMenu

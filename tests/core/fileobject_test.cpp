@@ -11,7 +11,6 @@
 
 namespace {
 
-using qxtest::FaultScope;
 
 TEST(FileObject, LineCountOfFiles) {
   qxtest::TempDir dir;
@@ -66,7 +65,7 @@ TEST(FileObject, LineCountStopsWhenNothingCanBeRead) {
   std::string content;
   for (int i = 0; i < 30000; ++i) content += "line\r\n";
   ASSERT_TRUE(qxtest::WriteFile(path, content));
-  FaultScope fault([&](const rt::seams::FileOpCall& c) -> unsigned long {
+  auto fault = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
     return c.op == rt::seams::FileOp::Read && c.offset >= 65536 ? ERROR_READ_FAULT : 0;
   });
   FileObject failing(path);
@@ -186,7 +185,7 @@ TEST(FileObject, ErrorStateAndTexts) {
     const char* text;
   } cases[] = {{256, "Disk Full"}, {257, "EOF was already reached when a read was tried"}};
   for (const auto& c : cases) {
-    FaultScope fault([&](const rt::seams::FileOpCall&) { return c.code; });
+    auto fault = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall&) { return c.code; });
     FileObject o(dir / "x.txt");
     o.Open();
     EXPECT_EQ(o.ErrorCode(), c.code);
@@ -201,7 +200,7 @@ TEST(FileObject, FullDiskKeepsTheFileAsItWas) {
   ASSERT_NE(f.Open(rt::FO_READWRITE), rt::F_ERROR);
   f.GoBottom();
   {
-    FaultScope fault([](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto fault = rt::seams::FileFaultSeam().Install([](const rt::seams::FileOpCall& c) -> unsigned long {
       return c.op == rt::seams::FileOp::Write ? ERROR_DISK_FULL : 0;
     });
     // The system's full disk is the run time's "Disk Full", code and text.

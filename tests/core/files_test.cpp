@@ -18,7 +18,6 @@ namespace {
 
 using Op = rt::seams::FileOp;
 
-using qxtest::FaultScope;
 
 using Boxes = qxtest::RecordedBoxes;
 
@@ -76,7 +75,7 @@ TEST(Apendf, AppendsInBlocksAndReportsProgress) {
   ASSERT_TRUE(qxtest::WriteFile(src, Bytes(2500)));
   ASSERT_TRUE(qxtest::WriteFile(dst, "old"));
   std::vector<uint64_t> blocks;
-  FaultScope watch([&](const rt::seams::FileOpCall& c) -> unsigned long {
+  auto watch = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
     if (c.op == Op::Read && c.path == src) blocks.push_back(c.size);
     return 0;
   });
@@ -107,7 +106,7 @@ TEST(Apendf, EmptySourcesBlockSizesAndGivenHandles) {
   ASSERT_TRUE(qxtest::WriteFile(src, Bytes(3000)));
   std::vector<uint64_t> blocks;
   {
-    FaultScope watch([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto watch = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
       if (c.op == Op::Read && c.path == src) blocks.push_back(c.size);
       return 0;
     });
@@ -172,7 +171,7 @@ TEST(Apendf, FailuresShowOneMessageAndLeaveTheTargetAsItWas) {
     Boxes boxes;
     FakeWindow window(true);
     {
-      FaultScope fault(c.fault);
+      auto fault = rt::seams::FileFaultSeam().Install(c.fault);
       EXPECT_FALSE(Apendf(&window, c.source.c_str(), c.target.c_str())) << c.what;
     }
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{c.message}) << c.what;
@@ -287,7 +286,7 @@ TEST(CheckFilePath, EveryDriveType) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path + " type " + std::to_string(c.type));
     std::vector<std::string> asked;
-    auto old = rt::seams::SetDriveType([&](const std::string& root) {
+    auto drives = rt::seams::DriveTypeSeam().Install([&](const std::string& root) {
       asked.push_back(root);
       return c.type;
     });
@@ -296,7 +295,6 @@ TEST(CheckFilePath, EveryDriveType) {
     EXPECT_EQ(boxes.Texts(),
               c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
     EXPECT_EQ(asked, std::vector<std::string>{c.path.substr(0, 3)});
-    rt::seams::SetDriveType(std::move(old));
   }
 }
 
@@ -317,7 +315,7 @@ TEST(CheckFilePath, NetworkPathsAreOnANetworkDrive) {
       {share + "\\nofolder\\", 6, "Не верно задан сетевой  путь:" + upperShare + "\\NOFOLDER\\"},
       {"\\\\qx-no-server\\no-share\\x", 5, "Не найден сетевой файл:\\\\QX-NO-SERVER\\NO-SHARE\\X"},
   };
-  auto old = rt::seams::SetDriveType([](const std::string& root) -> unsigned {
+  auto drives = rt::seams::DriveTypeSeam().Install([](const std::string& root) -> unsigned {
     ADD_FAILURE() << "the system was asked about " << root;
     return DRIVE_FIXED;
   });
@@ -328,7 +326,6 @@ TEST(CheckFilePath, NetworkPathsAreOnANetworkDrive) {
               c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message})
         << c.path;
   }
-  rt::seams::SetDriveType(std::move(old));
 }
 
 TEST(CheckFilePath, DefaultsToTheWorkDirectory) {
@@ -394,7 +391,7 @@ TEST_F(ErrorLog, EachLogTrimsThroughATemporaryFileOfItsOwn) {
   ASSERT_TRUE(qxtest::WriteFile(dir / "my.log", NumberedLog(5)));
   std::vector<std::string> opened;
   {
-    FaultScope watch([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto watch = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
       if (c.op == Op::Open) opened.push_back(c.path);
       return 0;
     });
@@ -486,7 +483,7 @@ TEST_F(ErrorLog, FailedTrimsLoseNoLine) {
     ASSERT_TRUE(qxtest::WriteFile(Log(), full));
     boxes.calls.clear();
     {
-      FaultScope fault(c.fault);
+      auto fault = rt::seams::FileFaultSeam().Install(c.fault);
       EXPECT_TRUE(ErrorWrite("the new line")) << c.what;
     }
     std::vector<std::string> expected;

@@ -99,13 +99,12 @@ TEST(WhereAmI, DriveTypeOfThePathsRoot) {
   for (unsigned type : {DRIVE_UNKNOWN, DRIVE_NO_ROOT_DIR, DRIVE_REMOVABLE, DRIVE_FIXED,
                         DRIVE_REMOTE, DRIVE_CDROM, DRIVE_RAMDISK}) {
     std::string asked;
-    auto old = rt::seams::SetDriveType([&](const std::string& root) {
+    auto drives = rt::seams::DriveTypeSeam().Install([&](const std::string& root) {
       asked = root;
       return type;
     });
     EXPECT_EQ(WhereAmI("E:\\data\\x.txt"), int(type));
     EXPECT_EQ(asked, "E:\\");
-    rt::seams::SetDriveType(std::move(old));
   }
   // The second argument changes nothing.
   EXPECT_EQ(WhereAmI("C:\\", rt::Value("A:\\")), DRIVE_FIXED);

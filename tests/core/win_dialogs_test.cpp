@@ -8,6 +8,7 @@
 
 #include "gui/gui.h"
 #include "quarnex/yesno.h"
+#include "resources/core_ids.h"
 
 namespace {
 
@@ -25,9 +26,9 @@ TEST(YesNo, AnswersYesNoAndCancel) {
     ASSERT_TRUE(q->Init(nullptr)) << c.what;
     EXPECT_TRUE(q->LegacyKeys());
     std::string what = c.what;
-    if (what == "yes") PostMessageW(Item(*q, 101), BM_CLICK, 0, 0);
-    if (what == "no") PostMessageW(Item(*q, 102), BM_CLICK, 0, 0);
-    if (what == "Esc") PostMessageW(Item(*q, 101), WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    if (what == "yes") PostMessageW(Item(*q, IDC_YESNO_YES), BM_CLICK, 0, 0);
+    if (what == "no") PostMessageW(Item(*q, IDC_YESNO_NO), BM_CLICK, 0, 0);
+    if (what == "Esc") PostMessageW(Item(*q, IDC_YESNO_YES), WM_KEYDOWN, VK_ESCAPE, 0x10001);
     if (what == "close box") PostMessageW(q->Handle(), WM_CLOSE, 0, 0);
     // A different answer after it, so that a case that does not end the dialog shows (and
     // cannot hang).
@@ -49,12 +50,12 @@ TEST(YesNo, TextsAndTheFocusedButton) {
   EXPECT_EQ(q->CurText()->Caption(), "Удалить запись?");
   q->Window::Show();
   q->CurButton(rt::Value("Да"));
-  EXPECT_EQ(GetFocus(), Item(*q, 101));
+  EXPECT_EQ(GetFocus(), Item(*q, IDC_YESNO_YES));
   q->CurButton(rt::Value("Нет"));
-  EXPECT_EQ(GetFocus(), Item(*q, 102));
+  EXPECT_EQ(GetFocus(), Item(*q, IDC_YESNO_NO));
   q->CurButton(rt::Value("Да"));
   q->CurButton(rt::Value(5));  // a number does nothing
-  EXPECT_EQ(GetFocus(), Item(*q, 101));
+  EXPECT_EQ(GetFocus(), Item(*q, IDC_YESNO_YES));
   q->Destroy();
 }
 

@@ -501,19 +501,19 @@ TEST_F(Layout, TheDefaultBrowseFontHasASectionOfItsOwn) {
 TEST_F(Layout, TheDefaultBrowseFontIsReadAsStored) {
   struct Case {
     string section;
-    bool font;
-    bool bold, italic;
+    bool font = false;  // a font is read
+    bool bold = false, italic = false;
   };
   const Case cases[] = {
-      {"", false, false, false},
-      {"[BrowseDefaultFont]\r\nFontSize=0\r\nFontName=Arial\r\n", false, false, false},
-      {"[BrowseDefaultFont]\r\nFontSize=-3\r\nFontName=Arial\r\n", false, false, false},
-      {"[BrowseDefaultFont]\r\nFontSize=10\r\nFontName=   \r\n", false, false, false},
-      {"[BrowseDefaultFont]\r\nFontSize=10\r\nFontName= Arial \r\nFontBold=true\r\n"
-       "FontItalic= TRUE \r\n",
-       true, false, true},
-      {"[browsedefaultfont]\r\nFontSize=10\r\nFontName=Arial\r\nFontBold=TRUE\r\n", true, true,
-       false},
+      {.section = ""},
+      {.section = "[BrowseDefaultFont]\r\nFontSize=0\r\nFontName=Arial\r\n"},
+      {.section = "[BrowseDefaultFont]\r\nFontSize=-3\r\nFontName=Arial\r\n"},
+      {.section = "[BrowseDefaultFont]\r\nFontSize=10\r\nFontName=   \r\n"},
+      {.section = "[BrowseDefaultFont]\r\nFontSize=10\r\nFontName= Arial \r\nFontBold=true\r\n"
+                  "FontItalic= TRUE \r\n",
+       .font = true, .italic = true},
+      {.section = "[browsedefaultfont]\r\nFontSize=10\r\nFontName=Arial\r\nFontBold=TRUE\r\n",
+       .font = true, .bold = true},
   };
   for (const auto& c : cases) {
     Settings("[X]\r\nA=1\r\n" + c.section);

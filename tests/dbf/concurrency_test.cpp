@@ -25,7 +25,7 @@ constexpr int kEach = 50;
 QX_CHILD(appender) {
   if (argc < 6) return 2;
   dbftest::PrintErrors();
-  rt::seams::SetSleep([](unsigned) { ::Sleep(2); });  // the retries' pauses, shortened
+  auto pauses = rt::seams::SleepSeam().Install([](unsigned) { ::Sleep(2); });  // shortened
   std::string dir = argv[2];
   int who = std::atoi(argv[4]), count = std::atoi(argv[5]);
   // Half the workers open the two indexes the other way round: changes that lock both must

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "dbf_fixture.h"
@@ -35,19 +36,19 @@ class Dbase : public DbfTest {
  protected:
   void SetUp() override {
     DbfTest::SetUp();
-    oldBox_ = rt::seams::SetMessageBox([this](const rt::seams::MessageBoxCall& c) {
+    box_.emplace(rt::seams::MessageBoxSeam(), [this](const rt::seams::MessageBoxCall& c) {
       boxes_.push_back({c.text, c.caption, c.flags, c.owner});
       return IDOK;
     });
-    oldSleep_ = rt::seams::SetSleep([this](unsigned ms) {
+    sleep_.emplace(rt::seams::SleepSeam(), [this](unsigned ms) {
       EXPECT_EQ(ms, 1000u);
       ++pauses_;
       if (onPause_) onPause_(pauses_);
     });
   }
   void TearDown() override {
-    rt::seams::SetMessageBox(std::move(oldBox_));
-    rt::seams::SetSleep(std::move(oldSleep_));
+    box_.reset();
+    sleep_.reset();
     DbfTest::TearDown();
   }
   void ExpectBox(const std::string& text, const std::string& caption) {
@@ -62,8 +63,8 @@ class Dbase : public DbfTest {
   std::vector<Box> boxes_;
   int pauses_ = 0;
   std::function<void(int)> onPause_;
-  rt::seams::MessageBoxHook oldBox_;
-  rt::seams::SleepHook oldSleep_;
+  std::optional<rt::Seam<rt::seams::MessageBoxHook>::Scope> box_;
+  std::optional<rt::Seam<rt::seams::SleepHook>::Scope> sleep_;
 };
 
 // ---------------------------------------------------------------- OpenDbf

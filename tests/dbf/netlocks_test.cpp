@@ -51,10 +51,10 @@ class NetLocks : public DbfTest {
     DbfTest::SetUp();
     table_ = Path("shared");
     dbftest::MakeTable(table_, {{"A", 'C', 8, 0}}, {{"r1"}, {"r2"}, {"r3"}});
-    oldSleep_ = rt::seams::SetSleep([](unsigned) {});
+    sleep_.emplace(rt::seams::SleepSeam(), [](unsigned) {});
   }
   void TearDown() override {
-    rt::seams::SetSleep(std::move(oldSleep_));
+    sleep_.reset();
     DbfTest::TearDown();
   }
   bool LockAt(uint32_t record) {
@@ -63,7 +63,7 @@ class NetLocks : public DbfTest {
     return ok;
   }
   std::string table_;
-  rt::seams::SleepHook oldSleep_;
+  std::optional<rt::Seam<rt::seams::SleepHook>::Scope> sleep_;
 };
 
 TEST_F(NetLocks, ARecordThenTheFileLockedElsewhere) {

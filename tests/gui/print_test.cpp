@@ -253,7 +253,7 @@ TEST(RealPrinter, SetupGoesThroughThePrintSetupSeam) {
   d.SetOrientation(1);
   gui::PrintSetupCall seen;
   bool confirm = true;
-  auto old = gui::SetPrintSetupHook([&](const gui::PrintSetupCall& c) {
+  auto setup = gui::PrintSetupSeam().Install([&](const gui::PrintSetupCall& c) {
     seen = c;
     gui::PrintSetupAnswer a;
     a.confirmed = confirm;
@@ -274,5 +274,4 @@ TEST(RealPrinter, SetupGoesThroughThePrintSetupSeam) {
   confirm = false;
   EXPECT_FALSE(d.Setup(nullptr));
   EXPECT_EQ(d.Orientation(), 1) << "a cancelled dialog changes nothing";
-  gui::SetPrintSetupHook(old);
 }

@@ -225,15 +225,15 @@ TEST_F(Edit, OverwriteFollowsTheSettingAndTheInsertKey) {
     const char* expect;
   } cases[] = {{0, 0, "15:3 "}, {1, 0, "1 :3 "}, {1, 1, "15:3 "}, {2, 1, "1 :3 "}};
   for (const Case& c : cases) {
-    auto old = rt::seams::SetKeyState([&](int vk) -> short {
-      return vk == VK_INSERT ? c.insertToggled : 0;
-    });
-    e.SetOverWrite(c.overWrite);
-    e.SetValue(std::string("5 :3 "));
-    Focus(e);
-    e.SetSelection({0, 0});
-    Type(e, "1");
-    rt::seams::SetKeyState(old);
+    {
+      auto keys = rt::seams::KeyStateSeam().Install(
+          [&](int vk) -> short { return vk == VK_INSERT ? c.insertToggled : 0; });
+      e.SetOverWrite(c.overWrite);
+      e.SetValue(std::string("5 :3 "));
+      Focus(e);
+      e.SetSelection({0, 0});
+      Type(e, "1");
+    }
     EXPECT_EQ(e.CurrentText(), c.expect) << c.overWrite << "/" << c.insertToggled;
   }
 }

@@ -219,13 +219,14 @@ TEST(Alignment, ChildrenFollowTheOwnersNewSize) {
 
 TEST(MsgBox, GoesThroughTheReplaceableBox) {
   std::vector<rt::seams::MessageBoxCall> calls;
-  auto old = rt::seams::SetMessageBox([&](const rt::seams::MessageBoxCall& c) {
-    calls.push_back(c);
-    return IDOK;
-  });
-  EXPECT_EQ(gui::MsgBox(nullptr, "Вы выбрали одинаковые папки!", "Ошибка").Show(), IDOK);
-  EXPECT_EQ(gui::MsgBox(nullptr, "Ошибка открытия LPT1:").Show(), IDOK);
-  rt::seams::SetMessageBox(old);
+  {
+    auto boxes = rt::seams::MessageBoxSeam().Install([&](const rt::seams::MessageBoxCall& c) {
+      calls.push_back(c);
+      return IDOK;
+    });
+    EXPECT_EQ(gui::MsgBox(nullptr, "Вы выбрали одинаковые папки!", "Ошибка").Show(), IDOK);
+    EXPECT_EQ(gui::MsgBox(nullptr, "Ошибка открытия LPT1:").Show(), IDOK);
+  }
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].text, "Вы выбрали одинаковые папки!");
   EXPECT_EQ(calls[0].caption, "Ошибка");

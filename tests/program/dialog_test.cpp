@@ -73,9 +73,18 @@ class Recorder : public SyncDialogActions {
 
 using Log = std::vector<std::string>;
 
-SyncDialogView OneTime() { return {false, false, true, true, false}; }
-SyncDialogView TimerIdle() { return {true, true, false, true, false}; }
-SyncDialogView TimerRunning() { return {true, true, false, false, true}; }
+SyncDialogView OneTime() {
+  return {.timerMode = false, .timerControlsShown = false,
+          .synchronizeEnabled = true, .startEnabled = true, .stopEnabled = false};
+}
+SyncDialogView TimerIdle() {
+  return {.timerMode = true, .timerControlsShown = true,
+          .synchronizeEnabled = false, .startEnabled = true, .stopEnabled = false};
+}
+SyncDialogView TimerRunning() {
+  return {.timerMode = true, .timerControlsShown = true,
+          .synchronizeEnabled = false, .startEnabled = false, .stopEnabled = true};
+}
 
 TEST(SyncDialogLogic, ClicksSetThePathsOfTheirSide) {
   Recorder r;
@@ -128,7 +137,11 @@ TEST(SyncDialogLogic, TimerModeStartsStopsAndSurvivesModeSwitches) {
 
   // Back to one-time mode: the timer keeps running, its buttons are hidden.
   d.OneTimeMode();
-  EXPECT_EQ(d.View(), (SyncDialogView{false, false, true, false, true}));
+  EXPECT_EQ(d.View(), (SyncDialogView{.timerMode = false,
+                                      .timerControlsShown = false,
+                                      .synchronizeEnabled = true,
+                                      .startEnabled = false,
+                                      .stopEnabled = true}));
   EXPECT_TRUE(d.TimerRunning());
   EXPECT_EQ(r.Take(), Log{});
   d.TimerMode();

@@ -53,13 +53,12 @@ TEST(Start, FixesTheRunTimeSettings) {
 
 TEST(Start, ErrorBoxHasNoOwnerAndTheErrorCaptionUnlessGivenOne) {
   std::vector<rt::seams::MessageBoxCall> calls;
-  auto old = rt::seams::SetMessageBox([&](const rt::seams::MessageBoxCall& c) {
+  auto box = rt::seams::MessageBoxSeam().Install([&](const rt::seams::MessageBoxCall& c) {
     calls.push_back(c);
     return IDOK;
   });
   MIRVALT registry;
   registry.RPMSG("Не выбрали синхронизируемую папку!").RPMSG("Текст", std::string("Внимание"));
-  rt::seams::SetMessageBox(std::move(old));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].owner, nullptr);
   EXPECT_TRUE(calls[0].hasCaption);

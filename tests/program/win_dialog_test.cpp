@@ -14,6 +14,7 @@
 #include "Global.h"
 #include "Start.h"
 #include "WMIRVALT.h"
+#include "mirvalt_ids.h"
 #include "qx_test.h"
 #include "rt/codepage.h"
 #include "rt/seams.h"
@@ -217,7 +218,7 @@ TEST(SyncDialog, TimerRunsOnceAtStartEachTickAndEndsWithTheDialog) {
   EXPECT_EQ(d->TimerInterval(), 0u);
 
   // Typed as the user does: the field takes the focus, then the digit.
-  const HWND minutes = GetDlgItem(d->Handle(), 109);
+  const HWND minutes = GetDlgItem(d->Handle(), IDC_MINUTES);
   SetFocus(minutes);
   Pump();
   PostMessageW(minutes, WM_CHAR, '5', 0x60001);
@@ -261,7 +262,7 @@ void PickFolders(WMIRVALT& d, const Folders& f) {
 }
 
 void TypeMinutes(WMIRVALT& d, WPARAM digit) {
-  const HWND minutes = GetDlgItem(d.Handle(), 109);
+  const HWND minutes = GetDlgItem(d.Handle(), IDC_MINUTES);
   SetFocus(minutes);
   Pump();
   PostMessageW(minutes, WM_CHAR, digit, 0x60001);
@@ -314,7 +315,7 @@ TEST(SyncDialog, ALongRunAnswersTheSystemAndTakesNoInput) {
   constexpr int kBlocks = 6;
   std::atomic<int> reads{0};
   HANDLE started = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  qxtest::FaultScope slow([&](const rt::seams::FileOpCall& c) -> unsigned long {
+  auto slow = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
     if (c.op == rt::seams::FileOp::Read && c.path.find("big.bin") != std::string::npos) {
       if (++reads == 1) SetEvent(started);
       Sleep(250);

@@ -33,20 +33,14 @@ std::vector<Posted> Queue(HWND h) {
   return out;
 }
 
-class Keys {
- public:
-  explicit Keys(std::vector<int> held) {
-    old_ = rt::seams::SetKeyState([held](int vk) -> short {
-      for (int k : held)
-        if (k == vk) return static_cast<short>(0x8000);
-      return 0;
-    });
-  }
-  ~Keys() { rt::seams::SetKeyState(std::move(old_)); }
-
- private:
-  rt::seams::KeyStateHook old_;
-};
+// The keys held down, for the length of the answer's scope.
+rt::Seam<rt::seams::KeyStateHook>::Scope Keys(std::vector<int> held) {
+  return rt::seams::KeyStateSeam().Install([held](int vk) -> short {
+    for (int k : held)
+      if (k == vk) return static_cast<short>(0x8000);
+    return 0;
+  });
+}
 
 struct Env {
   App app;
@@ -121,7 +115,7 @@ TEST(Hook, EnterOnAButtonPressesItOnlyInALegacyDialog) {
     env.dialog->SetLegacyKeys(legacy);
     // The source is missing, so a press shows the first check's message.
     std::vector<std::string> texts;
-    auto old = rt::seams::SetMessageBox([&](const rt::seams::MessageBoxCall& c) {
+    auto box = rt::seams::MessageBoxSeam().Install([&](const rt::seams::MessageBoxCall& c) {
       texts.push_back(c.text);
       return IDOK;
     });
@@ -132,7 +126,6 @@ TEST(Hook, EnterOnAButtonPressesItOnlyInALegacyDialog) {
     MSG up{push, WM_KEYUP, VK_RETURN, static_cast<LPARAM>(0xC01C0001), 0, {}};
     env.app.ProcessMessage(up);
     env.app.RunPending();
-    rt::seams::SetMessageBox(std::move(old));
     EXPECT_EQ(texts, legacy ? std::vector<std::string>{"Не выбрали источник синранизации!"}
                             : std::vector<std::string>{})
         << legacy;
@@ -144,7 +137,7 @@ TEST(Hook, DebuggingKeysDoNothingWithoutTheLibrary) {
   HWND tree = env.dialog->oDCTREEVIEW_1->Handle();
   const int all[] = {VK_CONTROL, VK_SHIFT, VK_MENU};
   {
-    Keys held({VK_CONTROL, VK_SHIFT, VK_MENU});
+    auto held = Keys({VK_CONTROL, VK_SHIFT, VK_MENU});
     // Without the switch the key passes.
     oGlobalState->ISDEBUG = false;
     EXPECT_TRUE(env.app.BEFOREDISPATCH(tree, WM_KEYDOWN, 'X', kLParam));
@@ -166,7 +159,7 @@ TEST(Hook, DebuggingKeysDoNothingWithoutTheLibrary) {
     std::vector<int> held;
     for (int k : all)
       if (k != missing) held.push_back(k);
-    Keys keys(held);
+    auto keys = Keys(held);
     EXPECT_TRUE(env.app.BEFOREDISPATCH(tree, WM_KEYDOWN, 'X', kLParam)) << missing;
   }
   oGlobalState->ISDEBUG = false;
@@ -181,7 +174,7 @@ std::string StubPath() { return Folder(Folder(qxtest::SelfPath())) + "\\stub\\xd
 QX_CHILD(debugkeys) {
   Env env;
   oGlobalState->ISDEBUG = true;
-  Keys held({VK_CONTROL, VK_SHIFT, VK_MENU});
+  auto held = Keys({VK_CONTROL, VK_SHIFT, VK_MENU});
   HWND tree = env.dialog->oDCTREEVIEW_1->Handle();
   const std::string where = argc > 2 ? argv[2] : "";
   // A library in the current folder is never loaded.

@@ -11,6 +11,7 @@
 
 #include "qx_picture.h"
 #include "qx_test.h"
+#include "mirvalt_ids.h"
 #include "remote.h"
 #include "rt/codepage.h"
 #include "rt/strings.h"
@@ -95,7 +96,7 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   EXPECT_EQ(TextOf(main), kCaption);
 
   // The menu command opens the dialog, owned by the main window.
-  PostMessageW(main, WM_COMMAND, 9356, 0);
+  PostMessageW(main, WM_COMMAND, IDM_SYNCHRONIZE, 0);
   HWND dlg = FindTopWindow(program.Id(), 20000, L"#32770", &kCaption);
   ASSERT_NE(dlg, nullptr) << "no synchronization dialog";
   EXPECT_EQ(GetWindow(dlg, GW_OWNER), main);
@@ -103,18 +104,19 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(main); }));
 
   // Start state: one-time mode, the timer controls hidden.
-  EXPECT_EQ(SendMessageW(Item(dlg, 105), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_EQ(SendMessageW(Item(dlg, 106), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(SendMessageW(Item(dlg, IDC_ONCE), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(Item(dlg, IDC_BY_TIMER), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   for (int id : {108, 109, 110, 111, 112}) EXPECT_FALSE(IsWindowVisible(Item(dlg, id))) << id;
-  EXPECT_TRUE(IsWindowEnabled(Item(dlg, 104)));
-  EXPECT_EQ(TextOf(Item(dlg, 104)), "Синхронизация");
+  EXPECT_TRUE(IsWindowEnabled(Item(dlg, IDC_SYNCHRONIZE)));
+  EXPECT_EQ(TextOf(Item(dlg, IDC_SYNCHRONIZE)), "Синхронизация");
 
   // Nothing picked: the first check's message.
-  ASSERT_TRUE(Click(dlg, 104));
+  ASSERT_TRUE(Click(dlg, IDC_SYNCHRONIZE));
   EXPECT_EQ(TakeErrorBox(program.Id()), "Не выбрали источник синранизации!");
 
   // Both trees list the drives, the fixture drive among them.
-  RemoteTree left(program.Handle(), Item(dlg, 100)), right(program.Handle(), Item(dlg, 101));
+  RemoteTree left(program.Handle(), Item(dlg, IDC_SOURCE_TREE)),
+      right(program.Handle(), Item(dlg, IDC_TARGET_TREE));
   ASSERT_TRUE(left.Ok() && right.Ok());
   const std::vector<std::string> drives = left.Labels(TVI_ROOT);
   EXPECT_EQ(right.Labels(TVI_ROOT), drives);
@@ -147,10 +149,10 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   ASSERT_TRUE(right.Click(dst));
   const std::string srcPath = q + ":\\" + rt::Upper(f.name) + "\\ИСТОЧНИК";
   const std::string dstPath = q + ":\\" + rt::Upper(f.name) + "\\TARGET";
-  EXPECT_TRUE(WaitFor([&] { return TextOf(Item(dlg, 102)) == srcPath; }))
-      << TextOf(Item(dlg, 102));
-  EXPECT_TRUE(WaitFor([&] { return TextOf(Item(dlg, 103)) == dstPath; }))
-      << TextOf(Item(dlg, 103));
+  EXPECT_TRUE(WaitFor([&] { return TextOf(Item(dlg, IDC_SOURCE_PATH)) == srcPath; }))
+      << TextOf(Item(dlg, IDC_SOURCE_PATH));
+  EXPECT_TRUE(WaitFor([&] { return TextOf(Item(dlg, IDC_TARGET_PATH)) == dstPath; }))
+      << TextOf(Item(dlg, IDC_TARGET_PATH));
 
   // The dialog as the user sees it: both trees and the Russian texts drawn.
   {
@@ -167,7 +169,7 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   }
 
   // One synchronization: each side gets what only the other had.
-  ASSERT_TRUE(Click(dlg, 104));
+  ASSERT_TRUE(Click(dlg, IDC_SYNCHRONIZE));
   EXPECT_TRUE(WaitFor([&] {
     return qxtest::Exists(f.Dst("a.txt")) && qxtest::Exists(f.Dst("Вложенная\\b.txt")) &&
            qxtest::Exists(f.Src("c.txt"));
@@ -177,34 +179,35 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   EXPECT_EQ(qxtest::ReadFile(f.Src("c.txt")), "gamma");
 
   // Timer mode: the timer controls appear and the synchronize button is disabled.
-  ASSERT_TRUE(Click(dlg, 106));
-  EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(Item(dlg, 104)); }));
+  ASSERT_TRUE(Click(dlg, IDC_BY_TIMER));
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowEnabled(Item(dlg, IDC_SYNCHRONIZE)); }));
   SendWithin(dlg, WM_NULL, 0, 0);  // the click has been handled
   for (int id : {108, 109, 110, 111, 112}) EXPECT_TRUE(IsWindowVisible(Item(dlg, id))) << id;
-  EXPECT_TRUE(IsWindowEnabled(Item(dlg, 112)));
-  EXPECT_FALSE(IsWindowEnabled(Item(dlg, 111)));
+  EXPECT_TRUE(IsWindowEnabled(Item(dlg, IDC_START)));
+  EXPECT_FALSE(IsWindowEnabled(Item(dlg, IDC_STOP)));
 
   // No interval yet.
-  ASSERT_TRUE(Click(dlg, 112));
+  ASSERT_TRUE(Click(dlg, IDC_START));
   EXPECT_EQ(TakeErrorBox(program.Id()), "Не ввели интервал синхронизации!");
-  EXPECT_TRUE(IsWindowEnabled(Item(dlg, 112)));
+  EXPECT_TRUE(IsWindowEnabled(Item(dlg, IDC_START)));
 
   // Every minute; the start runs once at once.
   // Typed as the user does: the field takes the focus, then the digit.
   {
     const DWORD thread = GetWindowThreadProcessId(dlg, nullptr);
     ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), thread, TRUE));
-    SetFocus(Item(dlg, 109));
+    SetFocus(Item(dlg, IDC_MINUTES));
     AttachThreadInput(GetCurrentThreadId(), thread, FALSE);
     SendWithin(dlg, WM_NULL, 0, 0);
-    PostMessageW(Item(dlg, 109), WM_CHAR, '1', 0x20001);
+    PostMessageW(Item(dlg, IDC_MINUTES), WM_CHAR, '1', 0x20001);
     SendWithin(dlg, WM_NULL, 0, 0);
   }
   qxtest::WriteFile(f.Dst("early.txt"), "early");
-  ASSERT_TRUE(Click(dlg, 112));
+  ASSERT_TRUE(Click(dlg, IDC_START));
   EXPECT_TRUE(WaitFor([&] { return qxtest::Exists(f.Src("early.txt")); }));
-  EXPECT_TRUE(WaitFor(
-      [&] { return IsWindowEnabled(Item(dlg, 111)) && !IsWindowEnabled(Item(dlg, 112)); }));
+  EXPECT_TRUE(WaitFor([&] {
+    return IsWindowEnabled(Item(dlg, IDC_STOP)) && !IsWindowEnabled(Item(dlg, IDC_START));
+  }));
 
   // A file made after the start comes over with the next tick.
   qxtest::WriteFile(f.Src("late.txt"), "late");
@@ -215,9 +218,10 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   EXPECT_EQ(qxtest::ReadFile(f.Dst("late.txt")), "late");
 
   // Stop: start is enabled again, and a tick no longer synchronizes.
-  ASSERT_TRUE(Click(dlg, 111));
-  EXPECT_TRUE(WaitFor(
-      [&] { return IsWindowEnabled(Item(dlg, 112)) && !IsWindowEnabled(Item(dlg, 111)); }));
+  ASSERT_TRUE(Click(dlg, IDC_STOP));
+  EXPECT_TRUE(WaitFor([&] {
+    return IsWindowEnabled(Item(dlg, IDC_START)) && !IsWindowEnabled(Item(dlg, IDC_STOP));
+  }));
   qxtest::WriteFile(f.Src("after-stop.txt"), "x");
   PostMessageW(dlg, WM_TIMER, kLibraryTimerId, 0);
   SendWithin(dlg, WM_NULL, 0, 0);  // the tick has been handled
@@ -228,7 +232,7 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   PostMessageW(dlg, WM_CLOSE, 0, 0);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(dlg); }));
   EXPECT_TRUE(WaitFor([&] { return IsWindowEnabled(main) != FALSE; }));
-  PostMessageW(main, WM_COMMAND, 9357, 0);
+  PostMessageW(main, WM_COMMAND, IDM_EXIT, 0);
   DWORD code = 1;
   EXPECT_TRUE(program.WaitEnd(20000, &code));
   EXPECT_EQ(code, 0u);

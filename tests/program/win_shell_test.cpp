@@ -7,6 +7,7 @@
 
 #include "BasicShell.h"
 #include "gui/gui.h"
+#include "mirvalt_ids.h"
 #include "qx_test.h"
 #include "qx_window.h"
 #include "rt/codepage.h"
@@ -37,8 +38,8 @@ TEST(MainWindow, CaptionMenuIconPlaceAndExit) {
   };
   EXPECT_EQ(text(9356), "Синхронизация");
   EXPECT_EQ(text(9357), "Выход");
-  const gui::HyperLabel* sync = w->GetMenu()->Item(9356);
-  const gui::HyperLabel* exit = w->GetMenu()->Item(9357);
+  const gui::HyperLabel* sync = w->GetMenu()->Item(IDM_SYNCHRONIZE);
+  const gui::HyperLabel* exit = w->GetMenu()->Item(IDM_EXIT);
   ASSERT_TRUE(sync && exit);
   EXPECT_EQ(sync->name, rt::Symbol("MIRVALT"));
   EXPECT_EQ(sync->caption, "Синхронизация");
@@ -50,7 +51,7 @@ TEST(MainWindow, CaptionMenuIconPlaceAndExit) {
   EXPECT_EQ(exit->helpContext, "File_Exit");
 
   w->Show();
-  w->Post(WM_COMMAND, 9357, 0);
+  w->Post(WM_COMMAND, IDM_EXIT, 0);
   EXPECT_EQ(app.Exec(), 0);
   EXPECT_FALSE(w->IsValid());
 }

@@ -173,8 +173,10 @@ TEST_F(Dates, SortableText) {
 }
 
 TEST_F(Dates, TodayComesFromTheClockSeam) {
-  auto old = rt::seams::SetClock([] { return rt::seams::Clock{rt::JulianDay(2024, 3, 5), 3600}; });
-  EXPECT_EQ(rt::Today(), MakeDate(2024, 3, 5));
-  rt::seams::SetClock(old);
+  {
+    auto clock = rt::seams::ClockSeam().Install(
+        [] { return rt::seams::Clock{rt::JulianDay(2024, 3, 5), 3600}; });
+    EXPECT_EQ(rt::Today(), MakeDate(2024, 3, 5));
+  }
   EXPECT_GT(rt::Year(rt::Today()), 2000);
 }

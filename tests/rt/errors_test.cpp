@@ -69,7 +69,7 @@ TEST(Errors, ReplacedHandlerSeesErrorsOutsideGuards) {
 
 // The default handler: a message box with the error's text, then the process ends.
 QX_CHILD(default_handler) {
-  rt::seams::SetMessageBox([](const rt::seams::MessageBoxCall& c) {
+  auto box = rt::seams::MessageBoxSeam().Install([](const rt::seams::MessageBoxCall& c) {
     bool ok = c.text == "BASE/1110  Ошибка аргумента: SUBSTR" && c.caption == "Ошибка" &&
               (c.flags & MB_ICONHAND) != 0;
     if (!ok) ExitProcess(77);

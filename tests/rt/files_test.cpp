@@ -15,7 +15,6 @@ namespace {
 
 using qxtest::TempDir;
 
-using qxtest::FaultScope;
 
 std::vector<std::string> ReadLines(const std::string& path, size_t maxLength = 0) {
   std::vector<std::string> lines;
@@ -356,7 +355,7 @@ TEST(Faults, ReadFailingHalfWayIsNotAnEndOfFile) {
   std::string content;
   for (int i = 0; i < 20000; ++i) content += "line " + std::to_string(i) + "\r\n";
   ASSERT_TRUE(qxtest::WriteFile(path, content));
-  FaultScope fault([&](const rt::seams::FileOpCall& c) -> unsigned long {
+  auto fault = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
     return c.op == rt::seams::FileOp::Read && c.path == path && c.offset >= 100000
                ? ERROR_READ_FAULT
                : 0;
@@ -406,7 +405,7 @@ TEST(Faults, FailedOperationsLeaveTheFilesAlone) {
       {Op::List, ERROR_NOT_READY, [&] { return rt::File(a); }},
   };
   for (const auto& c : cases) {
-    FaultScope fault([&](const rt::seams::FileOpCall& call) -> unsigned long {
+    auto fault = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& call) -> unsigned long {
       return call.op == c.op ? c.error : 0;
     });
     EXPECT_FALSE(c.call()) << int(c.op);
@@ -428,7 +427,7 @@ TEST(Faults, WriteFailingAndDiskFull) {
   ASSERT_NE(h, rt::F_ERROR);
   rt::FSeek(h, 0, rt::FS_END);
   {
-    FaultScope fault([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto fault = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
       return c.op == rt::seams::FileOp::Write ? ERROR_DISK_FULL : 0;
     });
     EXPECT_EQ(rt::FWrite(h, "more"), 0u);

@@ -13,17 +13,8 @@ namespace qxtest {
 class PrinterScope {
  public:
   explicit PrinterScope(std::vector<std::string> printers = {"Test Printer"})
-      : surface_(std::make_shared<gui::RecordingPrintSurface>()) {
-    gui::seams::Printers p;
-    p.printers = std::move(printers);
-    p.open = [s = surface_](const gui::PrintingDevice&) { return s; };
-    p.setup = [this](HWND owner, gui::PrintingDevice& d) {
-      ++setups;
-      return setup ? setup(owner, d) : false;
-    };
-    old_ = gui::seams::SetPrinters(std::move(p));
-  }
-  ~PrinterScope() { gui::seams::SetPrinters(std::move(old_)); }
+      : surface_(std::make_shared<gui::RecordingPrintSurface>()),
+        printers_(gui::seams::PrintersSeam(), Pretend(std::move(printers))) {}
   PrinterScope(const PrinterScope&) = delete;
   PrinterScope& operator=(const PrinterScope&) = delete;
 
@@ -33,8 +24,19 @@ class PrinterScope {
   int setups = 0;
 
  private:
+  gui::seams::Printers Pretend(std::vector<std::string> printers) {
+    gui::seams::Printers p;
+    p.printers = std::move(printers);
+    p.open = [s = surface_](const gui::PrintingDevice&) { return s; };
+    p.setup = [this](HWND owner, gui::PrintingDevice& d) {
+      ++setups;
+      return setup ? setup(owner, d) : false;
+    };
+    return p;
+  }
+
   std::shared_ptr<gui::RecordingPrintSurface> surface_;
-  std::optional<gui::seams::Printers> old_;
+  rt::Seam<std::optional<gui::seams::Printers>>::Scope printers_;
 };
 
 }  // namespace qxtest

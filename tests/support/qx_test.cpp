@@ -133,14 +133,11 @@ std::string FixtureDrive() {
   return d ? d : "";
 }
 
-RecordedBoxes::RecordedBoxes() {
-  old_ = rt::seams::SetMessageBox([this](const rt::seams::MessageBoxCall& c) {
-    calls.push_back(c);
-    return IDOK;
-  });
-}
-
-RecordedBoxes::~RecordedBoxes() { rt::seams::SetMessageBox(std::move(old_)); }
+RecordedBoxes::RecordedBoxes()
+    : boxes_(rt::seams::MessageBoxSeam(), [this](const rt::seams::MessageBoxCall& c) {
+        calls.push_back(c);
+        return IDOK;
+      }) {}
 
 std::vector<std::string> RecordedBoxes::Texts() const {
   std::vector<std::string> t;

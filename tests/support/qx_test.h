@@ -52,30 +52,17 @@ std::string ChildCommandLine(const std::string& name, const std::string& args = 
 // Starts a child and waits for it (at most timeoutMs); answers its exit code or -1.
 int RunChild(const std::string& name, const std::string& args = "", unsigned timeoutMs = 60000);
 
-// Installs a file-fault hook for the length of a scope.
-class FaultScope {
- public:
-  explicit FaultScope(rt::seams::FileFaultHook h) : old_(rt::seams::SetFileFault(std::move(h))) {}
-  ~FaultScope() { rt::seams::SetFileFault(std::move(old_)); }
-  FaultScope(const FaultScope&) = delete;
-  FaultScope& operator=(const FaultScope&) = delete;
-
- private:
-  rt::seams::FileFaultHook old_;
-};
-
 // Records every message box instead of showing it, for the length of a scope; each answers OK.
 class RecordedBoxes {
  public:
   RecordedBoxes();
-  ~RecordedBoxes();
   RecordedBoxes(const RecordedBoxes&) = delete;
   RecordedBoxes& operator=(const RecordedBoxes&) = delete;
   std::vector<std::string> Texts() const;
   std::vector<rt::seams::MessageBoxCall> calls;
 
  private:
-  rt::seams::MessageBoxHook old_;
+  rt::Seam<rt::seams::MessageBoxHook>::Scope boxes_;
 };
 
 // The clipboard's text (1251) as a window of this process puts or finds it; SetClipboardText

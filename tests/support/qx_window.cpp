@@ -1,5 +1,7 @@
 #include "qx_window.h"
 
+#include <map>
+
 #include "gui/application.h"
 #include "rt/codepage.h"
 
@@ -19,12 +21,12 @@ bool PumpUntil(const std::function<bool()>& done, unsigned ms) {
   return true;
 }
 
-HeldKeys::HeldKeys(std::vector<int> vks) : vks_(std::move(vks)) {
-  old_ = rt::seams::SetKeyState([this](int vk) -> short {
-    for (int d : vks_)
-      if (d == vk) return static_cast<short>(0x8000);
-    return 0;
-  });
+HeldKeys::HeldKeys(std::vector<int> vks)
+    : vks_(std::move(vks)), keys_(rt::seams::KeyStateSeam(), [this](int vk) -> short {
+        for (int d : vks_)
+          if (d == vk) return static_cast<short>(0x8000);
+        return 0;
+      }) {
   GetKeyboardState(keyboard_);
   BYTE now[256];
   std::copy(std::begin(keyboard_), std::end(keyboard_), now);
@@ -32,10 +34,7 @@ HeldKeys::HeldKeys(std::vector<int> vks) : vks_(std::move(vks)) {
   SetKeyboardState(now);
 }
 
-HeldKeys::~HeldKeys() {
-  SetKeyboardState(keyboard_);
-  rt::seams::SetKeyState(std::move(old_));
-}
+HeldKeys::~HeldKeys() { SetKeyboardState(keyboard_); }
 
 void PressKey(HWND h, int vk) {
   UINT scan = MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC);
@@ -69,23 +68,85 @@ int CountPosted(const std::vector<MSG>& ms, UINT message, WPARAM wParam) {
   return n;
 }
 
-ClockScope::ClockScope(rt::seams::Clock at) : at_(at) {
-  old_ = rt::seams::SetClock([this] { return at_; });
+namespace {
+// The drivers by their timers: a timer reaches its own driver, also when drivers nest.
+std::map<UINT_PTR, DialogDriver*>& Drivers() {
+  static std::map<UINT_PTR, DialogDriver*> drivers;
+  return drivers;
 }
-ClockScope::~ClockScope() { rt::seams::SetClock(std::move(old_)); }
 
-SleepScope::SleepScope() {
-  old_ = rt::seams::SetSleep([this](unsigned ms) { pauses.push_back(ms); });
-}
-SleepScope::~SleepScope() { rt::seams::SetSleep(std::move(old_)); }
+struct CaptionSearch {
+  std::wstring caption;
+  HWND found;
+};
 
-HelpScope::HelpScope(bool answer) {
-  old_ = gui::SetHelpHook([this, answer](const gui::HelpCall& c) {
-    calls.push_back(c);
-    return answer;
-  });
+BOOL CALLBACK MatchCaption(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<CaptionSearch*>(p);
+  wchar_t text[256] = {};
+  GetWindowTextW(h, text, 256);
+  if (!IsWindowVisible(h) || s->caption != text) return TRUE;
+  s->found = h;
+  return FALSE;
 }
-HelpScope::~HelpScope() { gui::SetHelpHook(std::move(old_)); }
+
+}  // namespace
+
+HWND ThreadWindow(const std::string& caption) {
+  CaptionSearch s{rt::ToWide(caption), nullptr};
+  EnumThreadWindows(GetCurrentThreadId(), &MatchCaption, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+// The shortest interval the system keeps: a step runs as soon after its window appears as it can.
+DialogDriver::DialogDriver() : timer_(SetTimer(nullptr, 0, USER_TIMER_MINIMUM, &Tick)) {
+  Drivers()[timer_] = this;
+}
+
+DialogDriver::~DialogDriver() {
+  KillTimer(nullptr, timer_);
+  Drivers().erase(timer_);
+}
+
+DialogDriver& DialogDriver::Add(const std::string& caption, std::function<void(HWND)> act,
+                                std::function<bool(HWND)> ready) {
+  steps_.push_back({[caption] { return ThreadWindow(caption); }, std::move(act), std::move(ready)});
+  return *this;
+}
+
+DialogDriver& DialogDriver::Add(std::function<HWND()> find, std::function<void(HWND)> act) {
+  steps_.push_back({std::move(find), std::move(act), nullptr});
+  return *this;
+}
+
+void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = Drivers().find(id);
+  if (it != Drivers().end()) it->second->RunNext();
+}
+
+void DialogDriver::RunNext() {
+  // A step's act may run a loop of its own; the next step waits for it to end.
+  if (busy_ || steps_.empty()) return;
+  HWND h = steps_.front().find();
+  if (!h || (steps_.front().ready && !steps_.front().ready(h))) return;
+  Step step = std::move(steps_.front());
+  steps_.pop_front();
+  busy_ = true;
+  step.act(h);
+  busy_ = false;
+  ++ran_;
+}
+
+ClockScope::ClockScope(rt::seams::Clock at)
+    : at_(at), clock_(rt::seams::ClockSeam(), [this] { return at_; }) {}
+
+SleepScope::SleepScope()
+    : sleep_(rt::seams::SleepSeam(), [this](unsigned ms) { pauses.push_back(ms); }) {}
+
+HelpScope::HelpScope(bool answer)
+    : help_(gui::HelpSeam(), [this, answer](const gui::HelpCall& c) {
+        calls.push_back(c);
+        return answer;
+      }) {}
 
 namespace {
 template <class T>
@@ -97,33 +158,28 @@ T Next(std::deque<T>& q, T none) {
 }
 }  // namespace
 
-StandardDialogs::StandardDialogs() {
-  oldFile_ = gui::SetFileDialogHook([this](const gui::FileDialogCall& c) {
-    fileCalls.push_back(c);
-    return Next(files, std::optional<std::string>());
-  });
-  oldFolder_ = gui::SetFolderDialogHook([this](const gui::FolderDialogCall& c) {
-    folderCalls.push_back(c);
-    return Next(folders, std::optional<std::string>());
-  });
-  oldFont_ = gui::SetFontDialogHook([this](const gui::FontDialogCall& c) {
-    fontCalls.push_back(c);
-    return Next(fonts, std::optional<LOGFONTW>());
-  });
-  oldSetup_ = gui::SetPrintSetupHook([this](const gui::PrintSetupCall& c) {
-    setupCalls.push_back(c);
-    gui::PrintSetupAnswer cancelled;
-    cancelled.devMode = c.devMode;
-    cancelled.devNames = c.devNames;
-    return Next(setups, cancelled);
-  });
-}
-
-StandardDialogs::~StandardDialogs() {
-  gui::SetFileDialogHook(std::move(oldFile_));
-  gui::SetFolderDialogHook(std::move(oldFolder_));
-  gui::SetFontDialogHook(std::move(oldFont_));
-  gui::SetPrintSetupHook(std::move(oldSetup_));
-}
+StandardDialogs::StandardDialogs()
+    : file_(gui::FileDialogSeam(),
+            [this](const gui::FileDialogCall& c) {
+              fileCalls.push_back(c);
+              return Next(files, std::optional<std::string>());
+            }),
+      folder_(gui::FolderDialogSeam(),
+              [this](const gui::FolderDialogCall& c) {
+                folderCalls.push_back(c);
+                return Next(folders, std::optional<std::string>());
+              }),
+      font_(gui::FontDialogSeam(),
+            [this](const gui::FontDialogCall& c) {
+              fontCalls.push_back(c);
+              return Next(fonts, std::optional<LOGFONTW>());
+            }),
+      setup_(gui::PrintSetupSeam(), [this](const gui::PrintSetupCall& c) {
+        setupCalls.push_back(c);
+        gui::PrintSetupAnswer cancelled;
+        cancelled.devMode = c.devMode;
+        cancelled.devNames = c.devNames;
+        return Next(setups, cancelled);
+      }) {}
 
 }  // namespace qxtest

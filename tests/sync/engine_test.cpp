@@ -139,7 +139,7 @@ TEST(SyncRun, FolderChainOnlyInSourceIsMadeParentsFirstBeforeAnyFile) {
   std::vector<std::string> ops;
   std::mutex m;
   {
-    qxtest::FaultScope spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto spy = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
       std::lock_guard<std::mutex> g(m);
       if (c.op == rt::seams::FileOp::MakeDir) ops.push_back("dir " + c.path.substr(dst.size() + 1));
       if (c.op == rt::seams::FileOp::Create) ops.push_back("file");
@@ -310,7 +310,7 @@ TEST(SyncRun, NamesThatDifferOnlyInCaseAreTheSameFile) {
   std::atomic<int> temporaries{0};
   RunReport rep;
   {
-    qxtest::FaultScope spy([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto spy = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
       temporaries += c.op == rt::seams::FileOp::Create;
       return 0;
     });

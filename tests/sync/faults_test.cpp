@@ -59,7 +59,7 @@ TEST(SyncFaults, InjectedFaultsLeaveBothSidesAsTheyWere) {
       std::atomic<int> injected{0};
       RunReport rep;
       {
-        qxtest::FaultScope hook([&](const rt::seams::FileOpCall& c) -> unsigned long {
+        auto hook = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
           bool match = false;
           for (FileOp op : f.ops) match = match || c.op == op;
           if (!match || c.offset < f.fromOffset) return 0;
@@ -252,7 +252,7 @@ TEST(SyncFaults, SourceChangedWhileItIsRead) {
   std::atomic<bool> appended{false};
   RunReport rep;
   {
-    qxtest::FaultScope hook([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    auto hook = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
       if (c.op == FileOp::Read && c.offset >= kMiB && !appended) {
         appended = true;
         HANDLE h =

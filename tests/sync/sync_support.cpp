@@ -156,16 +156,14 @@ unsigned long WindowsReplaceAnswer(const rt::seams::FileOpCall& call) {
   return 0;
 }
 
-WindowsFileRules::WindowsFileRules(rt::seams::FileFaultHook more) {
-  old_ = rt::seams::SetFileFault([this, more](const rt::seams::FileOpCall& c) -> unsigned long {
-    if (more)
-      if (unsigned long e = more(c)) return e;
-    unsigned long e = WindowsReplaceAnswer(c);
-    if (e) ++refused;
-    return e;
-  });
-}
-
-WindowsFileRules::~WindowsFileRules() { rt::seams::SetFileFault(std::move(old_)); }
+WindowsFileRules::WindowsFileRules(rt::seams::FileFaultHook more)
+    : rules_(rt::seams::FileFaultSeam(),
+             [this, more](const rt::seams::FileOpCall& c) -> unsigned long {
+               if (more)
+                 if (unsigned long e = more(c)) return e;
+               unsigned long e = WindowsReplaceAnswer(c);
+               if (e) ++refused;
+               return e;
+             }) {}
 
 }  // namespace synctest

@@ -89,13 +89,12 @@ unsigned long WindowsReplaceAnswer(const rt::seams::FileOpCall& call);
 class WindowsFileRules {
  public:
   explicit WindowsFileRules(rt::seams::FileFaultHook more = {});
-  ~WindowsFileRules();
   WindowsFileRules(const WindowsFileRules&) = delete;
   WindowsFileRules& operator=(const WindowsFileRules&) = delete;
   std::atomic<int> refused{0};  // replaces refused so far
 
  private:
-  rt::seams::FileFaultHook old_;
+  rt::Seam<rt::seams::FileFaultHook>::Scope rules_;
 };
 
 }  // namespace synctest

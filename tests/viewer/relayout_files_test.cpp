@@ -98,7 +98,7 @@ TEST(RazMerCommand, ReplacesTheDocumentAndShowsItFromTheTop) {
     Viewer v(dir, name);
     std::vector<FileOpCall> ops;
     {
-      qxtest::FaultScope record([&](const FileOpCall& call) -> unsigned long {
+      auto record = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
         ops.push_back(call);
         return 0;
       });
@@ -191,7 +191,7 @@ TEST(RazMerCommand, FailuresKeepTheDocument) {
     v.link.TOPTITL = c.storedTop;
     v.link.BOTTITL = c.storedBottom;
     {
-      qxtest::FaultScope faults([&](const FileOpCall& call) -> unsigned long {
+      auto faults = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
         return call.op == c.fault ? c.error : 0;
       });
       v.Run();
@@ -261,7 +261,7 @@ TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
       Viewer v(folder, "REPORT.TXT");
       int changed = -1;
       if (c.whileReading) {
-        qxtest::FaultScope faults([&](const FileOpCall& call) -> unsigned long {
+        auto faults = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
           if (call.op == FileOp::Read && call.path == doc && changed < 0)
             changed = qxtest::RunChild("rz_change", args);
           return 0;
@@ -512,7 +512,7 @@ TEST(NewFile, EveryByteInOrderAndFailuresTold) {
   {
     qx::viewer::NewFile out;
     ASSERT_EQ(out.CreateAt(dir / "FULL.TXT"), 0u);
-    qxtest::FaultScope faults([](const FileOpCall& call) -> unsigned long {
+    auto faults = rt::seams::FileFaultSeam().Install([](const FileOpCall& call) -> unsigned long {
       return call.op == FileOp::Write && call.offset > 0 ? ERROR_DISK_FULL : 0;
     });
     bool failed = false;
@@ -534,7 +534,7 @@ TEST(ReWriteS, WritesANewFileOnlyAndKeepsNothingOnFailure) {
   EXPECT_EQ(qxtest::ReadFile(dir / "NEW.DOC"),
             "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\nb\r\nc\r\n");
   {
-    qxtest::FaultScope faults([](const FileOpCall& call) -> unsigned long {
+    auto faults = rt::seams::FileFaultSeam().Install([](const FileOpCall& call) -> unsigned long {
       return call.op == FileOp::Write ? ERROR_DISK_FULL : 0;
     });
     EXPECT_FALSE(ReWriteS(v.link, nullptr, dir / "FULL.DOC", 3, 4, 3));
@@ -588,7 +588,7 @@ TEST(ReWriteF, FailsWithoutLeavingAFileAndNeverTouchesOne) {
   EXPECT_FALSE(ReWriteF(v.link, v.lines.Document(), dir / "THERE.DOC"));
   EXPECT_EQ(qxtest::ReadFile(dir / "THERE.DOC"), "there");
   {
-    qxtest::FaultScope faults([](const FileOpCall& call) -> unsigned long {
+    auto faults = rt::seams::FileFaultSeam().Install([](const FileOpCall& call) -> unsigned long {
       return call.op == FileOp::Write ? ERROR_DISK_FULL : 0;
     });
     EXPECT_FALSE(ReWriteF(v.link, v.lines.Document(), dir / "P.DOC"));

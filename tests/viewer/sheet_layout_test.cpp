@@ -274,7 +274,7 @@ TEST(SheetsFailures, NoSheetShortWriteOrFailedRead) {
   // The temporary file for what does not fit in memory cannot be made, written or read back.
   for (rt::seams::FileOp op :
        {rt::seams::FileOp::Create, rt::seams::FileOp::Write, rt::seams::FileOp::Read}) {
-    qxtest::FaultScope faults([op](const rt::seams::FileOpCall& call) -> unsigned long {
+    auto faults = rt::seams::FileFaultSeam().Install([op](const rt::seams::FileOpCall& call) -> unsigned long {
       return call.op == op ? ERROR_DISK_FULL : 0;
     });
     qxtest::MemoryLines in(doc);

@@ -1,4 +1,6 @@
 // The view's rules without a window: moves, the block, mouse rows, the wheel and the thumb.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -167,12 +169,12 @@ TEST(ViewModel, ThumbAndRowText) {
 }
 
 TEST(ViewModel, Keys) {
-  EXPECT_EQ(KeyCommandOf(27), KeyCommand::Close);
-  EXPECT_EQ(KeyCommandOf(34), KeyCommand::PageDown);
-  EXPECT_EQ(KeyCommandOf(35), KeyCommand::End);
-  EXPECT_EQ(KeyCommandOf(118), KeyCommand::Find);
-  EXPECT_EQ(KeyCommandOf(119), KeyCommand::Block);
-  EXPECT_EQ(KeyCommandOf(65), KeyCommand::None);
+  EXPECT_EQ(KeyCommandOf(VK_ESCAPE), KeyCommand::Close);
+  EXPECT_EQ(KeyCommandOf(VK_NEXT), KeyCommand::PageDown);
+  EXPECT_EQ(KeyCommandOf(VK_END), KeyCommand::End);
+  EXPECT_EQ(KeyCommandOf(VK_F7), KeyCommand::Find);
+  EXPECT_EQ(KeyCommandOf(VK_F8), KeyCommand::Block);
+  EXPECT_EQ(KeyCommandOf('A'), KeyCommand::None);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "gui/gui.h"
 #include "qx_test.h"
 #include "qx_window.h"
+#include "resources/viewer_ids.h"
 #include "rt/codepage.h"
 #include "rt/strings.h"
 #include "viewer/docview/line_index.h"
@@ -75,22 +76,22 @@ TEST(FindRec, TypedTextIsUpperCasedAndFoundLineByLineWithoutWrapping) {
   x.f->Window::Show();
   qxtest::Pump();
   x.f->oDCFINDVALUE()->SetFocus();
-  qxtest::TypeText(x.Item(100), "итого");
+  qxtest::TypeText(x.Item(IDC_FINDREC_VALUE), "итого");
   EXPECT_EQ(rt::AllTrim(x.f->oDCFINDVALUE()->TextValue()), "ИТОГО");
   EXPECT_EQ(x.Message(), "");
-  x.Click(102);  // "ДАЛЕЕ" before a hit does nothing
+  x.Click(IDC_FINDREC_NEXT);  // "ДАЛЕЕ" before a hit does nothing
   EXPECT_EQ(x.Message(), "");
-  x.Click(101);
+  x.Click(IDC_FINDREC_FIRST);
   EXPECT_EQ(x.Message(), "НАЙДЕНО !");
   EXPECT_EQ(x.f->oDCFINDMSG()->TextColor().Value(), gui::Color(gui::ColorRed).Value());
   EXPECT_EQ(x.v->m.Nzap, 10);
   EXPECT_EQ(x.f->nFoundTop(), 10);
-  x.Click(102);
+  x.Click(IDC_FINDREC_NEXT);
   EXPECT_EQ(x.v->m.Nzap, 40);
-  x.Click(102);
+  x.Click(IDC_FINDREC_NEXT);
   EXPECT_EQ(x.Message(), "НЕ НАЙДЕНО !");
   EXPECT_EQ(x.v->m.Nzap, 40);
-  x.Click(101);  // no effect after a hit
+  x.Click(IDC_FINDREC_FIRST);  // no effect after a hit
   EXPECT_EQ(x.v->m.Nzap, 40);
   EXPECT_EQ(x.v->repaints, 2);
 }
@@ -99,10 +100,10 @@ TEST(FindRec, NotFoundAndBlanks) {
   Fixture x;
   x.f->Window::Show();
   x.f->oDCFINDVALUE()->SetTextValue("   ");
-  x.Click(101);
+  x.Click(IDC_FINDREC_FIRST);
   EXPECT_EQ(x.Message(), "");
   x.f->oDCFINDVALUE()->SetTextValue("ЖИРАФ");
-  x.Click(101);
+  x.Click(IDC_FINDREC_FIRST);
   EXPECT_EQ(x.Message(), "НЕ НАЙДЕНО !");
   EXPECT_EQ(x.v->m.Nzap, 1);
   EXPECT_EQ(x.v->repaints, 0);
@@ -112,8 +113,8 @@ TEST(FindRec, EveryWayOutEndsTheDialogWithZero) {
   for (const char* way : {"exit", "Esc", "close box"}) {
     Fixture x;
     const std::string w = way;
-    if (w == "exit") PostMessageW(x.Item(103), BM_CLICK, 0, 0);
-    if (w == "Esc") PostMessageW(x.Item(100), WM_KEYDOWN, VK_ESCAPE, 0x10001);
+    if (w == "exit") PostMessageW(x.Item(IDC_FINDREC_EXIT), BM_CLICK, 0, 0);
+    if (w == "Esc") PostMessageW(x.Item(IDC_FINDREC_VALUE), WM_KEYDOWN, VK_ESCAPE, 0x10001);
     if (w == "close box") PostMessageW(x.f->Handle(), WM_CLOSE, 0, 0);
     PostMessageW(x.f->Handle(), WM_COMMAND, IDCANCEL, 0);  // ends a case that did not
     x.f->Show(gui::ShowCentered);
@@ -141,7 +142,8 @@ TEST(SaveNastr, YesIsOneAndEverythingElseZero) {
     ASSERT_TRUE(q->Init(nullptr));
     EXPECT_EQ(q->Caption(), "Сохранить  настройки ?");
     const std::string w = c.what;
-    HWND yes = GetDlgItem(q->Handle(), 100), no = GetDlgItem(q->Handle(), 101);
+    HWND yes = GetDlgItem(q->Handle(), IDC_SAVENASTR_SAVE),
+         no = GetDlgItem(q->Handle(), IDC_SAVENASTR_EXIT);
     if (w == "yes") PostMessageW(yes, BM_CLICK, 0, 0);
     if (w == "no") PostMessageW(no, BM_CLICK, 0, 0);
     if (w == "Esc") PostMessageW(yes, WM_KEYDOWN, VK_ESCAPE, 0x10001);

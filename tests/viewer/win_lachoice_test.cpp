@@ -18,6 +18,8 @@
 
 #include "gui/gui.h"
 #include "resources/form_ids.h"
+#include "resources/relayout_ids.h"
+#include "resources/viewer_ids.h"
 #include "qx_picture.h"
 #include "qx_printer.h"
 #include "qx_test.h"
@@ -41,18 +43,14 @@ std::string Report() {
   return s;
 }
 
-// The save question's answers, counted.
+// The save question's answer, and how often it was asked.
 struct Questions {
-  int asked = 0;
   int answer = 0;
-  Lachoice::QuestionHook old;
-  explicit Questions(int a) : answer(a) {
-    old = Lachoice::SetQuestionHook([this](Lachoice&) {
-      ++asked;
-      return answer;
-    });
-  }
-  ~Questions() { Lachoice::SetQuestionHook(old); }
+  int asked = 0;
+  rt::Seam<Lachoice::QuestionHook>::Scope installed{Lachoice::QuestionSeam(), [this](Lachoice&) {
+                                                      ++asked;
+                                                      return answer;
+                                                    }};
 };
 
 class Viewer : public ::testing::Test {
@@ -124,7 +122,7 @@ TEST_F(Viewer, OpensWithTheStartValuesAndItsToolbar) {
   EXPECT_TRUE(v->CRAZMETKA.empty());
   ASSERT_TRUE(v->PRNFONT);
   EXPECT_EQ(v->GetToolBar()->ItemCount(), 11);
-  EXPECT_EQ(v->GetToolBar()->TipText(27937), "НАЙТИ");
+  EXPECT_EQ(v->GetToolBar()->TipText(IDM_TB_F13), "НАЙТИ");
   EXPECT_EQ(v->oDCVertScroll1()->Range(), std::make_pair(1, 100));
   EXPECT_EQ(v->oDCHorzScroll1()->Range().second, static_cast<int>(view().LenBufferSay()));
   EXPECT_EQ(v->oDCHorzScroll1()->UnitSize(), static_cast<int>(view().LenBufferSay()));
@@ -143,19 +141,19 @@ TEST_F(Viewer, ADocumentInTheWorkDirectory) {
 
 TEST_F(Viewer, ToolbarCommandsMoveTheViewAndToggleTheRuler) {
   Open();
-  ClickButton(27914);  // FDOWN
+  ClickButton(IDM_TB_FDOWN);
   EXPECT_EQ(view().nRow(), 2);
-  ClickButton(27916);  // FBOTTOM
+  ClickButton(IDM_TB_FBOTTOM);
   EXPECT_EQ(view().Nzap(), 201);
-  Command(27915);  // FUP
+  Command(IDM_TB_FUP);
   EXPECT_EQ(view().Nzap(), 200);
-  ClickButton(27913);  // FTOP
+  ClickButton(IDM_TB_FTOP);
   EXPECT_EQ(view().Nzap(), 1);
   EXPECT_EQ(view().nRow(), 1);
-  ClickButton(27942);
+  ClickButton(IDM_TB_F18);
   ASSERT_EQ(v->CRAZMETKA.size(), 400u);
   EXPECT_EQ(v->CRAZMETKA.substr(0, 20), "1.......10........20");
-  Command(27942);
+  Command(IDM_TB_F18);
   EXPECT_TRUE(v->CRAZMETKA.empty());
 }
 
@@ -210,15 +208,15 @@ TEST_F(Viewer, TheFontCommandChangesTheDisplayFontAndKeepsTheCursorInTheRows) {
   big.lfHeight = -2 * std::abs(view().Font()->Height());
   wcscpy(big.lfFaceName, L"Courier New");
   dialogs.fonts.push_back(big);
-  Command(27938);
+  Command(IDM_TB_F14);
   ASSERT_EQ(dialogs.fontCalls.size(), 1u);
   EXPECT_LT(view().nMaxRow(), rows);
   EXPECT_EQ(view().nRow(), view().nMaxRow());
   // Cancelled: nothing changes; and the display font is no saved setting.
-  Command(27938);
+  Command(IDM_TB_F14);
   EXPECT_EQ(view().Font()->Height(), big.lfHeight);
-  Questions q(1);
-  Command(27945);
+  Questions q{1};
+  Command(IDM_TB_FEXIT);
   EXPECT_EQ(q.asked, 0);
 }
 
@@ -233,67 +231,42 @@ TEST_F(Viewer, TheSearchFindsThroughTheView) {
   EXPECT_EQ(view().Nzap(), 100);
 }
 
-// What the search dialog showed, driven from inside its own loop by a thread timer.
-struct SearchRound {
-  static inline std::string typed, message;
-  static inline int rounds = 0;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND d = FindWindowW(nullptr, rt::ToWide("ПОИСК").c_str());
-    if (!d || !IsWindowVisible(d)) return;
-    KillTimer(nullptr, id);
-    SetWindowTextW(GetDlgItem(d, 100), rt::ToWide(typed).c_str());
-    SendMessageW(GetDlgItem(d, 101), BM_CLICK, 0, 0);
+// One search from inside the search dialog's own loop: the text typed, the first found, the
+// message read, the dialog left.
+std::function<void(HWND)> SearchFor(const std::string& typed, std::string& message) {
+  return [typed, &message](HWND d) {
+    SetWindowTextW(GetDlgItem(d, IDC_FINDREC_VALUE), rt::ToWide(typed).c_str());
+    SendMessageW(GetDlgItem(d, IDC_FINDREC_FIRST), BM_CLICK, 0, 0);
     wchar_t text[64] = {};
-    GetDlgItemTextW(d, 104, text, 64);
+    GetDlgItemTextW(d, IDC_FINDREC_MSG, text, 64);
     message = rt::FromWide(text);
-    ++rounds;
-    SendMessageW(GetDlgItem(d, 103), BM_CLICK, 0, 0);
-  }
-};
+    SendMessageW(GetDlgItem(d, IDC_FINDREC_EXIT), BM_CLICK, 0, 0);
+  };
+}
 
 TEST_F(Viewer, TheSearchDialogOpensFromTheToolbarAndFromF7) {
   Open();
-  SearchRound::typed = "итого";
-  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
-  Command(27937);
-  EXPECT_EQ(SearchRound::rounds, 1);
-  EXPECT_EQ(SearchRound::message, "НАЙДЕНО !");
+  std::string message;
+  {
+    qxtest::DialogDriver search;
+    search.Add("ПОИСК", SearchFor("итого", message));
+    Command(IDM_TB_F13);
+    EXPECT_TRUE(search.Done());
+  }
+  EXPECT_EQ(message, "НАЙДЕНО !");
   EXPECT_EQ(view().Nzap(), 50);
   // A new opening searches from the first line again.
   view().MoveSay("END");
-  SetTimer(nullptr, 0, 20, &SearchRound::Tick);
+  qxtest::DialogDriver search;
+  search.Add("ПОИСК", SearchFor("итого", message));
   qxtest::PressKey(view().Handle(), VK_F7);
   qxtest::Pump();
-  EXPECT_EQ(SearchRound::rounds, 2);
+  EXPECT_TRUE(search.Done());
   EXPECT_EQ(view().Nzap(), 50);
 }
 
 // The re-layout, text-print and print-form commands, each answered through its dialog's
-// controls from a timer while the dialog runs.
-HWND g_dialog = nullptr;
-std::string g_caption;
-BOOL CALLBACK FindDialog(HWND h, LPARAM) {
-  wchar_t buf[64] = {};
-  GetWindowTextW(h, buf, 64);
-  if (rt::FromWide(buf) == g_caption && IsWindowVisible(h)) {
-    g_dialog = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-std::function<void(HWND)> g_answer;
-void CALLBACK Answer(HWND, UINT, UINT_PTR id, DWORD) {
-  g_dialog = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindDialog, 0);
-  if (!g_dialog) return;
-  KillTimer(nullptr, id);
-  g_answer(g_dialog);
-}
-void AnswerDialog(const std::string& caption, std::function<void(HWND)> answer) {
-  g_caption = caption;
-  g_answer = std::move(answer);
-  SetTimer(nullptr, 0, 20, &Answer);
-}
+// controls by a driver while the dialog runs.
 std::string WindowText(HWND h) {
   std::wstring w(static_cast<size_t>(GetWindowTextLengthW(h)) + 1, L'\0');
   w.resize(static_cast<size_t>(GetWindowTextW(h, w.data(), static_cast<int>(w.size()))));
@@ -316,11 +289,12 @@ TEST_F(Viewer, TheReLayoutShowsTheReLaidDocumentFromItsFirstLine) {
   view().kBL(1);
   view().MoveSay("END");
   ASSERT_EQ(view().Nzap(), 201);
-  AnswerDialog("Размер", [](HWND d) {
-    SetDlgItemTextW(d, 102, L"20");
-    PostMessageW(GetDlgItem(d, 104), BM_CLICK, 0, 0);
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Размер", [](HWND d) {
+    SetDlgItemTextW(d, IDC_RAZMER_SSTROC, L"20");
+    PostMessageW(GetDlgItem(d, IDC_RAZMER_PUSHRAZMER), BM_CLICK, 0, 0);
   });
-  ClickButton(27940);  // F16
+  ClickButton(IDM_TB_F16);
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
   EXPECT_EQ(v->ROWLIST, 20);
   EXPECT_EQ(v->TOPTITL, 1);
@@ -343,13 +317,14 @@ TEST_F(Viewer, TheTextPrintCommandPrintsTheDocumentToThePort) {
   ASSERT_TRUE(qxtest::WriteFile(port, ""));
   Open();
   v->CUPRTEXTPRN = "Элит";
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
-    SetDlgItemTextW(d, 107, L"100");
-    SetDlgItemTextW(d, 108, L"1");
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
+    SetDlgItemTextW(d, IDC_FTP_WITBAND, L"100");
+    SetDlgItemTextW(d, IDC_FTP_AMOBAND, L"1");
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  ClickButton(27939);  // F15
+  ClickButton(IDM_TB_F15);
   // One band as wide as the document: the lines in OEM text, padded to the band.
   const std::string out = qxtest::ReadFile(port);
   ASSERT_EQ(out.substr(0, 5), "\x12\x1b\x4d\r\n");
@@ -381,11 +356,12 @@ TEST_F(Viewer, TheTextPrintTakesTheMarkedBlock) {
     view().MoveSay("RECORD", 50);
     view().nBL(c.nBL);
     view().kBL(c.kBL);
-    AnswerDialog("Текстовый  режим  печати", [](HWND d) {
-      PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    qxtest::DialogDriver dialogs;
+    dialogs.Add("Текстовый  режим  печати", [](HWND d) {
+      PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
       PostMessageW(d, WM_CLOSE, 0, 0);
     });
-    Command(27939);  // F15
+    Command(IDM_TB_F15);
     std::string want;
     for (int64_t n = c.first; n <= c.last; ++n)
       want += "\r\n" + rt::ToOem(lines[static_cast<size_t>(n - 1)]);
@@ -400,16 +376,17 @@ TEST_F(Viewer, APortThatDoesNotOpenKeepsTheBandsAndNotTheMode) {
   qxtest::RecordedBoxes boxes;
   Open();
   v->CLPT = "LPT7:";  // not mapped in the test prefix
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
-    SendMessageW(GetDlgItem(d, 105), CB_SELECTSTRING, static_cast<WPARAM>(-1),
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
+    SendMessageW(GetDlgItem(d, IDC_FTP_COMBOBOXPRN), CB_SELECTSTRING, static_cast<WPARAM>(-1),
                  reinterpret_cast<LPARAM>(L"Сжатый"));
-    SetDlgItemTextW(d, 107, L"80");
-    SetDlgItemTextW(d, 108, L"2");
-    SetDlgItemTextW(d, 109, L"40,80");
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    SetDlgItemTextW(d, IDC_FTP_WITBAND, L"80");
+    SetDlgItemTextW(d, IDC_FTP_AMOBAND, L"2");
+    SetDlgItemTextW(d, IDC_FTP_LISTWIDTH, L"40,80");
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка открытия LPT7:"});
   ASSERT_EQ(boxes.calls.size(), 1u);
   EXPECT_FALSE(boxes.calls[0].hasCaption);
@@ -429,23 +406,24 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   qxtest::RecordedBoxes boxes;
   Open();
   v->CLPT = stored;
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
-    HWND port = GetDlgItem(d, 106);
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
+    HWND port = GetDlgItem(d, IDC_FTP_LPT);
     shown = WindowText(port);
     SetWindowTextW(port, L"");
     qxtest::TypeText(port, typed);
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_EQ(shown, stored);
   // No such server in the test prefix: the whole name fails to open, and it is the viewer's
   // port now.
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Ошибка открытия " + typed});
   EXPECT_EQ(v->CLPT, typed);
   {
-    Questions q(1);
-    Command(27945);
+    Questions q{1};
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 1);
   }
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("Port=" + typed + "\r\n"),
@@ -455,12 +433,13 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
   static const std::string tooLong = "\\\\server\\" + std::string(300, 'p');
   Open();
   v->CLPT = tooLong;
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
-    shown = WindowText(GetDlgItem(d, 106));
-    PostMessageW(GetDlgItem(d, 110), BM_CLICK, 0, 0);
+  qxtest::DialogDriver again;
+  again.Add("Текстовый  режим  печати", [](HWND d) {
+    shown = WindowText(GetDlgItem(d, IDC_FTP_LPT));
+    PostMessageW(GetDlgItem(d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_EQ(shown, tooLong);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не порт принтера: " + tooLong});
   EXPECT_EQ(v->CLPT, tooLong);
@@ -471,8 +450,9 @@ TEST_F(Viewer, ALongPortNameIsNeverCut) {
 TEST_F(Viewer, TheModeListHasNoInputMethod) {
   static bool combo = true, field = true;
   Open();
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) {
-    HWND list = GetDlgItem(d, 105);
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) {
+    HWND list = GetDlgItem(d, IDC_FTP_COMBOBOXPRN);
     COMBOBOXINFO info{};
     info.cbSize = sizeof info;
     GetComboBoxInfo(list, &info);
@@ -484,7 +464,7 @@ TEST_F(Viewer, TheModeListHasNoInputMethod) {
     if (f) ImmReleaseContext(info.hwndItem, f);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  Command(27939);  // F15
+  Command(IDM_TB_F15);
   EXPECT_FALSE(combo);
   EXPECT_FALSE(field);
   // Another window of the same thread keeps its input method.
@@ -504,7 +484,8 @@ TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
   static std::string pageFile;
   pageFile.clear();
   const std::string dir = temp.Path();
-  AnswerDialog("Настройка  формы", [dir](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Настройка  формы", [dir](HWND d) {
     SetDlgItemTextW(d, IDC_FORM_LEFT, L"15");
     SendMessageW(GetDlgItem(d, IDC_FORM_PREVIEW), BM_CLICK, 0, 0);
     pageFile = "none";
@@ -516,7 +497,7 @@ TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
     }
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  ClickButton(27941);  // F17
+  ClickButton(IDM_TB_F17);
   SetEnvironmentVariableW(L"TMP", oldTemp[0] ? oldTemp : nullptr);
   EXPECT_EQ(pageFile, Report());
   EXPECT_TRUE(boxes.Texts().empty()) << boxes.Texts()[0];
@@ -528,17 +509,17 @@ TEST_F(Viewer, ThePrintFormCommandOpensTheSetupOverTheDocumentsPageFile) {
 // and the viewer's index is gone.
 TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
   for (const char* way : {"exit button", "Esc", "close box"}) {
-    Questions q(1);
+    Questions q{1};
     v = make_shared<Lachoice>();
     ASSERT_TRUE(v->Init(nullptr, "ОТЧЕТ.TXT", docs.Path() + "\\"));
     const std::wstring index = view().Lines().Index().Path();
     ASSERT_FALSE(index.empty());
     const std::string w = way;
-    if (w == "exit button") PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(27945, 0), 0);
+    if (w == "exit button") PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(IDM_TB_FEXIT, 0), 0);
     if (w == "Esc") PostMessageW(view().Handle(), WM_KEYDOWN, VK_ESCAPE, 0x10001);
     if (w == "close box") PostMessageW(v->Handle(), WM_CLOSE, 0, 0);
     // Ends a case that did not end the viewer, so that the test cannot hang.
-    PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(27945, 0), 0);
+    PostMessageW(v->Handle(), WM_COMMAND, MAKEWPARAM(IDM_TB_FEXIT, 0), 0);
     v->Show(gui::ShowCentered);
     EXPECT_EQ(v->Result(), 0) << way;
     EXPECT_EQ(v->Closings(), 1) << way;
@@ -553,22 +534,22 @@ TEST_F(Viewer, EveryWayOutClosesOnceAndAsksNothingWithoutAChange) {
 TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
   {
     // The ruler is no saved setting.
-    Questions q(1);
+    Questions q{1};
     Open();
-    Command(27942);
-    Command(27945);
+    Command(IDM_TB_F18);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 0);
   }
   {
-    Questions q(0);
+    Questions q{0};
     Open();
     v->ROWLIST = 60;
-    Command(27945);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 1);
     EXPECT_FALSE(qxtest::Exists(work / "PRINT.INI"));
   }
   {
-    Questions q(1);
+    Questions q{1};
     Open();
     v->ROWLIST = 60;
     v->MELEFT = 5;
@@ -581,38 +562,28 @@ TEST_F(Viewer, AChangedSettingAsksAndTheAnswerDecides) {
     EXPECT_NE(ini.find("MainMinimize=TRUE"), std::string::npos) << ini;
   }
   // Opened again, the viewer has the saved values and asks nothing when nothing changes.
-  Questions q(1);
+  Questions q{1};
   Open();
   EXPECT_EQ(v->ROWLIST, 60);
   EXPECT_EQ(v->MELEFT, 5.0f);
   EXPECT_TRUE(v->MAINMINIMIZE);
-  Command(27945);
+  Command(IDM_TB_FEXIT);
   EXPECT_EQ(q.asked, 0);
 }
 
-// The real question, answered from inside its own loop by a thread timer.
-struct QuestionRound {
-  static inline int button = 0, rounds = 0;
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD) {
-    HWND d = FindWindowW(nullptr, rt::ToWide("Сохранить  настройки ?").c_str());
-    if (!d || !IsWindowVisible(d)) return;
-    KillTimer(nullptr, id);
-    ++rounds;
-    SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0);
-  }
-};
-
+// The real question, answered from inside its own loop.
 TEST_F(Viewer, TheQuestionDialogsAnswerDecides) {
-  for (int button : {101, 100}) {  // "НЕТ", then "ДА"
+  for (int button : {IDC_SAVENASTR_EXIT, IDC_SAVENASTR_SAVE}) {  // "НЕТ", then "ДА"
     Open();
     v->ROWDOC = 60;
-    QuestionRound::button = button;
-    SetTimer(nullptr, 0, 20, &QuestionRound::Tick);
-    Command(27945);
+    qxtest::DialogDriver question;
+    question.Add("Сохранить  настройки ?",
+                 [button](HWND d) { SendMessageW(GetDlgItem(d, button), BM_CLICK, 0, 0); });
+    Command(IDM_TB_FEXIT);
+    EXPECT_TRUE(question.Done()) << button;
     EXPECT_EQ(v->Closings(), 1);
-    EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == 100) << button;
+    EXPECT_EQ(qxtest::Exists(work / "PRINT.INI"), button == IDC_SAVENASTR_SAVE) << button;
   }
-  EXPECT_EQ(QuestionRound::rounds, 2);
   EXPECT_NE(qxtest::ReadFile(work / "PRINT.INI").find("RowDoc=60"), std::string::npos);
 }
 
@@ -651,9 +622,9 @@ TEST_F(Viewer, ASettingsFileThatCannotBeReadOrWrittenIsSaid) {
     EXPECT_EQ(boxes.Texts(), std::vector<std::string>{unread});
     EXPECT_EQ(v->ROWDOC, 66);
     ASSERT_TRUE(v->IsValid());
-    Questions q(1);
+    Questions q{1};
     v->ROWLIST = 60;
-    Command(27945);
+    Command(IDM_TB_FEXIT);
     EXPECT_EQ(q.asked, 1);
     EXPECT_EQ(v->Closings(), 1);
     EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{unread, unsaved}));
@@ -748,8 +719,9 @@ TEST_F(Viewer, TheTextPrintingsDialogIsFollowedByARepaint) {
   v->CRAZMETKA = std::string(400, '+');
   qxtest::Pump();
   ASSERT_EQ(marks(), 0) << "nothing has painted the view yet";
-  AnswerDialog("Текстовый  режим  печати", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); });
-  Command(27939);  // F15
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Текстовый  режим  печати", [](HWND d) { PostMessageW(d, WM_CLOSE, 0, 0); });
+  Command(IDM_TB_F15);
   EXPECT_GT(marks(), 20);
 }
 
@@ -761,11 +733,12 @@ TEST_F(Viewer, WithoutAPrinterThePrintFormsPrinterButtonSaysSo) {
   Open();
   ASSERT_NE(v->PRNDEVICE, nullptr);
   EXPECT_FALSE(v->PRNDEVICE->IsValid());
-  AnswerDialog("Настройка  формы", [](HWND d) {
+  qxtest::DialogDriver dialogs;
+  dialogs.Add("Настройка  формы", [](HWND d) {
     SendMessageW(GetDlgItem(d, IDC_FORM_PRINTER), BM_CLICK, 0, 0);
     PostMessageW(d, WM_CLOSE, 0, 0);
   });
-  ClickButton(27941);  // F17
+  ClickButton(IDM_TB_F17);
   EXPECT_EQ(boxes.Texts(), std::vector<std::string>{"Не установлен принтер!!"});
 }
 

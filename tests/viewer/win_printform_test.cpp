@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,66 +55,6 @@ class Host : public PrintFormHost {
 
  private:
   std::string text_;
-};
-
-// Steps run from the message loop (also inside modal dialogs and print jobs): each waits for
-// the visible window of this thread with its caption and acts on it once, in order.
-class Driver {
- public:
-  struct Step {
-    std::wstring caption;
-    std::function<void(HWND)> act;
-    std::function<bool(HWND)> ready;
-  };
-  Driver() {
-    current_ = this;
-    timer_ = SetTimer(nullptr, 0, 20, &Tick);
-  }
-  ~Driver() {
-    KillTimer(nullptr, timer_);
-    current_ = nullptr;
-  }
-  void Add(const char* caption, std::function<void(HWND)> act,
-           std::function<bool(HWND)> ready = nullptr) {
-    steps_.push_back({rt::ToWide(caption), std::move(act), std::move(ready)});
-  }
-  bool Done() const { return steps_.empty(); }
-
- private:
-  struct Search {
-    const std::wstring* caption;
-    HWND found;
-  };
-  static BOOL CALLBACK Match(HWND h, LPARAM p) {
-    auto* s = reinterpret_cast<Search*>(p);
-    wchar_t text[256] = {};
-    GetWindowTextW(h, text, 256);
-    if (IsWindowVisible(h) && *s->caption == text) {
-      s->found = h;
-      return FALSE;
-    }
-    return TRUE;
-  }
-  static HWND Find(const std::wstring& caption) {
-    Search s{&caption, nullptr};
-    EnumThreadWindows(GetCurrentThreadId(), &Match, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-  }
-  static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-    Driver* d = current_;
-    if (!d || d->busy_ || d->steps_.empty()) return;
-    HWND h = Find(d->steps_.front().caption);
-    if (!h || (d->steps_.front().ready && !d->steps_.front().ready(h))) return;
-    Step step = std::move(d->steps_.front());
-    d->steps_.pop_front();
-    d->busy_ = true;
-    step.act(h);
-    d->busy_ = false;
-  }
-  static inline Driver* current_ = nullptr;
-  std::deque<Step> steps_;
-  UINT_PTR timer_ = 0;
-  bool busy_ = false;
 };
 
 void Click(HWND dialog, int id) { PostMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
@@ -558,7 +497,7 @@ TEST(FGrafPrint, ARangeFromTheSetupDialogAndTheCurrentSheetFromThePreview) {
   auto form = std::make_shared<FormSetup>();
   ASSERT_TRUE(form->Init(&host));
   {
-    Driver d;
+    qxtest::DialogDriver d;
     d.Add("ПЕЧАТАТЬ", [](HWND h) {
       EXPECT_EQ(Text(h, IDC_GRAF_FROM), "1");
       EXPECT_EQ(Text(h, IDC_GRAF_TO), "5");
@@ -581,7 +520,7 @@ TEST(FGrafPrint, ARangeFromTheSetupDialogAndTheCurrentSheetFromThePreview) {
   preview->LstGet(2);
   int64_t sheet2 = preview->LTOPFILE;
   {
-    Driver d;
+    qxtest::DialogDriver d;
     d.Add("ПЕЧАТАТЬ", [&](HWND h) {
       EXPECT_EQ(Text(h, IDC_GRAF_FROM), "2");
       EXPECT_EQ(Text(h, IDC_GRAF_TO), "5");
@@ -622,17 +561,16 @@ TEST(FGrafPrint, ABreakWhilePagesAreSentEndsTheDocumentAfterThatPage) {
   gui::seams::Printers p;
   p.printers = {"Test Printer"};
   p.open = [surface](const gui::PrintingDevice&) { return surface; };
-  auto old = gui::seams::SetPrinters(p);
+  auto printers = gui::seams::PrintersSeam().Install(p);
   {
     Host host(Report(10, 10));
     auto form = std::make_shared<FormSetup>();
     ASSERT_TRUE(form->Init(&host));
-    Driver d;
+    qxtest::DialogDriver d;
     d.Add("ПЕЧАТАТЬ", [](HWND h) { Click(h, IDC_GRAF_DOC); });
     form->PushPCH();
     form->Destroy();
   }
-  gui::seams::SetPrinters(old);
   EXPECT_EQ(surface->Pages().size(), 3u);
   EXPECT_EQ(surface->Calls().back(), "EndDoc");
   qxtest::Pump();
@@ -650,7 +588,7 @@ int PrintWith(int orientation, const char* from, const char* to, bool pressBreak
   host.settings.PRNFONT = std::make_shared<gui::Font>(10, "Courier New");
   auto form = std::make_shared<FormSetup>();
   if (!form->Init(&host)) return 2;
-  Driver d;
+  qxtest::DialogDriver d;
   d.Add("ПЕЧАТАТЬ", [&](HWND h) {
     SetText(h, IDC_GRAF_FROM, from);
     SetText(h, IDC_GRAF_TO, to);
@@ -673,20 +611,19 @@ TEST(FGrafPrint, AJobThatCannotPrintIsToldAndPrintsNothing) {
   gui::seams::Printers p;
   p.printers = {"Broken Printer"};
   p.open = [](const gui::PrintingDevice&) { return std::shared_ptr<gui::PrintSurface>(); };
-  auto old = gui::seams::SetPrinters(p);
+  auto printers = gui::seams::PrintersSeam().Install(p);
   qxtest::RecordedBoxes boxes;
   {
     Host host(Report(2, 10));
     auto form = std::make_shared<FormSetup>();
     ASSERT_TRUE(form->Init(&host));
-    Driver d;
+    qxtest::DialogDriver d;
     d.Add("ПЕЧАТАТЬ", [](HWND h) { Click(h, IDC_GRAF_DOC); });
     form->PushPCH();
     EXPECT_TRUE(d.Done());
     EXPECT_TRUE(lPaintPageView);
     form->Destroy();
   }
-  gui::seams::SetPrinters(old);
   EXPECT_EQ(boxes.Texts(), (std::vector<std::string>{"Не установлен принтер!!"}));
   qxtest::Pump();
 }

@@ -10,6 +10,7 @@
 #include "qx_window.h"
 #include "quarnex/ftextprint.h"
 #include "quarnex/razmer.h"
+#include "resources/relayout_ids.h"
 #include "rt/codepage.h"
 #include "rt/strings.h"
 #include "viewer/docview/line_index.h"
@@ -47,13 +48,13 @@ TEST(RazMerDialog, ShowsAndTakesTheSizes) {
   auto d = std::make_shared<RazMer>();
   ASSERT_TRUE(d->Init(link));
   EXPECT_EQ(d->Caption(), "Размер");
-  EXPECT_EQ(rt::AllTrim(Text(Item(*d, 102))), "40");
-  EXPECT_EQ(Text(Item(*d, 106)), "1,81");
-  EXPECT_EQ(Text(Item(*d, 104)), "Далее");
-  SetText(Item(*d, 102), "60");
-  SetText(Item(*d, 103), "80");
-  SetText(Item(*d, 106), "");
-  PostMessageW(Item(*d, 104), BM_CLICK, 0, 0);
+  EXPECT_EQ(rt::AllTrim(Text(Item(*d, IDC_RAZMER_SSTROC))), "40");
+  EXPECT_EQ(Text(Item(*d, IDC_RAZMER_SWIDTH)), "1,81");
+  EXPECT_EQ(Text(Item(*d, IDC_RAZMER_PUSHRAZMER)), "Далее");
+  SetText(Item(*d, IDC_RAZMER_SSTROC), "60");
+  SetText(Item(*d, IDC_RAZMER_SSTOLBCOV), "80");
+  SetText(Item(*d, IDC_RAZMER_SWIDTH), "");
+  PostMessageW(Item(*d, IDC_RAZMER_PUSHRAZMER), BM_CLICK, 0, 0);
   d->Show(gui::ShowCentered);
   EXPECT_EQ(d->Result(), 1);
   EXPECT_EQ(link.ROWLIST, 60);
@@ -63,7 +64,7 @@ TEST(RazMerDialog, ShowsAndTakesTheSizes) {
 
   auto closed = std::make_shared<RazMer>();
   ASSERT_TRUE(closed->Init(link));
-  SetText(Item(*closed, 102), "7");
+  SetText(Item(*closed, IDC_RAZMER_SSTROC), "7");
   PostMessageW(closed->Handle(), WM_CLOSE, 0, 0);
   closed->Show(gui::ShowCentered);
   EXPECT_EQ(closed->Result(), 0);
@@ -71,25 +72,6 @@ TEST(RazMerDialog, ShowsAndTakesTheSizes) {
 }
 
 // The command opens the dialog; the user types the rows and presses "Далее".
-HWND g_found = nullptr;
-BOOL CALLBACK FindSizes(HWND h, LPARAM) {
-  wchar_t buf[64] = {};
-  GetWindowTextW(h, buf, 64);
-  if (rt::FromWide(buf) == "Размер" && IsWindowVisible(h)) {
-    g_found = h;
-    return FALSE;
-  }
-  return TRUE;
-}
-void CALLBACK AnswerSizes(HWND, UINT, UINT_PTR id, DWORD) {
-  g_found = nullptr;
-  EnumThreadWindows(GetCurrentThreadId(), FindSizes, 0);
-  if (!g_found) return;
-  KillTimer(nullptr, id);
-  SetDlgItemTextW(g_found, 102, L"4");
-  PostMessageW(GetDlgItem(g_found, 104), BM_CLICK, 0, 0);
-}
-
 TEST(RazMerDialog, CommandReLaysTheDocument) {
   qxtest::TempDir dir;
   ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", "Ведомость\r\nH\r\na\r\nb\r\nH\r\nc\r\nd\r\ne\r\n"));
@@ -97,9 +79,15 @@ TEST(RazMerDialog, CommandReLaysTheDocument) {
   Viewer v(dir, "R.TXT");
   v.view.nBL = 2;
   v.view.kBL = 2;
-  UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerSizes);
-  RazMer::Command(v.link);
-  KillTimer(nullptr, timer);
+  {
+    qxtest::DialogDriver sizes;
+    sizes.Add("Размер", [](HWND d) {
+      SetDlgItemTextW(d, IDC_RAZMER_SSTROC, L"4");
+      PostMessageW(GetDlgItem(d, IDC_RAZMER_PUSHRAZMER), BM_CLICK, 0, 0);
+    });
+    RazMer::Command(v.link);
+    EXPECT_TRUE(sizes.Done());
+  }
   EXPECT_TRUE(boxes.Texts().empty());
   EXPECT_EQ(v.link.ROWLIST, 4);
   EXPECT_EQ(qxtest::ReadFile(dir / "R.TXT"),
@@ -120,11 +108,11 @@ TEST(FTextPrintDialog, PrintsToLpt1AndKeepsTheSettings) {
   auto d = std::make_shared<FTextPrint>();
   ASSERT_TRUE(d->Init(v.link));
   EXPECT_EQ(d->Caption(), "Текстовый  режим  печати");
-  EXPECT_EQ(Text(Item(*d, 106)), "LPT1:");
+  EXPECT_EQ(Text(Item(*d, IDC_FTP_LPT)), "LPT1:");
   EXPECT_EQ(d->oDCCOMBOBOXPRN->CurrentItem(), "Элит");
-  SetText(Item(*d, 107), "1");
-  SetText(Item(*d, 108), "1");
-  PostMessageW(Item(*d, 110), BM_CLICK, 0, 0);
+  SetText(Item(*d, IDC_FTP_WITBAND), "1");
+  SetText(Item(*d, IDC_FTP_AMOBAND), "1");
+  PostMessageW(Item(*d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
   // Seen while the print runs: it ends the dialog after the run.
   PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
   d->Show(gui::ShowCentered);
@@ -146,11 +134,11 @@ TEST(FTextPrintDialog, BreakActsDuringTheRunOnly) {
   ASSERT_TRUE(qxtest::WriteFile(Lpt1Out(), ""));
   auto d = std::make_shared<FTextPrint>();
   ASSERT_TRUE(d->Init(v.link));
-  PostMessageW(Item(*d, 111), BM_CLICK, 0, 0);
+  PostMessageW(Item(*d, IDC_FTP_PUSHBREAKPRN), BM_CLICK, 0, 0);
   d->PushTextPrn();
   EXPECT_TRUE(d->BreakRequested());
   EXPECT_EQ(qxtest::ReadFile(Lpt1Out()), "\x1b\x50\x12");
-  EXPECT_TRUE(IsWindowEnabled(Item(*d, 110)));
+  EXPECT_TRUE(IsWindowEnabled(Item(*d, IDC_FTP_PUSHTEXTPRN)));
   d->PushTextPrn();
   std::string all = qxtest::ReadFile(Lpt1Out());
   EXPECT_EQ(all.size(), 3 + doc.size());

@@ -14,6 +14,7 @@
 #include "gui/gui.h"
 #include "quarnex/pictures.h"
 #include "qx_window.h"
+#include "resources/viewer_ids.h"
 #include "rt/codepage.h"
 #include "rt/settings.h"
 
@@ -95,7 +96,7 @@ TEST(TBMMenu, TheTableIsThePopUpAndItsThirtyThreeCommandsWithTheirTips) {
   ASSERT_TRUE(m.Init());
   const auto& items = m.AITEM();
   ASSERT_EQ(items.size(), 34u);
-  EXPECT_EQ(items[0].id, 27912);
+  EXPECT_EQ(items[0].id, IDM_TB_POPUP);
   EXPECT_EQ(items[0].label.name, rt::Symbol("_T"));
   struct Row {
     size_t place;
@@ -104,11 +105,16 @@ TEST(TBMMenu, TheTableIsThePopUpAndItsThirtyThreeCommandsWithTheirTips) {
     const char* tip;
   };
   const Row rows[] = {
-      {1, 27913, "FTOP", "Начало"},         {2, 27914, "FDOWN", "Следующая"},
-      {3, 27915, "FUP", "Предыдущая"},      {10, 27922, "FDELETEONOF", "Удаленные Вкл/Выкл"},
-      {13, 27925, "FPACK", "Упаковать таблицу"}, {14, 27926, "F2", "F2"},
-      {23, 27935, "F11", "F11"},            {24, 27936, "F12", ""},
-      {32, 27944, "F20", ""},               {33, 27945, "FEXIT", "Выход"},
+      {1, IDM_TB_FTOP, "FTOP", "Начало"},
+      {2, IDM_TB_FDOWN, "FDOWN", "Следующая"},
+      {3, IDM_TB_FUP, "FUP", "Предыдущая"},
+      {10, IDM_TB_FDELETEONOF, "FDELETEONOF", "Удаленные Вкл/Выкл"},
+      {13, IDM_TB_FPACK, "FPACK", "Упаковать таблицу"},
+      {14, IDM_TB_F2, "F2", "F2"},
+      {23, IDM_TB_F11, "F11", "F11"},
+      {24, IDM_TB_F12, "F12", ""},
+      {32, IDM_TB_F20, "F20", ""},
+      {33, IDM_TB_FEXIT, "FEXIT", "Выход"},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.caption);
@@ -117,7 +123,8 @@ TEST(TBMMenu, TheTableIsThePopUpAndItsThirtyThreeCommandsWithTheirTips) {
     EXPECT_EQ(items[r.place].label.name, rt::Symbol(std::string("T_") + r.caption));
     EXPECT_EQ(items[r.place].label.helpContext, r.tip);
   }
-  for (size_t i = 1; i < items.size(); ++i) EXPECT_EQ(items[i].id, 27912 + static_cast<int>(i));
+  for (size_t i = 1; i < items.size(); ++i)
+    EXPECT_EQ(items[i].id, IDM_TB_POPUP + static_cast<int>(i));
 }
 
 TEST(TBToolBarMenu, ButtonsComeInTableOrderAndTheIdsGoToTheirDescriptors) {
@@ -129,12 +136,18 @@ TEST(TBToolBarMenu, ButtonsComeInTableOrderAndTheIdsGoToTheirDescriptors) {
   };
   auto find = make_shared<FFIND>(kOptions);
   const Case cases[] = {
-      {"table order", {B("FEXIT"), B("FTOP")}, {27913, 27945}, {27945, 27913}},
-      {"names upper-cased, not trimmed", {B("ftop"), B("FUP ")}, {27913}, {27913, -7}},
-      {"hidden", {B("FTOP", false), B("FTOP")}, {27913}, {-7, 27913}},
-      {"a picture of its own", {B("F13", true, "ПОИСК", find)}, {27937}, {27937}},
+      {"table order",
+       {B("FEXIT"), B("FTOP")},
+       {IDM_TB_FTOP, IDM_TB_FEXIT},
+       {IDM_TB_FEXIT, IDM_TB_FTOP}},
+      {"names upper-cased, not trimmed", {B("ftop"), B("FUP ")}, {IDM_TB_FTOP}, {IDM_TB_FTOP, -7}},
+      {"hidden", {B("FTOP", false), B("FTOP")}, {IDM_TB_FTOP}, {-7, IDM_TB_FTOP}},
+      {"a picture of its own", {B("F13", true, "ПОИСК", find)}, {IDM_TB_F13}, {IDM_TB_F13}},
       {"no picture at all", {B("F13", true, "ПОИСК")}, {}, {-7}},
-      {"not in the table", {B("F21", true, "x", find), B("FFIND")}, {27921}, {-7, 27921}},
+      {"not in the table",
+       {B("F21", true, "x", find), B("FFIND")},
+       {IDM_TB_FFIND},
+       {-7, IDM_TB_FFIND}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,10 +162,10 @@ TEST(TBToolBarMenu, TipsAreTheGivenOnesOrTheCommandsOwn) {
   auto font = make_shared<FFONT>(kOptions);
   Built b({B("FTOP"), B("F13", true, "ПОИСК", find), B("F12", true, std::nullopt, font),
            B("FEXIT", true, "Закрыть")});
-  EXPECT_EQ(b.Tip(27913), "Начало");
-  EXPECT_EQ(b.Tip(27937), "ПОИСК");
-  EXPECT_EQ(b.Tip(27936), "");
-  EXPECT_EQ(b.Tip(27945), "Закрыть");
+  EXPECT_EQ(b.Tip(IDM_TB_FTOP), "Начало");
+  EXPECT_EQ(b.Tip(IDM_TB_F13), "ПОИСК");
+  EXPECT_EQ(b.Tip(IDM_TB_F12), "");
+  EXPECT_EQ(b.Tip(IDM_TB_FEXIT), "Закрыть");
   // One record per button, in button order, with the button ids 132 + n, n counting the
   // table's registered items from the pop-up (1) on: FTOP is 2, FEXIT 34.
   const auto& tips = b.tb().aTipsTextRead();
@@ -180,17 +193,19 @@ TEST(TBToolBarMenu, EveryButtonOfTheViewerSendsItsCommand) {
       B("F17", true, "ПЕЧАТЬ(гр.реж.)", make_shared<FGPRN>(kOptions)),
       B("F18", true, "Разметка", make_shared<Frazm>(kOptions))};
   Built b(viewer);
-  const std::vector<int> order = {27913, 27914, 27915, 27916, 27937, 27938,
-                                  27939, 27940, 27941, 27942, 27945};
+  const std::vector<int> order = {IDM_TB_FTOP, IDM_TB_FDOWN, IDM_TB_FUP,  IDM_TB_FBOTTOM,
+                                  IDM_TB_F13,  IDM_TB_F14,   IDM_TB_F15,  IDM_TB_F16,
+                                  IDM_TB_F17,  IDM_TB_F18,   IDM_TB_FEXIT};
   EXPECT_EQ(b.Order(), order);
-  EXPECT_EQ(b.ids, (std::vector<int>{27913, 27915, 27914, 27916, 0, 0, 0, 0, 27945, 27937, 27938,
-                                     27939, 27940, 27941, 27942}));
+  EXPECT_EQ(b.ids, (std::vector<int>{IDM_TB_FTOP, IDM_TB_FUP, IDM_TB_FDOWN, IDM_TB_FBOTTOM, 0, 0, 0,
+                                     0, IDM_TB_FEXIT, IDM_TB_F13, IDM_TB_F14, IDM_TB_F15,
+                                     IDM_TB_F16, IDM_TB_F17, IDM_TB_F18}));
   for (int id : order) b.Click(id);
   EXPECT_EQ(b.w->commands, order);
   // Every button shows a picture of its own.
   for (int id : order) EXPECT_GE(b.tb().ItemImage(id), 0) << id;
-  EXPECT_EQ(b.Tip(27942), "Разметка");
-  EXPECT_EQ(b.Tip(27916), "Конец");
+  EXPECT_EQ(b.Tip(IDM_TB_F18), "Разметка");
+  EXPECT_EQ(b.Tip(IDM_TB_FBOTTOM), "Конец");
 }
 
 TEST(TBToolBarMenu, TheDeletedRecordsButtonShowsTheImageOfTheSetting) {
@@ -198,33 +213,33 @@ TEST(TBToolBarMenu, TheDeletedRecordsButtonShowsTheImageOfTheSetting) {
   rt::SetDeleted(true);
   {
     Built b({B("FDELETEONOF"), B("FTOP")});
-    const int second = b.tb().ItemImage(27922);
+    const int second = b.tb().ItemImage(IDM_TB_FDELETEONOF);
     ASSERT_GE(second, 1);
     b.tb().SetDeleted(false);
     EXPECT_FALSE(rt::GetDeleted());
-    EXPECT_EQ(b.tb().ItemImage(27922), second - 1);
+    EXPECT_EQ(b.tb().ItemImage(IDM_TB_FDELETEONOF), second - 1);
     // The image follows the setting: a second call the same way changes nothing.
     b.tb().SetDeleted(false);
-    EXPECT_EQ(b.tb().ItemImage(27922), second - 1);
+    EXPECT_EQ(b.tb().ItemImage(IDM_TB_FDELETEONOF), second - 1);
     b.tb().SetDeleted(true);
-    EXPECT_EQ(b.tb().ItemImage(27922), second);
+    EXPECT_EQ(b.tb().ItemImage(IDM_TB_FDELETEONOF), second);
     // The button keeps its place and its tip.
-    EXPECT_EQ(b.Order(), (std::vector<int>{27913, 27922}));
-    EXPECT_EQ(b.Tip(27922), "Удаленные Вкл/Выкл");
+    EXPECT_EQ(b.Order(), (std::vector<int>{IDM_TB_FTOP, IDM_TB_FDELETEONOF}));
+    EXPECT_EQ(b.Tip(IDM_TB_FDELETEONOF), "Удаленные Вкл/Выкл");
   }
   rt::SetDeleted(false);
   {
     Built b({B("FDELETEONOF")});
-    const int first = b.tb().ItemImage(27922);
+    const int first = b.tb().ItemImage(IDM_TB_FDELETEONOF);
     b.tb().SetDeleted(true);
-    EXPECT_EQ(b.tb().ItemImage(27922), first + 1);
+    EXPECT_EQ(b.tb().ItemImage(IDM_TB_FDELETEONOF), first + 1);
   }
   {
     // Without the button only the setting changes.
     Built b({B("FTOP")});
     b.tb().SetDeleted(true);
     EXPECT_TRUE(rt::GetDeleted());
-    EXPECT_EQ(b.Order(), std::vector<int>{27913});
+    EXPECT_EQ(b.Order(), std::vector<int>{IDM_TB_FTOP});
   }
   rt::SetDeleted(was);
 }
@@ -232,29 +247,30 @@ TEST(TBToolBarMenu, TheDeletedRecordsButtonShowsTheImageOfTheSetting) {
 TEST(TBToolBarMenu, InsertItemAppendsByDefaultAndInsertsBeforeAPlace) {
   Built b({B("FTOP"), B("FEXIT")});
   EXPECT_TRUE(b.tb().InsertItem(0, 0));  // a separator at the end
-  EXPECT_TRUE(b.tb().InsertItem(1, 27914));
-  EXPECT_TRUE(b.tb().InsertItem(0, 27915, 2));
+  EXPECT_TRUE(b.tb().InsertItem(1, IDM_TB_FDOWN));
+  EXPECT_TRUE(b.tb().InsertItem(0, IDM_TB_FUP, 2));
   EXPECT_TRUE(b.tb().InsertItem(0, 0, 1));
-  EXPECT_EQ(b.Order(), (std::vector<int>{0, 27913, 0, 27945, 0, 27914}));
+  EXPECT_EQ(b.Order(), (std::vector<int>{0, IDM_TB_FTOP, 0, IDM_TB_FEXIT, 0, IDM_TB_FDOWN}));
   // The new button shows image 1 of the toolbar's list and sends its command.
-  EXPECT_EQ(b.tb().ItemImage(27914), 1);
-  b.Click(27914);
-  EXPECT_EQ(b.w->commands, std::vector<int>{27914});
-  EXPECT_FALSE(b.tb().InsertItem(1, 27916, -1, TBSTATE_ENABLED, BTNS_BUTTON, "NOSUCHBAND"));
+  EXPECT_EQ(b.tb().ItemImage(IDM_TB_FDOWN), 1);
+  b.Click(IDM_TB_FDOWN);
+  EXPECT_EQ(b.w->commands, std::vector<int>{IDM_TB_FDOWN});
+  EXPECT_FALSE(
+      b.tb().InsertItem(1, IDM_TB_FBOTTOM, -1, TBSTATE_ENABLED, BTNS_BUTTON, "NOSUCHBAND"));
 }
 
 // Insertions asked of a toolbar that has no window yet are kept, in order, and made when a
 // window takes the toolbar.
 TEST(TBMToolBar, InsertItemWithoutAWindowIsKeptUntilTheToolbarGetsOne) {
   auto tb = make_shared<TBMToolBar>();
-  EXPECT_TRUE(tb->InsertItem(1, 27914));
+  EXPECT_TRUE(tb->InsertItem(1, IDM_TB_FDOWN));
   EXPECT_TRUE(tb->InsertItem(0, 0, 1));
-  EXPECT_TRUE(tb->InsertItem(2, 27913, 1, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK));
+  EXPECT_TRUE(tb->InsertItem(2, IDM_TB_FTOP, 1, TBSTATE_ENABLED | TBSTATE_CHECKED, BTNS_CHECK));
   const auto& kept = tb->aUpdatesRead();
   ASSERT_EQ(kept.size(), 3u);
   EXPECT_EQ(kept[0].kind, "INSERTITEM");
   EXPECT_EQ(kept[0].buttonId, 1);
-  EXPECT_EQ(kept[0].menuId, 27914);
+  EXPECT_EQ(kept[0].menuId, IDM_TB_FDOWN);
   EXPECT_EQ(kept[0].position, -1);
   EXPECT_EQ(kept[0].state, 4);
   EXPECT_EQ(kept[0].style, 0);
@@ -275,16 +291,16 @@ TEST(TBMToolBar, InsertItemWithoutAWindowIsKeptUntilTheToolbarGetsOne) {
     TBBUTTON b{};
     tb->Send(TB_GETBUTTON, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&b));
     order.push_back(b.idCommand);
-    if (b.idCommand == 27913) {
+    if (b.idCommand == IDM_TB_FTOP) {
       EXPECT_EQ(b.iBitmap, 2);
       EXPECT_EQ(b.fsStyle, BTNS_CHECK);
       EXPECT_TRUE(b.fsState & TBSTATE_CHECKED);
     }
   }
-  EXPECT_EQ(order, (std::vector<int>{27913, 0, 27914}));
-  EXPECT_EQ(tb->ItemImage(27914), 1);
+  EXPECT_EQ(order, (std::vector<int>{IDM_TB_FTOP, 0, IDM_TB_FDOWN}));
+  EXPECT_EQ(tb->ItemImage(IDM_TB_FDOWN), 1);
   // With its window the toolbar inserts at once again.
-  EXPECT_TRUE(tb->InsertItem(3, 27916));
+  EXPECT_TRUE(tb->InsertItem(3, IDM_TB_FBOTTOM));
   EXPECT_TRUE(tb->aUpdatesRead().empty());
   EXPECT_EQ(tb->ItemCount(), 4);
   w->Destroy();

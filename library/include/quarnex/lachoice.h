@@ -19,6 +19,7 @@
 #include "quarnex/bachoice.h"
 #include "quarnex/printform.h"
 #include "quarnex/toolbarmenu.h"
+#include "rt/seam.h"
 
 namespace qx::viewer {
 class SearchView;
@@ -101,7 +102,7 @@ class QX_API Lachoice : public gui::DialogWindow,
 
   // Test seam: the save question answers from here instead of showing (1 yes, 0 no).
   using QuestionHook = std::function<int(Lachoice&)>;
-  static QuestionHook SetQuestionHook(QuestionHook hook);
+  static rt::Seam<QuestionHook>& QuestionSeam();
   // How many times the close sequence ran (it runs once whatever way the viewer closes).
   int Closings() const { return closings_; }
 

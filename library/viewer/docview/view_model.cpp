@@ -1,32 +1,34 @@
 #include "viewer/docview/view_model.h"
 
+#include <windows.h>
+
 #include <cstdlib>
 
 namespace qx::viewer {
 
 KeyCommand KeyCommandOf(unsigned vk) {
   switch (vk) {
-    case 27:
+    case VK_ESCAPE:
       return KeyCommand::Close;
-    case 37:
+    case VK_LEFT:
       return KeyCommand::Left;
-    case 39:
+    case VK_RIGHT:
       return KeyCommand::Right;
-    case 38:
+    case VK_UP:
       return KeyCommand::Up;
-    case 40:
+    case VK_DOWN:
       return KeyCommand::Down;
-    case 33:
+    case VK_PRIOR:
       return KeyCommand::PageUp;
-    case 34:
+    case VK_NEXT:
       return KeyCommand::PageDown;
-    case 36:
+    case VK_HOME:
       return KeyCommand::Home;
-    case 35:
+    case VK_END:
       return KeyCommand::End;
-    case 118:
+    case VK_F7:
       return KeyCommand::Find;
-    case 119:
+    case VK_F8:
       return KeyCommand::Block;
     default:
       return KeyCommand::None;

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <mutex>
-
 #include "rt/codepage.h"
 
 namespace gui {
@@ -25,9 +23,6 @@ struct KeywordLink {
 };
 
 using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
-
-std::mutex gHookMutex;
-HelpHook gHook;
 
 std::wstring ProgramFolder() {
   std::wstring p(MAX_PATH, L'\0');
@@ -69,14 +64,7 @@ HelpDisplay::HelpDisplay(const std::string& fileName) {
 
 bool HelpDisplay::Show(const std::string& keyword) const {
   HelpCall call{path_, keyword.empty() ? kDisplayTopic : kKeywordLookup, keyword};
-  {
-    HelpHook h;
-    {
-      std::lock_guard<std::mutex> g(gHookMutex);
-      h = gHook;
-    }
-    if (h) return h(call);
-  }
+  if (auto h = HelpSeam().Get()) return h(call);
   HtmlHelpFn fn = LoadHtmlHelp();
   if (!fn) return false;
   std::wstring file = rt::ToWide(path_);
@@ -90,11 +78,9 @@ bool HelpDisplay::Show(const std::string& keyword) const {
             reinterpret_cast<DWORD_PTR>(&link)) != nullptr;
 }
 
-HelpHook SetHelpHook(HelpHook h) {
-  std::lock_guard<std::mutex> g(gHookMutex);
-  HelpHook old = std::move(gHook);
-  gHook = std::move(h);
-  return old;
+rt::Seam<HelpHook>& HelpSeam() {
+  static auto* s = new rt::Seam<HelpHook>;
+  return *s;
 }
 
 }  // namespace gui

@@ -18,27 +18,16 @@ namespace gui {
 
 // ---- The printer seam -----------------------------------------------------------------------
 
-namespace {
-
-std::mutex gSeamLock;
-std::optional<seams::Printers>& Seam() {
-  static auto* s = new std::optional<seams::Printers>;
+rt::Seam<std::optional<seams::Printers>>& seams::PrintersSeam() {
+  static auto* s = new rt::Seam<std::optional<Printers>>;
   return *s;
 }
 
-std::optional<seams::Printers> CurrentSeam() {
-  std::lock_guard<std::mutex> l(gSeamLock);
-  return Seam();
-}
+namespace {
+
+std::optional<seams::Printers> CurrentSeam() { return seams::PrintersSeam().Get(); }
 
 }  // namespace
-
-std::optional<seams::Printers> seams::SetPrinters(std::optional<Printers> p) {
-  std::lock_guard<std::mutex> l(gSeamLock);
-  std::optional<Printers> old = std::move(Seam());
-  Seam() = std::move(p);
-  return old;
-}
 
 // ---- Surfaces -------------------------------------------------------------------------------
 

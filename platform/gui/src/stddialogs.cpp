@@ -12,23 +12,6 @@
 namespace gui {
 namespace {
 
-FileDialogHook& FileHook() {
-  static auto* h = new FileDialogHook;
-  return *h;
-}
-FolderDialogHook& FolderHook() {
-  static auto* h = new FolderDialogHook;
-  return *h;
-}
-FontDialogHook& FontHook() {
-  static auto* h = new FontDialogHook;
-  return *h;
-}
-PrintSetupHook& SetupHook() {
-  static auto* h = new PrintSetupHook;
-  return *h;
-}
-
 HWND OwnerHandle(Window* owner) { return owner ? owner->Handle() : nullptr; }
 
 std::optional<std::string> RealFileDialog(const FileDialogCall& c) {
@@ -138,21 +121,21 @@ PrintSetupAnswer RealPrintSetup(const PrintSetupCall& c) {
 
 }  // namespace
 
-FileDialogHook SetFileDialogHook(FileDialogHook h) {
-  std::swap(FileHook(), h);
-  return h;
+rt::Seam<FileDialogHook>& FileDialogSeam() {
+  static auto* s = new rt::Seam<FileDialogHook>;
+  return *s;
 }
-FolderDialogHook SetFolderDialogHook(FolderDialogHook h) {
-  std::swap(FolderHook(), h);
-  return h;
+rt::Seam<FolderDialogHook>& FolderDialogSeam() {
+  static auto* s = new rt::Seam<FolderDialogHook>;
+  return *s;
 }
-FontDialogHook SetFontDialogHook(FontDialogHook h) {
-  std::swap(FontHook(), h);
-  return h;
+rt::Seam<FontDialogHook>& FontDialogSeam() {
+  static auto* s = new rt::Seam<FontDialogHook>;
+  return *s;
 }
-PrintSetupHook SetPrintSetupHook(PrintSetupHook h) {
-  std::swap(SetupHook(), h);
-  return h;
+rt::Seam<PrintSetupHook>& PrintSetupSeam() {
+  static auto* s = new rt::Seam<PrintSetupHook>;
+  return *s;
 }
 
 StandardFileDialog::StandardFileDialog(Window* owner, const std::string& initialFileName,
@@ -168,7 +151,8 @@ void StandardFileDialog::SetFilter(const std::string& pattern, const std::string
 }
 
 bool StandardFileDialog::Show() {
-  std::optional<std::string> r = FileHook() ? FileHook()(call_) : RealFileDialog(call_);
+  auto hook = FileDialogSeam().Get();
+  std::optional<std::string> r = hook ? hook(call_) : RealFileDialog(call_);
   fileName_ = r.value_or(std::string());
   return r.has_value();
 }
@@ -182,7 +166,8 @@ StandardFolderDialog::StandardFolderDialog(Window* owner, const std::string& tit
 }
 
 bool StandardFolderDialog::Show() {
-  std::optional<std::string> r = FolderHook() ? FolderHook()(call_) : RealFolderDialog(call_);
+  auto hook = FolderDialogSeam().Get();
+  std::optional<std::string> r = hook ? hook(call_) : RealFolderDialog(call_);
   folder_ = r.value_or(std::string());
   return r.has_value();
 }
@@ -194,14 +179,16 @@ StandardFontDialog::StandardFontDialog(Window* owner, std::shared_ptr<Font> pres
 }
 
 int StandardFontDialog::Show() {
-  std::optional<LOGFONTW> r = FontHook() ? FontHook()(call_) : RealFontDialog(call_);
+  auto hook = FontDialogSeam().Get();
+  std::optional<LOGFONTW> r = hook ? hook(call_) : RealFontDialog(call_);
   if (!r) return 0;
   font_ = std::make_shared<Font>(*r);
   return 1;
 }
 
 PrintSetupAnswer ShowPrintSetup(const PrintSetupCall& call) {
-  return SetupHook() ? SetupHook()(call) : RealPrintSetup(call);
+  auto hook = PrintSetupSeam().Get();
+  return hook ? hook(call) : RealPrintSetup(call);
 }
 
 }  // namespace gui

@@ -3,101 +3,91 @@
 #include <windows.h>
 #undef MessageBox
 
-#include <atomic>
-
 #include "rt/codepage.h"
 #include "rt/dates.h"
 
-namespace rt::seams {
-namespace {
+namespace rt {
 
-// Hooks are read on every file operation, from several threads at once, and set only by
-// tests: readers share the lock, and no reader ever waits on the Wine server.
-SRWLOCK gLock = SRWLOCK_INIT;
+static_assert(sizeof(SRWLOCK) == sizeof(void*), "SeamLock holds an SRWLOCK in a pointer");
 
-template <class H>
-H Swap(H& slot, H h) {
-  AcquireSRWLockExclusive(&gLock);
-  H old = std::move(slot);
-  slot = std::move(h);
-  ReleaseSRWLockExclusive(&gLock);
-  return old;
+void SeamLock::LockShared() { AcquireSRWLockShared(reinterpret_cast<PSRWLOCK>(&state_)); }
+void SeamLock::UnlockShared() { ReleaseSRWLockShared(reinterpret_cast<PSRWLOCK>(&state_)); }
+void SeamLock::Lock() { AcquireSRWLockExclusive(reinterpret_cast<PSRWLOCK>(&state_)); }
+void SeamLock::Unlock() { ReleaseSRWLockExclusive(reinterpret_cast<PSRWLOCK>(&state_)); }
+
+namespace seams {
+// The seams are never destroyed: a thread still running at exit may read one.
+
+Seam<SleepHook>& SleepSeam() {
+  static auto* s = new Seam<SleepHook>;
+  return *s;
 }
-template <class H>
-H Get(const H& slot) {
-  AcquireSRWLockShared(&gLock);
-  H h = slot;
-  ReleaseSRWLockShared(&gLock);
-  return h;
-}
-
-SleepHook gSleep;
-MessageBoxHook gMessageBox;
-ClockHook gClock;
-FirstDayHook gFirstDay;
-KeyStateHook gKeyState;
-DriveTypeHook gDriveType;
-FileFaultHook gFileFault;
-std::atomic<bool> gFileFaultSet{false};
-
-}  // namespace
-
-SleepHook SetSleep(SleepHook h) { return Swap(gSleep, std::move(h)); }
 void Sleep(unsigned ms) {
-  if (auto h = Get(gSleep)) return h(ms);
+  if (auto h = SleepSeam().Get()) return h(ms);
   ::Sleep(ms);
 }
 
-MessageBoxHook SetMessageBox(MessageBoxHook h) { return Swap(gMessageBox, std::move(h)); }
+Seam<MessageBoxHook>& MessageBoxSeam() {
+  static auto* s = new Seam<MessageBoxHook>;
+  return *s;
+}
 int MessageBox(const MessageBoxCall& call) {
-  if (auto h = Get(gMessageBox)) return h(call);
+  if (auto h = MessageBoxSeam().Get()) return h(call);
   std::wstring caption = ToWide(call.caption);
   return MessageBoxW(static_cast<HWND>(call.owner), ToWide(call.text).c_str(),
                      call.hasCaption ? caption.c_str() : nullptr, call.flags);
 }
 
-ClockHook SetClock(ClockHook h) { return Swap(gClock, std::move(h)); }
+Seam<ClockHook>& ClockSeam() {
+  static auto* s = new Seam<ClockHook>;
+  return *s;
+}
 Clock Now() {
-  if (auto h = Get(gClock)) return h();
+  if (auto h = ClockSeam().Get()) return h();
   SYSTEMTIME st;
   GetLocalTime(&st);
   return {rt::JulianDay(st.wYear, st.wMonth, st.wDay),
           st.wHour * 3600.0 + st.wMinute * 60.0 + st.wSecond + st.wMilliseconds / 1000.0};
 }
 
-FirstDayHook SetFirstDayOfWeek(FirstDayHook h) { return Swap(gFirstDay, std::move(h)); }
+Seam<FirstDayHook>& FirstDaySeam() {
+  static auto* s = new Seam<FirstDayHook>;
+  return *s;
+}
 std::string FirstDayOfWeek() {
-  if (auto h = Get(gFirstDay)) return h();
+  if (auto h = FirstDaySeam().Get()) return h();
   wchar_t buf[8] = {};
   if (GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_IFIRSTDAYOFWEEK, buf, 8) <= 0) return "0";
   return FromWide(buf);
 }
 
-DriveTypeHook SetDriveType(DriveTypeHook h) { return Swap(gDriveType, std::move(h)); }
+Seam<DriveTypeHook>& DriveTypeSeam() {
+  static auto* s = new Seam<DriveTypeHook>;
+  return *s;
+}
 unsigned DriveType(const std::string& root) {
-  if (auto h = Get(gDriveType)) return h(root);
+  if (auto h = DriveTypeSeam().Get()) return h(root);
   return GetDriveTypeW(ToWide(root).c_str());
 }
 
-KeyStateHook SetKeyState(KeyStateHook h) { return Swap(gKeyState, std::move(h)); }
+Seam<KeyStateHook>& KeyStateSeam() {
+  static auto* s = new Seam<KeyStateHook>;
+  return *s;
+}
 short KeyState(int vk) {
-  if (auto h = Get(gKeyState)) return h(vk);
+  if (auto h = KeyStateSeam().Get()) return h(vk);
   return GetKeyState(vk);
 }
 
-FileFaultHook SetFileFault(FileFaultHook h) {
-  AcquireSRWLockExclusive(&gLock);
-  gFileFaultSet.store(static_cast<bool>(h), std::memory_order_release);
-  FileFaultHook old = std::move(gFileFault);
-  gFileFault = std::move(h);
-  ReleaseSRWLockExclusive(&gLock);
-  return old;
+Seam<FileFaultHook>& FileFaultSeam() {
+  static auto* s = new Seam<FileFaultHook>;
+  return *s;
 }
-bool FileFaultHooked() { return gFileFaultSet.load(std::memory_order_acquire); }
+bool FileFaultHooked() { return FileFaultSeam().Installed(); }
 unsigned long FileFault(const FileOpCall& call) {
-  if (!FileFaultHooked()) return 0;
-  if (auto h = Get(gFileFault)) return h(call);
+  if (auto h = FileFaultSeam().Get()) return h(call);
   return 0;
 }
 
-}  // namespace rt::seams
+}  // namespace seams
+}  // namespace rt

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rt/api.h"
+#include "rt/seam.h"
 
 namespace gui {
 
@@ -20,13 +21,13 @@ class RT_API HelpDisplay {
   std::string path_;
 };
 
-// Test seam: replaces the HtmlHelpW call. Answers the previous hook.
+// Test seam: replaces the HtmlHelpW call.
 struct HelpCall {
   std::string path;     // full path of the help file (1251)
   unsigned command;     // HH_DISPLAY_TOPIC or HH_KEYWORD_LOOKUP
   std::string keyword;  // 1251
 };
 using HelpHook = std::function<bool(const HelpCall&)>;
-RT_API HelpHook SetHelpHook(HelpHook h);
+RT_API rt::Seam<HelpHook>& HelpSeam();
 
 }  // namespace gui

@@ -6,7 +6,7 @@
 // printer is simply not valid (IsValid), and callers show their own message.
 //
 // A print job draws on a PrintSurface: a printer's device context, or, under the printer seam
-// of tests (seams::SetPrinters), a RecordingPrintSurface that writes down every page.
+// of tests (seams::PrintersSeam), a RecordingPrintSurface that writes down every page.
 #include <windows.h>
 
 #include <functional>
@@ -20,6 +20,7 @@
 #include "gui/graphics.h"
 #include "gui/recorder.h"
 #include "rt/api.h"
+#include "rt/seam.h"
 #include "rt/value.h"
 
 namespace gui {
@@ -89,8 +90,8 @@ struct Printers {
   std::function<std::shared_ptr<PrintSurface>(const PrintingDevice&)> open;
   std::function<bool(HWND owner, PrintingDevice&)> setup;
 };
-// Answers the previous seam; nullopt: the real printers.
-RT_API std::optional<Printers> SetPrinters(std::optional<Printers> p);
+// Empty: the real printers.
+RT_API rt::Seam<std::optional<Printers>>& PrintersSeam();
 }  // namespace seams
 
 // A Windows printer and its settings.

@@ -13,12 +13,13 @@
 
 #include "gui/graphics.h"
 #include "rt/api.h"
+#include "rt/seam.h"
 
 namespace gui {
 
 class Window;
 
-// --- Seams. Each Set* answers the previous hook; an empty hook shows the real dialog. ---
+// --- Seams. Without an installed hook, the real dialog shows. ---
 
 struct FileDialogCall {
   HWND owner = nullptr;
@@ -30,7 +31,7 @@ struct FileDialogCall {
 };
 // The chosen full path, or nothing when cancelled.
 using FileDialogHook = std::function<std::optional<std::string>(const FileDialogCall&)>;
-RT_API FileDialogHook SetFileDialogHook(FileDialogHook h);
+RT_API rt::Seam<FileDialogHook>& FileDialogSeam();
 
 struct FolderDialogCall {
   HWND owner = nullptr;
@@ -39,7 +40,7 @@ struct FolderDialogCall {
   unsigned flags = 0;  // BIF_* bits
 };
 using FolderDialogHook = std::function<std::optional<std::string>(const FolderDialogCall&)>;
-RT_API FolderDialogHook SetFolderDialogHook(FolderDialogHook h);
+RT_API rt::Seam<FolderDialogHook>& FolderDialogSeam();
 
 struct FontDialogCall {
   HWND owner = nullptr;
@@ -49,7 +50,7 @@ struct FontDialogCall {
 };
 // The chosen font, or nothing when cancelled.
 using FontDialogHook = std::function<std::optional<LOGFONTW>(const FontDialogCall&)>;
-RT_API FontDialogHook SetFontDialogHook(FontDialogHook h);
+RT_API rt::Seam<FontDialogHook>& FontDialogSeam();
 
 struct PrintSetupCall {
   HWND owner = nullptr;
@@ -62,7 +63,7 @@ struct PrintSetupAnswer {
   std::vector<BYTE> devNames;
 };
 using PrintSetupHook = std::function<PrintSetupAnswer(const PrintSetupCall&)>;
-RT_API PrintSetupHook SetPrintSetupHook(PrintSetupHook h);
+RT_API rt::Seam<PrintSetupHook>& PrintSetupSeam();
 
 // --- The dialogs ---
 

@@ -1,18 +1,19 @@
 #pragma once
 // Test seams: what tests replace so that the system's logic runs without waiting, without
 // real message boxes and with chosen clocks, key states, locales and file-system faults.
-// Each Set* answers the previous hook; an empty hook restores the real behaviour.
+// Each seam's hook is installed through its Scope (rt/seam.h); without one, the real behaviour.
 #include <cstdint>
 #include <functional>
 #include <string>
 
 #include "rt/api.h"
+#include "rt/seam.h"
 
 namespace rt::seams {
 
 // Pauses (the network retries' one-second waits).
 using SleepHook = std::function<void(unsigned ms)>;
-RT_API SleepHook SetSleep(SleepHook h);
+RT_API Seam<SleepHook>& SleepSeam();
 RT_API void Sleep(unsigned ms);
 
 // Message boxes. owner is an HWND or null; caption null means a box without a caption of its
@@ -25,7 +26,7 @@ struct MessageBoxCall {
   unsigned flags = 0;     // MB_* style bits
 };
 using MessageBoxHook = std::function<int(const MessageBoxCall&)>;
-RT_API MessageBoxHook SetMessageBox(MessageBoxHook h);
+RT_API Seam<MessageBoxHook>& MessageBoxSeam();
 // <windows.h> renames MessageBox to MessageBoxW (or A) in code that includes it; those names
 // reach the same call, so callers need not care about the include order.
 #pragma push_macro("MessageBox")
@@ -41,22 +42,22 @@ struct Clock {
   double seconds;
 };
 using ClockHook = std::function<Clock()>;
-RT_API ClockHook SetClock(ClockHook h);
+RT_API Seam<ClockHook>& ClockSeam();
 RT_API Clock Now();
 
 // The user locale's first day of the week as its one-character text ("0" Monday ... "6" Sunday).
 using FirstDayHook = std::function<std::string()>;
-RT_API FirstDayHook SetFirstDayOfWeek(FirstDayHook h);
+RT_API Seam<FirstDayHook>& FirstDaySeam();
 RT_API std::string FirstDayOfWeek();
 
 // Key state as GetKeyState answers it (high bit down, low bit toggled).
 using KeyStateHook = std::function<short(int vk)>;
-RT_API KeyStateHook SetKeyState(KeyStateHook h);
+RT_API Seam<KeyStateHook>& KeyStateSeam();
 RT_API short KeyState(int vk);
 
 // Drive types as GetDriveTypeW answers them, asked about a root ("C:\\").
 using DriveTypeHook = std::function<unsigned(const std::string& root)>;
-RT_API DriveTypeHook SetDriveType(DriveTypeHook h);
+RT_API Seam<DriveTypeHook>& DriveTypeSeam();
 RT_API unsigned DriveType(const std::string& root);
 
 // File-system faults. File code asks before each operation; a non-zero answer is a Win32
@@ -70,7 +71,7 @@ struct FileOpCall {
   uint64_t size = 0;     // for Read/Write: the bytes asked for
 };
 using FileFaultHook = std::function<unsigned long(const FileOpCall&)>;
-RT_API FileFaultHook SetFileFault(FileFaultHook h);
+RT_API Seam<FileFaultHook>& FileFaultSeam();
 RT_API unsigned long FileFault(const FileOpCall& call);  // 0 when no fault is injected
 // Whether a file-fault hook is set: lets a hot path skip building the call.
 RT_API bool FileFaultHooked();
