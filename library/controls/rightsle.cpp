@@ -46,29 +46,28 @@ const gui::MethodTable* rightSle::Methods() const {
 }
 
 bool rightSle::Init(gui::Window* owner, int id) {
-  lReplaceAll = false;
-  LALIGNCALENDARLEFT = true;
-  lMinus = false;
-  oButton.reset();
-  NDIRECTION = 1;
-  if (!SingleLineEdit::Init(owner, id)) return false;
-  Setup();
-  return true;
+  Reset();
+  return SingleLineEdit::Init(owner, id) && Setup();
 }
 
 bool rightSle::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                     DWORD style, DWORD exStyle) {
+  Reset();
+  return SingleLineEdit::Init(owner, id, origin, size, style, exStyle) && Setup();
+}
+
+// What a control bound again must not keep from its last window.
+void rightSle::Reset() {
   lReplaceAll = false;
   LALIGNCALENDARLEFT = true;
   lMinus = false;
   oButton.reset();
   NDIRECTION = 1;
-  if (!SingleLineEdit::Init(owner, id, origin, size, style, exStyle)) return false;
-  Setup();
-  return true;
 }
 
-void rightSle::Setup() {
+bool rightSle::Attached() { return true; }
+
+bool rightSle::Setup() {
   SetFocusSelect(2);
   SYMMETHOD = rt::Symbol("ShowCalendar");
   lDollarExtra = true;
@@ -85,6 +84,9 @@ void rightSle::Setup() {
   nSavedCaret = -1;
   lIsEnterExit = false;
   if (HasMethod("PostInit")) Invoke("PostInit");
+  // The subclasses' own step comes after the client's PostInit, which therefore still sees
+  // rightSle's settings and no picker button.
+  return Attached();
 }
 
 bool rightSle::IsNumericField() const {
