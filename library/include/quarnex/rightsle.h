@@ -114,6 +114,18 @@ class QX_API rightSle : public gui::SingleLineEdit {
  private:
   void Reset();
   bool Setup();
+  // The steps of Dispatch, in its order; each answers whether it dealt with the message.
+  struct Keys;
+  bool LimitSetText(gui::Event& e, long& answer);
+  bool SwallowConsumedEnter(const gui::Event& e);
+  void AskOwnerToCancel(const gui::Event& e);
+  void ConsumeEnter(const Keys& k);
+  bool EnterAsTab(const Keys& k);
+  bool ClipboardKey(const Keys& k);
+  long EnterKey(gui::Event& e, const Keys& k);
+  long DateKey(gui::Event& e);
+  long NumericKey(gui::Event& e, const Keys& k);
+  long OtherKey(gui::Event& e, const Keys& k);
   // The Enter that a dialog-code query consumed: its key-down and character that follow are
   // swallowed, so that the dialog manager and the edit do not act on it again.
   LPARAM consumedEnter_ = 0;
