@@ -56,7 +56,6 @@ bool rightSle::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimensio
   return SingleLineEdit::Init(owner, id, origin, size, style, exStyle) && Setup();
 }
 
-// What a control bound again must not keep from its last window.
 void rightSle::Reset() {
   lReplaceAll = false;
   LALIGNCALENDARLEFT = true;
