@@ -6,23 +6,19 @@
 CalcSLE::CalcSLE() = default;
 CalcSLE::~CalcSLE() = default;
 
-bool CalcSLE::Init(gui::Window* owner, int id) {
-  if (!rightSle::Init(owner, id)) return false;
-  Setup();
-  return true;
-}
+bool CalcSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
 
 bool CalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                    DWORD style, DWORD exStyle) {
-  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
-  Setup();
-  return true;
+  return rightSle::Init(owner, id, origin, size, style, exStyle);
 }
 
-void CalcSLE::Setup() {
+bool CalcSLE::Attached() {
+  if (!rightSle::Attached()) return false;
   auto menu = std::make_shared<CalcSLEContextMenu>();
   if (menu->Init()) SetContextMenu(menu);
   SYMMETHOD = rt::Symbol("ShowCalc");
+  return true;
 }
 
 long CalcSLE::Dispatch(gui::Event& e) {
@@ -49,12 +45,13 @@ long CalcSLE::Dispatch(gui::Event& e) {
 pbCalcSlE::pbCalcSlE() = default;
 pbCalcSlE::~pbCalcSlE() = default;
 
-bool pbCalcSlE::Init(gui::Window* owner, int id) {
-  return CalcSLE::Init(owner, id) && AddPickerButton(PickerButton::Calc);
-}
+bool pbCalcSlE::Init(gui::Window* owner, int id) { return CalcSLE::Init(owner, id); }
 
 bool pbCalcSlE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                      DWORD style, DWORD exStyle) {
-  return CalcSLE::Init(owner, id, origin, size, style, exStyle) &&
-         AddPickerButton(PickerButton::Calc);
+  return CalcSLE::Init(owner, id, origin, size, style, exStyle);
+}
+
+bool pbCalcSlE::Attached() {
+  return CalcSLE::Attached() && AddPickerButton(PickerButton::Calc);
 }

@@ -16,16 +16,15 @@ rt::ClassRegistration registration("DateSle", [] { return std::make_shared<DateS
 DateSle::DateSle() = default;
 DateSle::~DateSle() = default;
 
-bool DateSle::Init(gui::Window* owner, int id) {
-  return rightSle::Init(owner, id) && Setup();
-}
+bool DateSle::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
 
 bool DateSle::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                    DWORD style, DWORD exStyle) {
-  return rightSle::Init(owner, id, origin, size, style, exStyle) && Setup();
+  return rightSle::Init(owner, id, origin, size, style, exStyle);
 }
 
-bool DateSle::Setup() {
+bool DateSle::Attached() {
+  if (!rightSle::Attached()) return false;
   // The calendar button at the right end, the edit narrowed to make room for it.
   if (!AddPickerButton(PickerButton::Date)) return false;
   SetFieldSpec(gui::FieldSpec('D'));

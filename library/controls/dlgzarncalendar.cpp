@@ -2,6 +2,7 @@
 
 #include "controls/calendar/month.h"
 #include "controls_ids.h"
+#include "gui/binding.h"
 #include "gui/module.h"
 #include "rt/dates.h"
 
@@ -16,11 +17,8 @@ bool _dlgZarnCalendar::Init(gui::Window* parent, const std::shared_ptr<rightSle>
   if (!ZarnCalendar::RegisterCalendarClass() ||
       !DialogWindow::Init(parent, gui::ThisModule(), "_DLGZARNCALENDAR", true))
     return false;
-  if (!oCalendar->Init(this, IDC_ZARNCALENDAR)) {
-    Destroy();
-    return false;
-  }
-  oCalendar->SetHyperLabel(gui::HyperLabel("CALENDAR"));
+  if (!gui::BindControls(*this, {{*oCalendar, IDC_ZARNCALENDAR, "CALENDAR"}})) return false;
+  // The title shown is not the template's, which the hyperlabel keeps.
   SetCaption("Календарь");
   SetHyperLabel(gui::HyperLabel("_dlgZarnCalendar", "Calendar"));
   PostInit(parent, edit);

@@ -20,15 +20,15 @@ char CurrentDrive() {
 FolderSLE::FolderSLE() = default;
 FolderSLE::~FolderSLE() = default;
 
-bool FolderSLE::Init(gui::Window* owner, int id) {
-  if (!rightSle::Init(owner, id)) return false;
-  XTITLE = "Enter Folder";
-  return true;
-}
+bool FolderSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
 
 bool FolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                      DWORD style, DWORD exStyle) {
-  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
+  return rightSle::Init(owner, id, origin, size, style, exStyle);
+}
+
+bool FolderSLE::Attached() {
+  if (!rightSle::Attached()) return false;
   XTITLE = "Enter Folder";
   return true;
 }
@@ -56,12 +56,13 @@ void FolderSLE::ShowFolderDialog() {
 pbFolderSLE::pbFolderSLE() = default;
 pbFolderSLE::~pbFolderSLE() = default;
 
-bool pbFolderSLE::Init(gui::Window* owner, int id) {
-  return FolderSLE::Init(owner, id) && AddPickerButton(PickerButton::File);
-}
+bool pbFolderSLE::Init(gui::Window* owner, int id) { return FolderSLE::Init(owner, id); }
 
 bool pbFolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                        DWORD style, DWORD exStyle) {
-  return FolderSLE::Init(owner, id, origin, size, style, exStyle) &&
-         AddPickerButton(PickerButton::File);
+  return FolderSLE::Init(owner, id, origin, size, style, exStyle);
+}
+
+bool pbFolderSLE::Attached() {
+  return FolderSLE::Attached() && AddPickerButton(PickerButton::File);
 }

@@ -29,20 +29,15 @@ inlineCalcSLE::~inlineCalcSLE() {
   if (model_) model_->FocusLost();
 }
 
-bool inlineCalcSLE::Init(gui::Window* owner, int id) {
-  if (!rightSle::Init(owner, id)) return false;
-  Setup();
-  return true;
-}
+bool inlineCalcSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
 
 bool inlineCalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                          DWORD style, DWORD exStyle) {
-  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
-  Setup();
-  return true;
+  return rightSle::Init(owner, id, origin, size, style, exStyle);
 }
 
-void inlineCalcSLE::Setup() {
+bool inlineCalcSLE::Attached() {
+  if (!rightSle::Attached()) return false;
   auto menu = std::make_shared<CalcSLEContextMenu>();
   if (menu->Init()) SetContextMenu(menu);
   model_->lEnterDone = false;
@@ -51,6 +46,7 @@ void inlineCalcSLE::Setup() {
   SYMMETHOD = rt::Symbol("ShowCalc");
   SEXPORT.clear();
   initcalc();
+  return true;
 }
 
 bool inlineCalcSLE::CalcActive() const {
@@ -127,12 +123,13 @@ bool inlineCalcSLE::CalcInput() const { return model_->lCalcInput; }
 pbinlineCalcSLE::pbinlineCalcSLE() = default;
 pbinlineCalcSLE::~pbinlineCalcSLE() = default;
 
-bool pbinlineCalcSLE::Init(gui::Window* owner, int id) {
-  return inlineCalcSLE::Init(owner, id) && AddPickerButton(PickerButton::Calc);
-}
+bool pbinlineCalcSLE::Init(gui::Window* owner, int id) { return inlineCalcSLE::Init(owner, id); }
 
 bool pbinlineCalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                            DWORD style, DWORD exStyle) {
-  return inlineCalcSLE::Init(owner, id, origin, size, style, exStyle) &&
-         AddPickerButton(PickerButton::Calc);
+  return inlineCalcSLE::Init(owner, id, origin, size, style, exStyle);
+}
+
+bool pbinlineCalcSLE::Attached() {
+  return inlineCalcSLE::Attached() && AddPickerButton(PickerButton::Calc);
 }

@@ -1,28 +1,22 @@
 #include "quarnex/popupcalc.h"
 
+#include <vector>
+
 #include "controls/calc/calcengine.h"
 #include "controls_ids.h"
+#include "gui/binding.h"
 #include "gui/graphics.h"
 #include "gui/module.h"
 
 namespace {
 
-// The buttons 101 to 130 in id order: name (the method a click calls) and caption.
-struct ButtonDef {
-  const char* name;
-  const char* caption;
-};
-constexpr ButtonDef kButtons[30] = {
-    {"SaveExitButton", "SAVE/EXIT"}, {"QuitButton", "QUIT"},   {"B7", "7"},
-    {"B8", "8"},                     {"B9", "9"},              {"B4", "4"},
-    {"B5", "5"},                     {"B6", "6"},              {"B1", "1"},
-    {"B2", "2"},                     {"B3", "3"},              {"B0", "0"},
-    {"BDot", "."},                   {"BPower", "^"},          {"BPercent", "%"},
-    {"BPlusMinus", "+/-"},           {"BSquareRoot", "Sq"},    {"BInvert", "1/x"},
-    {"BTimes", "x"},                 {"Bdivide", "/"},         {"BMinus", "-"},
-    {"BPlus", "+"},                  {"BMemRecall", "MR"},     {"BMemPlus", "M+"},
-    {"BMemMinus", "M-"},             {"BMemTimes", "Mx"},      {"BMemClear", "MC"},
-    {"BClearEntry", "CE"},           {"BClear", "C"},          {"BEquals", "="},
+// The buttons 101 to 130 in id order, by the method a click calls; their captions are the
+// template's.
+constexpr const char* kButtonNames[30] = {
+    "SaveExitButton", "QuitButton", "B7", "B8", "B9", "B4", "B5", "B6", "B1", "B2", "B3", "B0",
+    "BDot", "BPower", "BPercent", "BPlusMinus", "BSquareRoot", "BInvert", "BTimes", "Bdivide",
+    "BMinus", "BPlus", "BMemRecall", "BMemPlus", "BMemMinus", "BMemTimes", "BMemClear",
+    "BClearEntry", "BClear", "BEquals",
 };
 
 const COLORREF kBackground = RGB(190, 220, 190);
@@ -45,18 +39,13 @@ _PopUpCalc::~_PopUpCalc() = default;
 
 bool _PopUpCalc::Init(gui::Window* owner) {
   if (!DialogWindow::Init(owner, gui::ThisModule(), "_POPUPCALC", true)) return false;
-  bool ok = oDCDISPLAYZ->Init(this, IDC_POPUPCALC_DISPLAY, gui::HyperLabel("DISPLAYZ")) &&
-            oDCMEMTEXT->Init(this, IDC_POPUPCALC_MEMTEXT,
-                             gui::HyperLabel("MEMTEXT", "Memory Contents"));
-  for (int i = 0; ok && i < 30; ++i)
-    ok = oCCButtons[i]->Init(this, IDC_POPUPCALC_SAVEEXIT + i,
-                             gui::HyperLabel(kButtons[i].name, kButtons[i].caption));
-  if (!ok) {
-    Destroy();
-    return false;
-  }
-  SetCaption("Calculator");
-  return true;
+  std::vector<gui::ControlRow> rows{
+      {*oDCDISPLAYZ, IDC_POPUPCALC_DISPLAY, "DISPLAYZ"},
+      {*oDCMEMTEXT, IDC_POPUPCALC_MEMTEXT, "MEMTEXT", gui::kTemplateCaption}};
+  for (int i = 0; i < 30; ++i)
+    rows.push_back({*oCCButtons[i], IDC_POPUPCALC_SAVEEXIT + i, kButtonNames[i],
+                    gui::kTemplateCaption});
+  return gui::BindControls(*this, rows);
 }
 
 // --- PopUpCalc ---

@@ -46,29 +46,27 @@ const gui::MethodTable* rightSle::Methods() const {
 }
 
 bool rightSle::Init(gui::Window* owner, int id) {
-  lReplaceAll = false;
-  LALIGNCALENDARLEFT = true;
-  lMinus = false;
-  oButton.reset();
-  NDIRECTION = 1;
-  if (!SingleLineEdit::Init(owner, id)) return false;
-  Setup();
-  return true;
+  Reset();
+  return SingleLineEdit::Init(owner, id) && Setup();
 }
 
 bool rightSle::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                     DWORD style, DWORD exStyle) {
+  Reset();
+  return SingleLineEdit::Init(owner, id, origin, size, style, exStyle) && Setup();
+}
+
+void rightSle::Reset() {
   lReplaceAll = false;
   LALIGNCALENDARLEFT = true;
   lMinus = false;
   oButton.reset();
   NDIRECTION = 1;
-  if (!SingleLineEdit::Init(owner, id, origin, size, style, exStyle)) return false;
-  Setup();
-  return true;
 }
 
-void rightSle::Setup() {
+bool rightSle::Attached() { return true; }
+
+bool rightSle::Setup() {
   SetFocusSelect(2);
   SYMMETHOD = rt::Symbol("ShowCalendar");
   lDollarExtra = true;
@@ -85,6 +83,9 @@ void rightSle::Setup() {
   nSavedCaret = -1;
   lIsEnterExit = false;
   if (HasMethod("PostInit")) Invoke("PostInit");
+  // The subclasses' own step comes after the client's PostInit, which therefore still sees
+  // rightSle's settings and no picker button.
+  return Attached();
 }
 
 bool rightSle::IsNumericField() const {
@@ -99,204 +100,242 @@ bool rightSle::IsDateField() const {
   return fs && fs->ValType() == 'D';
 }
 
-long rightSle::Dispatch(gui::Event& e) {
-  const UINT msg = e.message;
-  const WPARAM key = e.wParam;
-  const bool keyish = msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_GETDLGCODE;
-  const bool shift = keyish && Held(VK_SHIFT);
-  const bool ctrl = keyish && Held(VK_CONTROL);
-  const bool alt = keyish && Held(VK_MENU);
-  char cKey = 0;
-  if (key < 0x10000) {
-    std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(key)));
-    cKey = c.empty() ? 0 : rt::UpperChar(c[0]);
-  }
-  const bool clipChar = cKey == 'X' || cKey == 'C' || cKey == 'V' || cKey == 'Z';
-
-  // A text set from outside brings no more into a numeric or time field than it can hold,
-  // read or not: the edit's own handling of a long text grows worse than linearly with it.
-  if (msg == WM_SETTEXT && e.lParam && IsNumericField()) {
-    const auto* text = reinterpret_cast<const wchar_t*>(e.lParam);
-    const size_t room = SetTextRoom();
-    size_t n = 0;
-    while (n <= room && text[n]) ++n;
-    if (n <= room) return Platform(e);
-    const std::wstring cut(text, room);
-    SetEventReturnValue(CallDefault(WM_SETTEXT, e.wParam, reinterpret_cast<LPARAM>(cut.c_str())));
-    return 1;
-  }
-
-  // The key-down and character of an Enter already dealt with in its dialog-code query.
-  if (hasConsumedEnter_ && (msg == WM_KEYDOWN || msg == WM_CHAR)) {
-    if (key == VK_RETURN && e.lParam == consumedEnter_) {
-      if (msg == WM_CHAR) hasConsumedEnter_ = false;
-      return 1;
-    }
-    hasConsumedEnter_ = false;
-  }
-
-  // 1. Esc asks the owner to cancel, on the key-down and again on the key-up; not consumed.
-  if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && key == VK_ESCAPE) {
-    if (HWND owner = OwnerHandle()) PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);
-  }
-
+// The keys held and the key of one message, read once as the message arrives.
+struct rightSle::Keys {
+  UINT msg = 0;
+  WPARAM key = 0;
+  bool shift = false, ctrl = false, alt = false;
+  char cKey = 0;  // the key's character, upper-cased, in 1251
+  bool clipChar = false;
   // The dialog manager asks about Enter for its key-down and again for its character; only
   // the key-down's query is acted on.
-  const MSG* query = QueryMessage(e);
-  const bool enterQuery =
-      msg == WM_GETDLGCODE && key == VK_RETURN && query && query->message == WM_KEYDOWN;
-  auto consume = [&] {
-    hasConsumedEnter_ = true;
-    consumedEnter_ = query->lParam;
-    // The dialog manager leaves the key alone: no default button is pressed.
-    SetEventReturnValue(DLGC_WANTMESSAGE);
-  };
+  const MSG* query = nullptr;
+  bool enterQuery = false;
 
-  // 2. Enter as Tab.
-  if (lIsEnterExit && enterQuery) {
-    Post(WM_KEYDOWN, VK_TAB, 0);
-    Post(WM_KEYUP, VK_TAB, 0);
-    consume();
-    return 1;
-  }
-
-  // 3. Clipboard keys.
-  if (lClipKeys && clipChar && ctrl && !alt && !ReadOnly() && msg == WM_KEYDOWN) {
-    const auto& fs = GetFieldSpec();
-    char type = fs ? fs->ValType() : 0;
-    switch (cKey) {
-      case 'X':
-        if (type == 'N') {
-          if (Template()) TemplateCut(); else SingleLineEdit::Cut();
-          int f = GetSelection().finish;
-          std::string t = TextValue();
-          SetTextValue(SetField(t, 1));
-          SetValue(fs->Val(t));
-          SetValueChanged(true);
-          SetSelection({f, f});
-        } else {
-          SingleLineEdit::Cut();
-        }
-        break;
-      case 'C':
-        Copy();
-        break;
-      case 'V':
-        if (type == 'N') rslePaste(); else Paste();
-        break;
-      case 'Z':
-        Undo();
-        break;
+  explicit Keys(const gui::Event& e) : msg(e.message), key(e.wParam) {
+    const bool keyish =
+        msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_GETDLGCODE;
+    shift = keyish && Held(VK_SHIFT);
+    ctrl = keyish && Held(VK_CONTROL);
+    alt = keyish && Held(VK_MENU);
+    if (key < 0x10000) {
+      std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(key)));
+      cKey = c.empty() ? 0 : rt::UpperChar(c[0]);
     }
-    return 1;
+    clipChar = cKey == 'X' || cKey == 'C' || cKey == 'V' || cKey == 'Z';
+    query = QueryMessage(e);
+    enterQuery = msg == WM_GETDLGCODE && key == VK_RETURN && query && query->message == WM_KEYDOWN;
   }
+  // A control character of the clipboard keys, or their letter, with Ctrl.
+  bool SwallowChar(bool clipKeys) const {
+    return clipKeys && ctrl && (key == 3 || key == 22 || key == 24 || key == 26 || clipChar);
+  }
+};
 
+long rightSle::Dispatch(gui::Event& e) {
+  const Keys k(e);
+  long answer = 0;
+  if (LimitSetText(e, answer)) return answer;
+  if (SwallowConsumedEnter(e)) return 1;
+  AskOwnerToCancel(e);
+  if (EnterAsTab(k)) return 1;
+  if (ClipboardKey(k)) return 1;
   // 4. A read-only edit leaves everything else to the platform.
   if (ReadOnly()) return Platform(e);
+  if (k.msg == WM_GETDLGCODE) return EnterKey(e, k);
+  if (IsDateField()) return DateKey(e);
+  if (IsNumericField()) return NumericKey(e, k);
+  return OtherKey(e, k);
+}
 
-  // 5. Enter.
-  if (msg == WM_GETDLGCODE) {
-    if (!enterQuery) return Platform(e);
-    if (ctrl && HasMethod(SYMMETHOD)) {
-      Post(WM_LBUTTONDBLCLK, 0, 0);
-      consume();
-      return 1;
-    }
-    if (!lNoEnterKey) {
-      if (!processEnter()) return 0;
-      consume();
-      return 1;
-    }
-    return Platform(e);
+// A text set from outside brings no more into a numeric or time field than it can hold, read
+// or not: the edit's own handling of a long text grows worse than linearly with it.
+bool rightSle::LimitSetText(gui::Event& e, long& answer) {
+  if (!(e.message == WM_SETTEXT && e.lParam && IsNumericField())) return false;
+  const auto* text = reinterpret_cast<const wchar_t*>(e.lParam);
+  const size_t room = SetTextRoom();
+  size_t n = 0;
+  while (n <= room && text[n]) ++n;
+  if (n <= room) {
+    answer = Platform(e);
+    return true;
   }
+  const std::wstring cut(text, room);
+  SetEventReturnValue(CallDefault(WM_SETTEXT, e.wParam, reinterpret_cast<LPARAM>(cut.c_str())));
+  answer = 1;
+  return true;
+}
 
-  // 6. Date fields.
-  if (IsDateField()) {
-    switch (msg) {
-      case WM_LBUTTONDBLCLK:
-        if (HasMethod(SYMMETHOD)) {
-          Invoke(SYMMETHOD);
-          return 1;
-        }
-        return Platform(e);
-      case WM_KEYDOWN:
-        if (key == VK_ADD || key == VK_SUBTRACT) {
-          gui::KeyEvent ke(e.hWnd, e.message, e.wParam, e.lParam);
-          CalKeyDown(ke);
-          return 1;
-        }
-        return Platform(e);
-      case WM_CHAR:
-        if (key == '+' || key == '-') {
-          if (rt::CToD(TextValue()).empty()) MessageBeep(0xFFFFFFFF);
-          return 1;
-        }
-        return Platform(e);
-      case WM_COMMAND:
-        if (key == IDM_DATESLE_CALENDAR) {
-          if (!HasMethod(SYMMETHOD)) return Platform(e);
-          bool saved = lDoubleAsToday;
-          lDoubleAsToday = false;
-          Invoke(SYMMETHOD);
-          lDoubleAsToday = saved;
-          return 1;
-        }
-        if (key == IDM_DATESLE_TODAY) {
-          SetValue(rt::Value(rt::Today()));
-          return 1;
-        }
-        return Platform(e);
-      default:
-        return Platform(e);
-    }
+// The key-down and character of an Enter already dealt with in its dialog-code query.
+bool rightSle::SwallowConsumedEnter(const gui::Event& e) {
+  if (!hasConsumedEnter_ || (e.message != WM_KEYDOWN && e.message != WM_CHAR)) return false;
+  if (e.wParam == VK_RETURN && e.lParam == consumedEnter_) {
+    if (e.message == WM_CHAR) hasConsumedEnter_ = false;
+    return true;
   }
+  hasConsumedEnter_ = false;
+  return false;
+}
 
-  const bool swallowChar = lClipKeys && ctrl &&
-                           (key == 3 || key == 22 || key == 24 || key == 26 || clipChar);
+// 1. Esc asks the owner to cancel, on the key-down and again on the key-up; not consumed.
+void rightSle::AskOwnerToCancel(const gui::Event& e) {
+  if ((e.message == WM_KEYDOWN || e.message == WM_KEYUP) && e.wParam == VK_ESCAPE) {
+    if (HWND owner = OwnerHandle()) PostMessageW(owner, WM_COMMAND, IDCANCEL, 0);
+  }
+}
 
-  // 7. Numbers and times go through the keystroke engine.
-  if (IsNumericField()) {
-    switch (msg) {
-      case WM_LBUTTONDBLCLK:
-        SetFocus();
-        SetSelection({0, -1});
-        lReplaceAll = true;
+void rightSle::ConsumeEnter(const Keys& k) {
+  hasConsumedEnter_ = true;
+  consumedEnter_ = k.query->lParam;
+  // The dialog manager leaves the key alone: no default button is pressed.
+  SetEventReturnValue(DLGC_WANTMESSAGE);
+}
+
+// 2. Enter as Tab.
+bool rightSle::EnterAsTab(const Keys& k) {
+  if (!(lIsEnterExit && k.enterQuery)) return false;
+  Post(WM_KEYDOWN, VK_TAB, 0);
+  Post(WM_KEYUP, VK_TAB, 0);
+  ConsumeEnter(k);
+  return true;
+}
+
+// 3. Clipboard keys.
+bool rightSle::ClipboardKey(const Keys& k) {
+  if (!(lClipKeys && k.clipChar && k.ctrl && !k.alt && !ReadOnly() && k.msg == WM_KEYDOWN))
+    return false;
+  const auto& fs = GetFieldSpec();
+  char type = fs ? fs->ValType() : 0;
+  switch (k.cKey) {
+    case 'X':
+      if (type == 'N') {
+        if (Template()) TemplateCut(); else SingleLineEdit::Cut();
+        int f = GetSelection().finish;
+        std::string t = TextValue();
+        SetTextValue(SetField(t, 1));
+        SetValue(fs->Val(t));
+        SetValueChanged(true);
+        SetSelection({f, f});
+      } else {
+        SingleLineEdit::Cut();
+      }
+      break;
+    case 'C':
+      Copy();
+      break;
+    case 'V':
+      if (type == 'N') rslePaste(); else Paste();
+      break;
+    case 'Z':
+      Undo();
+      break;
+  }
+  return true;
+}
+
+// 5. Enter.
+long rightSle::EnterKey(gui::Event& e, const Keys& k) {
+  if (!k.enterQuery) return Platform(e);
+  if (k.ctrl && HasMethod(SYMMETHOD)) {
+    Post(WM_LBUTTONDBLCLK, 0, 0);
+    ConsumeEnter(k);
+    return 1;
+  }
+  if (!lNoEnterKey) {
+    if (!processEnter()) return 0;
+    ConsumeEnter(k);
+    return 1;
+  }
+  return Platform(e);
+}
+
+// 6. Date fields.
+long rightSle::DateKey(gui::Event& e) {
+  const WPARAM key = e.wParam;
+  switch (e.message) {
+    case WM_LBUTTONDBLCLK:
+      if (HasMethod(SYMMETHOD)) {
+        Invoke(SYMMETHOD);
         return 1;
-      case WM_PASTE:
-        // Typed through the engine like Ctrl+V, but at once, as the message promises.
+      }
+      return Platform(e);
+    case WM_KEYDOWN:
+      if (key == VK_ADD || key == VK_SUBTRACT) {
+        gui::KeyEvent ke(e.hWnd, e.message, e.wParam, e.lParam);
+        CalKeyDown(ke);
+        return 1;
+      }
+      return Platform(e);
+    case WM_CHAR:
+      if (key == '+' || key == '-') {
+        if (rt::CToD(TextValue()).empty()) MessageBeep(0xFFFFFFFF);
+        return 1;
+      }
+      return Platform(e);
+    case WM_COMMAND:
+      if (key == IDM_DATESLE_CALENDAR) {
+        if (!HasMethod(SYMMETHOD)) return Platform(e);
+        bool saved = lDoubleAsToday;
+        lDoubleAsToday = false;
+        Invoke(SYMMETHOD);
+        lDoubleAsToday = saved;
+        return 1;
+      }
+      if (key == IDM_DATESLE_TODAY) {
+        SetValue(rt::Value(rt::Today()));
+        return 1;
+      }
+      return Platform(e);
+    default:
+      return Platform(e);
+  }
+}
+
+// 7. Numbers and times go through the keystroke engine.
+long rightSle::NumericKey(gui::Event& e, const Keys& k) {
+  const WPARAM key = k.key;
+  switch (k.msg) {
+    case WM_LBUTTONDBLCLK:
+      SetFocus();
+      SetSelection({0, -1});
+      lReplaceAll = true;
+      return 1;
+    case WM_PASTE:
+      // Typed through the engine like Ctrl+V, but at once, as the message promises.
+      PasteKeys(false);
+      return 1;
+    case WM_KEYDOWN:
+      // Shift+Insert pastes too; the edit's own handling would put the raw text in.
+      if (key == VK_INSERT && k.shift && !k.ctrl && !k.alt) {
         PasteKeys(false);
         return 1;
-      case WM_KEYDOWN:
-        // Shift+Insert pastes too; the edit's own handling would put the raw text in.
-        if (key == VK_INSERT && shift && !ctrl && !alt) {
-          PasteKeys(false);
-          return 1;
-        }
-        if (key == VK_BACK || key == VK_END || key == VK_HOME || key == VK_LEFT ||
-            key == VK_RIGHT || key == VK_DELETE) {
-          const bool extend = lClipKeys && shift && (key == VK_LEFT || key == VK_RIGHT);
-          if (!extend) ProcessNum(e);
-          if (key == VK_BACK || key == VK_DELETE) return 1;
-          // The engine has placed the caret: the edit must not move it a second time. A move
-          // that collapses a selection is the edit's own.
-          if (!extend && (key == VK_LEFT || key == VK_RIGHT) && !lastKeyHandedOver_) return 1;
-        }
-        return Platform(e);
-      case WM_CHAR:
-        if (swallowChar) return 1;
-        ProcessNum(e);
-        return 1;
-      default:
-        return Platform(e);
-    }
+      }
+      if (key == VK_BACK || key == VK_END || key == VK_HOME || key == VK_LEFT ||
+          key == VK_RIGHT || key == VK_DELETE) {
+        const bool extend = lClipKeys && k.shift && (key == VK_LEFT || key == VK_RIGHT);
+        if (!extend) ProcessNum(e);
+        if (key == VK_BACK || key == VK_DELETE) return 1;
+        // The engine has placed the caret: the edit must not move it a second time. A move
+        // that collapses a selection is the edit's own.
+        if (!extend && (key == VK_LEFT || key == VK_RIGHT) && !lastKeyHandedOver_) return 1;
+      }
+      return Platform(e);
+    case WM_CHAR:
+      if (k.SwallowChar(lClipKeys)) return 1;
+      ProcessNum(e);
+      return 1;
+    default:
+      return Platform(e);
   }
+}
 
-  // 8. Any other field.
-  if (msg == WM_RBUTTONDOWN) {
+// 8. Any other field.
+long rightSle::OtherKey(gui::Event& e, const Keys& k) {
+  if (k.msg == WM_RBUTTONDOWN) {
     SetFocus();
     return Platform(e);
   }
-  if (msg == WM_CHAR && swallowChar) return 1;
+  if (k.msg == WM_CHAR && k.SwallowChar(lClipKeys)) return 1;
   return Platform(e);
 }
 

@@ -5,15 +5,15 @@ SleSearchOwner::~SleSearchOwner() = default;
 SearchSLE::SearchSLE() = default;
 SearchSLE::~SearchSLE() = default;
 
-bool SearchSLE::Init(gui::Window* owner, int id) {
-  if (!rightSle::Init(owner, id)) return false;
-  SYMMETHOD = rt::Symbol("sleSearch");
-  return AddPickerButton(PickerButton::Search);
-}
+bool SearchSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
 
 bool SearchSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                      DWORD style, DWORD exStyle) {
-  if (!rightSle::Init(owner, id, origin, size, style, exStyle)) return false;
+  return rightSle::Init(owner, id, origin, size, style, exStyle);
+}
+
+bool SearchSLE::Attached() {
+  if (!rightSle::Attached()) return false;
   SYMMETHOD = rt::Symbol("sleSearch");
   return AddPickerButton(PickerButton::Search);
 }

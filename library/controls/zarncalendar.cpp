@@ -65,24 +65,21 @@ const gui::MethodTable* ZarnCalendar::Methods() const {
 }
 
 bool ZarnCalendar::Init(gui::Window* owner, int id) {
-  aMonthNames.clear();
-  for (int i = 1; i <= 12; ++i) aMonthNames.push_back(RusNToCMonth(rt::Value(i)));
-  if (!RegisterCalendarClass() || !CustomControl::Init(owner, id)) return false;
-  Setup();
-  return true;
+  return Prepare() && CustomControl::Init(owner, id);
 }
 
 bool ZarnCalendar::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
                         DWORD style, DWORD exStyle) {
-  aMonthNames.clear();
-  for (int i = 1; i <= 12; ++i) aMonthNames.push_back(RusNToCMonth(rt::Value(i)));
-  if (!RegisterCalendarClass() || !CustomControl::Init(owner, id, origin, size, style, exStyle))
-    return false;
-  Setup();
-  return true;
+  return Prepare() && CustomControl::Init(owner, id, origin, size, style, exStyle);
 }
 
-void ZarnCalendar::Setup() {
+bool ZarnCalendar::Prepare() {
+  aMonthNames.clear();
+  for (int i = 1; i <= 12; ++i) aMonthNames.push_back(RusNToCMonth(rt::Value(i)));
+  return RegisterCalendarClass();
+}
+
+void ZarnCalendar::Bound() {
   // The geometry is the client area's at creation, kept for the control's life.
   const gui::Dimension client = ClientSize();
   nClientTop = 0;

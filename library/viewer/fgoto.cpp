@@ -1,6 +1,7 @@
 #include "quarnex/fgoto.h"
 
 #include "form_ids.h"
+#include "gui/binding.h"
 #include "gui/methods.h"
 #include "gui/module.h"
 #include "rt/numbers.h"
@@ -23,15 +24,12 @@ const gui::MethodTable* FGoto::Methods() const {
 bool FGoto::Init(gui::Window* owner, SheetOwner* sheets, const rt::Value&) {
   sheets_ = sheets;
   if (!DialogWindow::Init(owner, gui::ThisModule(), "FGoto", true)) return false;
-  if (!oDCGOTOTEXT->Init(this, IDC_GOTO_TEXT, gui::HyperLabel("GOTOTEXT")) ||
-      !oDCSINGLEGOTO->Init(this, IDC_GOTO_EDIT, gui::HyperLabel("SINGLEGOTO")) ||
-      !oCCPUSHGOTO->Init(this, IDC_GOTO_GO, gui::HyperLabel("PUSHGOTO", "Перейти")) ||
-      !oCCPUSHEXIT->Init(this, IDC_GOTO_EXIT, gui::HyperLabel("PUSHEXIT", "Выйти"))) {
-    Destroy();
+  if (!gui::BindControls(*this, {{*oDCGOTOTEXT, IDC_GOTO_TEXT, "GOTOTEXT"},
+                                 {*oDCSINGLEGOTO, IDC_GOTO_EDIT, "SINGLEGOTO"},
+                                 {*oCCPUSHGOTO, IDC_GOTO_GO, "PUSHGOTO", gui::kTemplateCaption},
+                                 {*oCCPUSHEXIT, IDC_GOTO_EXIT, "PUSHEXIT", gui::kTemplateCaption}}))
     return false;
-  }
   oDCSINGLEGOTO->SetPicture("999");
-  SetCaption("ПЕРЕХОД ");
   return true;
 }
 

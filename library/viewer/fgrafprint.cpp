@@ -3,6 +3,7 @@
 #include <string>
 
 #include "form_ids.h"
+#include "gui/binding.h"
 #include "gui/methods.h"
 #include "gui/module.h"
 #include "gui/msgbox.h"
@@ -108,22 +109,19 @@ bool FGrafPrint::Init(SheetOwner* owner, const rt::Value&) {
   if (!owner_ || !owner_->OMAINWINDOW) return false;
   if (!DialogWindow::Init(owner_->SheetWindow(), gui::ThisModule(), "FGrafPrint", true))
     return false;
-  if (!oDCGRAFPRNTEXT->Init(this, IDC_GRAF_TEXT, gui::HyperLabel("GRAFPRNTEXT")) ||
-      !oDCSINGLELSTN->Init(this, IDC_GRAF_FROM, gui::HyperLabel("SINGLELSTN")) ||
-      !oDCSINGLELSTM->Init(this, IDC_GRAF_TO, gui::HyperLabel("SINGLELSTM")) ||
-      !oDCGRAFPRNTEXTPO->Init(this, IDC_GRAF_TEXTPO, gui::HyperLabel("GRAFPRNTEXTPO")) ||
-      !oCCPUSHGRAFDOC->Init(this, IDC_GRAF_DOC, gui::HyperLabel("PUSHGRAFDOC", "Документ")) ||
-      !oCCPUSHGRAFCURLST->Init(this, IDC_GRAF_CURLST,
-                               gui::HyperLabel("PUSHGRAFCURLST", "Тек. лист")) ||
-      !oCCPUSHGRAFBREAK->Init(this, IDC_GRAF_BREAK,
-                              gui::HyperLabel("PUSHGRAFBREAK", "Прервать")) ||
-      !oCCPUSHGRAFEXIT->Init(this, IDC_GRAF_EXIT, gui::HyperLabel("PUSHGRAFEXIT", "Выйти"))) {
-    Destroy();
+  using gui::kTemplateCaption;
+  if (!gui::BindControls(*this,
+                         {{*oDCGRAFPRNTEXT, IDC_GRAF_TEXT, "GRAFPRNTEXT"},
+                          {*oDCSINGLELSTN, IDC_GRAF_FROM, "SINGLELSTN"},
+                          {*oDCSINGLELSTM, IDC_GRAF_TO, "SINGLELSTM"},
+                          {*oDCGRAFPRNTEXTPO, IDC_GRAF_TEXTPO, "GRAFPRNTEXTPO"},
+                          {*oCCPUSHGRAFDOC, IDC_GRAF_DOC, "PUSHGRAFDOC", kTemplateCaption},
+                          {*oCCPUSHGRAFCURLST, IDC_GRAF_CURLST, "PUSHGRAFCURLST", kTemplateCaption},
+                          {*oCCPUSHGRAFBREAK, IDC_GRAF_BREAK, "PUSHGRAFBREAK", kTemplateCaption},
+                          {*oCCPUSHGRAFEXIT, IDC_GRAF_EXIT, "PUSHGRAFEXIT", kTemplateCaption}}))
     return false;
-  }
   oDCSINGLELSTN->SetPicture("999");
   oDCSINGLELSTM->SetPicture("999");
-  SetCaption("ПЕЧАТАТЬ");
   PostInit();
   return true;
 }

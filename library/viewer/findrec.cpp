@@ -1,5 +1,6 @@
 #include "quarnex/findrec.h"
 
+#include "gui/binding.h"
 #include "gui/graphics.h"
 #include "gui/module.h"
 #include "quarnex/lachoice.h"
@@ -39,16 +40,14 @@ bool FindRec::Init(gui::Window* owner, const rt::Value&) {
   owner_ = owner;
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "FindRec", true)) return false;
-  if (!value_->Init(this, IDC_FINDREC_VALUE, gui::HyperLabel("FINDVALUE")) ||
-      !first_->Init(this, IDC_FINDREC_FIRST, gui::HyperLabel("FINDFIST", "НАЙТИ")) ||
-      !next_->Init(this, IDC_FINDREC_NEXT, gui::HyperLabel("FINDNEXT", "ДАЛЕЕ")) ||
-      !exit_->Init(this, IDC_FINDREC_EXIT, gui::HyperLabel("FINDEXIT", "ВЫЙТИ")) ||
-      !message_->Init(this, IDC_FINDREC_MSG, gui::HyperLabel("FINDMSG"))) {
-    Destroy();
+  using gui::kTemplateCaption;
+  if (!gui::BindControls(*this, {{*value_, IDC_FINDREC_VALUE, "FINDVALUE"},
+                                 {*first_, IDC_FINDREC_FIRST, "FINDFIST", kTemplateCaption},
+                                 {*next_, IDC_FINDREC_NEXT, "FINDNEXT", kTemplateCaption},
+                                 {*exit_, IDC_FINDREC_EXIT, "FINDEXIT", kTemplateCaption},
+                                 {*message_, IDC_FINDREC_MSG, "FINDMSG"}}))
     return false;
-  }
-  SetCaption("ПОИСК");
-  SetHyperLabel(gui::HyperLabel("FINDREC", "ПОИСК"));
+  SetHyperLabel(gui::HyperLabel("FINDREC", Caption()));
   PostInit();
   return true;
 }
@@ -108,12 +107,10 @@ const gui::MethodTable* SaveNastr::Methods() const {
 bool SaveNastr::Init(gui::Window* owner) {
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "SaveNastr", true)) return false;
-  if (!save_->Init(this, IDC_SAVENASTR_SAVE, gui::HyperLabel("PUSHSAVE", "ДА")) ||
-      !exit_->Init(this, IDC_SAVENASTR_EXIT, gui::HyperLabel("PUSHEXIT", "НЕТ"))) {
-    Destroy();
+  if (!gui::BindControls(*this,
+                         {{*save_, IDC_SAVENASTR_SAVE, "PUSHSAVE", gui::kTemplateCaption},
+                          {*exit_, IDC_SAVENASTR_EXIT, "PUSHEXIT", gui::kTemplateCaption}}))
     return false;
-  }
-  SetCaption("Сохранить  настройки ?");
   PostInit();
   return true;
 }

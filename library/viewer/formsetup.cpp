@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "form_ids.h"
+#include "gui/binding.h"
 #include "gui/methods.h"
 #include "gui/module.h"
 #include "gui/msgbox.h"
@@ -67,38 +68,32 @@ bool FormSetup::Init(PrintFormHost* owner, const rt::Value& extra) {
   if (!owner) return false;
   if (!DialogWindow::Init(owner->HostWindow(), gui::ThisModule(), "FormSetup", true))
     return false;
-  static const char* const names[9] = {"FIXEDTEXT1", "FIXEDTEXT2", "FIXEDTEXT3",
-                                       "FIXEDTEXT4", "FIXEDTEXT5", "FIXEDTEXT6",
-                                       "FIXEDTEXT7", "FIXEDTEXT8", "FIXEDTEXT9"};
-  bool ok = true;
-  for (int i = 0; i < 9 && ok; ++i)
-    ok = texts_[i]->Init(this, IDC_FORM_FIXEDTEXT1 + i, gui::HyperLabel(names[i]));
-  struct EditDef {
-    std::shared_ptr<gui::SingleLineEdit>& edit;
-    int id;
-    const char* name;
-    const char* picture;
-  };
-  for (const EditDef& d : {EditDef{oDCSINGLELINELEFT, IDC_FORM_LEFT, "SINGLELINELEFT", "99"},
-                           EditDef{oDCSINGLELINERIGHT, IDC_FORM_RIGHT, "SINGLELINERIGHT", "99"},
-                           EditDef{oDCSINGLELINETOP, IDC_FORM_TOP, "SINGLELINETOP", "99"},
-                           EditDef{oDCSINGLELINEBOTTOM, IDC_FORM_BOTTOM, "SINGLELINEBOTTOM", "99"},
-                           EditDef{oDCSINGLELINECOND, IDC_FORM_COND, "SINGLELINECOND", "999"}}) {
-    if (!ok) break;
-    ok = d.edit->Init(this, d.id, gui::HyperLabel(d.name));
-    if (ok) d.edit->SetPicture(d.picture);
-  }
-  ok = ok && oCCPUSHFONT->Init(this, IDC_FORM_FONT, gui::HyperLabel("PUSHFONT", "Шрифт")) &&
-       oCCPUSHPRINT->Init(this, IDC_FORM_PRINTER, gui::HyperLabel("PUSHPRINT", "Принтер")) &&
-       oCCPUSHPREVIEW->Init(this, IDC_FORM_PREVIEW,
-                            gui::HyperLabel("PUSHPREVIEW", "Просмотреть")) &&
-       oCCPUSHEXIT->Init(this, IDC_FORM_EXIT, gui::HyperLabel("PUSHEXIT", "Выйти")) &&
-       oCCPUSHPCH->Init(this, IDC_FORM_PRINT, gui::HyperLabel("PUSHPCH", "Печатать"));
-  if (!ok) {
-    Destroy();
+  using gui::kTemplateCaption;
+  if (!gui::BindControls(*this,
+                         {{*texts_[0], IDC_FORM_FIXEDTEXT1 + 0, "FIXEDTEXT1"},
+                          {*texts_[1], IDC_FORM_FIXEDTEXT1 + 1, "FIXEDTEXT2"},
+                          {*texts_[2], IDC_FORM_FIXEDTEXT1 + 2, "FIXEDTEXT3"},
+                          {*texts_[3], IDC_FORM_FIXEDTEXT1 + 3, "FIXEDTEXT4"},
+                          {*texts_[4], IDC_FORM_FIXEDTEXT1 + 4, "FIXEDTEXT5"},
+                          {*texts_[5], IDC_FORM_FIXEDTEXT1 + 5, "FIXEDTEXT6"},
+                          {*texts_[6], IDC_FORM_FIXEDTEXT1 + 6, "FIXEDTEXT7"},
+                          {*texts_[7], IDC_FORM_FIXEDTEXT1 + 7, "FIXEDTEXT8"},
+                          {*texts_[8], IDC_FORM_FIXEDTEXT1 + 8, "FIXEDTEXT9"},
+                          {*oDCSINGLELINELEFT, IDC_FORM_LEFT, "SINGLELINELEFT"},
+                          {*oDCSINGLELINERIGHT, IDC_FORM_RIGHT, "SINGLELINERIGHT"},
+                          {*oDCSINGLELINETOP, IDC_FORM_TOP, "SINGLELINETOP"},
+                          {*oDCSINGLELINEBOTTOM, IDC_FORM_BOTTOM, "SINGLELINEBOTTOM"},
+                          {*oDCSINGLELINECOND, IDC_FORM_COND, "SINGLELINECOND"},
+                          {*oCCPUSHFONT, IDC_FORM_FONT, "PUSHFONT", kTemplateCaption},
+                          {*oCCPUSHPRINT, IDC_FORM_PRINTER, "PUSHPRINT", kTemplateCaption},
+                          {*oCCPUSHPREVIEW, IDC_FORM_PREVIEW, "PUSHPREVIEW", kTemplateCaption},
+                          {*oCCPUSHEXIT, IDC_FORM_EXIT, "PUSHEXIT", kTemplateCaption},
+                          {*oCCPUSHPCH, IDC_FORM_PRINT, "PUSHPCH", kTemplateCaption}}))
     return false;
-  }
-  SetCaption("Настройка  формы");
+  for (auto* edit : {&oDCSINGLELINELEFT, &oDCSINGLELINERIGHT, &oDCSINGLELINETOP,
+                     &oDCSINGLELINEBOTTOM})
+    (*edit)->SetPicture("99");
+  oDCSINGLELINECOND->SetPicture("999");
   PostInit(owner, extra);
   return true;
 }

@@ -4,6 +4,7 @@
 #include <imm.h>
 
 #include "gui/application.h"
+#include "gui/binding.h"
 #include "gui/module.h"
 #include "relayout_ids.h"
 #include "rt/numbers.h"
@@ -12,18 +13,8 @@
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
 #include "viewer/relayout/document_files.h"
+#include "viewer/relayout/sheets.h"
 #include "viewer/relayout/port_print.h"
-
-namespace {
-
-int32_t EditNumber(gui::SingleLineEdit& e) {
-  double v = rt::Val(rt::AllTrim(e.TextValue()));
-  if (!(v > -1e9)) v = -1e9;
-  if (!(v < 1e9)) v = 1e9;
-  return static_cast<int32_t>(v);
-}
-
-}  // namespace
 
 FTextPrint::FTextPrint()
     : oDCFIXEDTEXT1(std::make_shared<gui::FixedText>()),
@@ -53,27 +44,22 @@ bool FTextPrint::Init(ViewerLink& viewer) {
   viewer_ = &viewer;
   PreInit();
   if (!DialogWindow::Init(viewer.window, gui::ThisModule(), "FTextPrint", true)) return false;
-  using gui::HyperLabel;
-  if (!oDCFIXEDTEXT1->Init(this, IDC_FTP_FIXEDTEXT1, HyperLabel("FIXEDTEXT1", "Ширина  полосы")) ||
-      !oDCFIXEDTEXT2->Init(this, IDC_FTP_FIXEDTEXT2,
-                           HyperLabel("FIXEDTEXT2", "Количество полос")) ||
-      !oDCFIXEDTEXT3->Init(this, IDC_FTP_FIXEDTEXT3, HyperLabel("FIXEDTEXT3", "Порт")) ||
-      !oDCFIXEDTEXT4->Init(this, IDC_FTP_FIXEDTEXT4,
-                           HyperLabel("FIXEDTEXT4", "Начало следуещего листа через запятую")) ||
-      !oDCTEXTUPRPRN->Init(this, IDC_FTP_TEXTUPRPRN,
-                           HyperLabel("TEXTUPRPRN", "Настрока  принтера")) ||
-      !oDCCOMBOBOXPRN->Init(this, IDC_FTP_COMBOBOXPRN, HyperLabel("COMBOBOXPRN")) ||
-      !oDCLPT->Init(this, IDC_FTP_LPT, HyperLabel("LPT")) ||
-      !oDCWITBAND->Init(this, IDC_FTP_WITBAND, HyperLabel("WITBAND")) ||
-      !oDCAMOBAND->Init(this, IDC_FTP_AMOBAND, HyperLabel("AMOBAND")) ||
-      !oDCLISTWIDTH->Init(this, IDC_FTP_LISTWIDTH, HyperLabel("LISTWIDTH")) ||
-      !oDCPUSHTEXTPRN->Init(this, IDC_FTP_PUSHTEXTPRN, HyperLabel("PUSHTEXTPRN", "Печатать")) ||
-      !oDCPUSHBREAKPRN->Init(this, IDC_FTP_PUSHBREAKPRN,
-                             HyperLabel("PUSHBREAKPRN", "Прервать")) ||
-      !oDCPUSHTEXTEXIT->Init(this, IDC_FTP_PUSHTEXTEXIT, HyperLabel("PUSHTEXTEXIT", "Выйти"))) {
-    Destroy();
+  using gui::kTemplateCaption;
+  if (!gui::BindControls(
+          *this, {{*oDCFIXEDTEXT1, IDC_FTP_FIXEDTEXT1, "FIXEDTEXT1", kTemplateCaption},
+                  {*oDCFIXEDTEXT2, IDC_FTP_FIXEDTEXT2, "FIXEDTEXT2", kTemplateCaption},
+                  {*oDCFIXEDTEXT3, IDC_FTP_FIXEDTEXT3, "FIXEDTEXT3", kTemplateCaption},
+                  {*oDCFIXEDTEXT4, IDC_FTP_FIXEDTEXT4, "FIXEDTEXT4", kTemplateCaption},
+                  {*oDCTEXTUPRPRN, IDC_FTP_TEXTUPRPRN, "TEXTUPRPRN", kTemplateCaption},
+                  {*oDCCOMBOBOXPRN, IDC_FTP_COMBOBOXPRN, "COMBOBOXPRN"},
+                  {*oDCLPT, IDC_FTP_LPT, "LPT"},
+                  {*oDCWITBAND, IDC_FTP_WITBAND, "WITBAND"},
+                  {*oDCAMOBAND, IDC_FTP_AMOBAND, "AMOBAND"},
+                  {*oDCLISTWIDTH, IDC_FTP_LISTWIDTH, "LISTWIDTH"},
+                  {*oDCPUSHTEXTPRN, IDC_FTP_PUSHTEXTPRN, "PUSHTEXTPRN", kTemplateCaption},
+                  {*oDCPUSHBREAKPRN, IDC_FTP_PUSHBREAKPRN, "PUSHBREAKPRN", kTemplateCaption},
+                  {*oDCPUSHTEXTEXIT, IDC_FTP_PUSHTEXTEXIT, "PUSHTEXTEXIT", kTemplateCaption}}))
     return false;
-  }
   for (const char* mode : qx::viewer::kPrinterModes) oDCCOMBOBOXPRN->AddItem(mode);
   // The mode is picked from the list: no input method, for the list or its edit field.
   ImmAssociateContext(oDCCOMBOBOXPRN->Handle(), nullptr);
@@ -85,8 +71,7 @@ bool FTextPrint::Init(ViewerLink& viewer) {
   oDCWITBAND->SetPicture("999");
   oDCAMOBAND->SetTextLimit(2);
   oDCAMOBAND->SetPicture("99");
-  SetCaption("Текстовый  режим  печати");
-  SetHyperLabel(gui::HyperLabel("FTEXTPRINT", "Текстовый  режим  печати"));
+  SetHyperLabel(gui::HyperLabel("FTEXTPRINT", Caption()));
   SetLegacyKeys(true);
   PostInit();
   return true;
@@ -147,8 +132,8 @@ void FTextPrint::PushTextPrn() {
     job.first = view.nBL;
     job.last = view.kBL;
   }
-  job.bandWidth = EditNumber(*oDCWITBAND);
-  job.bandCount = EditNumber(*oDCAMOBAND);
+  job.bandWidth = qx::viewer::TypedCount(oDCWITBAND->TextValue());
+  job.bandCount = qx::viewer::TypedCount(oDCAMOBAND->TextValue());
   job.bandList = oDCLISTWIDTH->TextValue();
   job.oem = v.lOem2Ansi;
 

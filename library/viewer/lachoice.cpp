@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "gui/binding.h"
 #include "gui/module.h"
 #include "gui/stddialogs.h"
 #include "quarnex/findrec.h"
@@ -119,13 +120,10 @@ bool Lachoice::Init(gui::Window* owner, const std::string& file, const std::stri
   if (!Bachoice::RegisterViewClass()) return false;
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "Lachoice", true)) return false;
-  if (!view_->Init(this, IDC_LACHOICE_VIEW) ||
-      !horz_->Init(this, IDC_LACHOICE_HORZ, gui::HyperLabel("HORZSCROLL1")) ||
-      !vert_->Init(this, IDC_LACHOICE_VERT, gui::HyperLabel("VERTSCROLL1"))) {
-    Destroy();
+  if (!gui::BindControls(*this, {{*view_, IDC_LACHOICE_VIEW, "BACHOICE"},
+                                 {*horz_, IDC_LACHOICE_HORZ, "HORZSCROLL1"},
+                                 {*vert_, IDC_LACHOICE_VERT, "VERTSCROLL1"}}))
     return false;
-  }
-  view_->SetHyperLabel(gui::HyperLabel("BACHOICE"));
   // The view grows both ways, the horizontal bar keeps to the bottom and grows in width, the
   // vertical one keeps to the right and grows in height.
   AddAlign(view_, 1408);

@@ -1,5 +1,6 @@
 #include "quarnex/razmer.h"
 
+#include "gui/binding.h"
 #include "gui/module.h"
 #include "relayout_ids.h"
 #include "rt/numbers.h"
@@ -8,15 +9,9 @@
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
 #include "viewer/relayout/document_files.h"
+#include "viewer/relayout/sheets.h"
 
 namespace {
-
-int32_t EditNumber(gui::SingleLineEdit& e) {
-  double v = rt::Val(rt::AllTrim(e.TextValue()));
-  if (!(v > -1e9)) v = -1e9;
-  if (!(v < 1e9)) v = 1e9;
-  return static_cast<int32_t>(v);
-}
 
 void Warn(ViewerLink& viewer, const std::string& text) {
   rt::seams::MessageBoxCall box;
@@ -49,21 +44,19 @@ bool RazMer::Init(ViewerLink& viewer) {
   viewer_ = &viewer;
   PreInit();
   if (!DialogWindow::Init(viewer.window, gui::ThisModule(), "RazMer", true)) return false;
-  if (!oDCTSTROC->Init(this, IDC_RAZMER_TSTROC, gui::HyperLabel("TSTROC", "Строк")) ||
-      !oDCTSTOLBCOV->Init(this, IDC_RAZMER_TSTOLBCOV, gui::HyperLabel("TSTOLBCOV", "Столбцов")) ||
-      !oDCSSTROC->Init(this, IDC_RAZMER_SSTROC, gui::HyperLabel("SSTROC")) ||
-      !oDCSSTOLBCOV->Init(this, IDC_RAZMER_SSTOLBCOV, gui::HyperLabel("SSTOLBCOV")) ||
-      !oDCPUSHRAZMER->Init(this, IDC_RAZMER_PUSHRAZMER, gui::HyperLabel("PUSHRAZMER", "Далее")) ||
-      !oDCFIXEDTEXT4->Init(this, IDC_RAZMER_FIXEDTEXT4,
-                           gui::HyperLabel("FIXEDTEXT4", "Начало следующего листа через запятую")) ||
-      !oDCSWIDTH->Init(this, IDC_RAZMER_SWIDTH, gui::HyperLabel("SWIDTH"))) {
-    Destroy();
+  using gui::kTemplateCaption;
+  if (!gui::BindControls(
+          *this, {{*oDCTSTROC, IDC_RAZMER_TSTROC, "TSTROC", kTemplateCaption},
+                  {*oDCTSTOLBCOV, IDC_RAZMER_TSTOLBCOV, "TSTOLBCOV", kTemplateCaption},
+                  {*oDCSSTROC, IDC_RAZMER_SSTROC, "SSTROC"},
+                  {*oDCSSTOLBCOV, IDC_RAZMER_SSTOLBCOV, "SSTOLBCOV"},
+                  {*oDCPUSHRAZMER, IDC_RAZMER_PUSHRAZMER, "PUSHRAZMER", kTemplateCaption},
+                  {*oDCFIXEDTEXT4, IDC_RAZMER_FIXEDTEXT4, "FIXEDTEXT4", kTemplateCaption},
+                  {*oDCSWIDTH, IDC_RAZMER_SWIDTH, "SWIDTH"}}))
     return false;
-  }
   oDCSSTROC->SetPicture("999");
   oDCSSTOLBCOV->SetPicture("999");
-  SetCaption("Размер");
-  SetHyperLabel(gui::HyperLabel("RAZMER", "Размер"));
+  SetHyperLabel(gui::HyperLabel("RAZMER", Caption()));
   SetLegacyKeys(true);
   PostInit();
   return true;
@@ -78,9 +71,9 @@ void RazMer::PostInit() {
 
 void RazMer::PushRazmer() {
   if (viewer_) {
-    viewer_->ROWLIST = EditNumber(*oDCSSTROC);
+    viewer_->ROWLIST = qx::viewer::TypedCount(oDCSSTROC->TextValue());
     viewer_->ROWDOC = viewer_->ROWLIST;
-    viewer_->COLLIST = EditNumber(*oDCSSTOLBCOV);
+    viewer_->COLLIST = qx::viewer::TypedCount(oDCSSTOLBCOV->TextValue());
     viewer_->WIDTHLIST = oDCSWIDTH->TextValue();
   }
   EndDialog(1);

@@ -5,6 +5,7 @@
 #include "Start.h"
 #include "WProgress.h"
 #include "mirvalt_ids.h"
+#include "gui/binding.h"
 #include "gui/module.h"
 #include "rt/classes.h"
 #include "sync_engine.h"
@@ -69,26 +70,21 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
   oDCFIXEDTEXT4 = std::make_shared<gui::FixedText>();
   oDCPUSHSTOP = std::make_shared<gui::PushButton>();
   oDCPUSHSTART = std::make_shared<gui::PushButton>();
-  bool ok = oDCTREEVIEW_1->Init(this, IDC_SOURCE_TREE, HyperLabel("TREEVIEW_1")) &&
-            oDCTREEVIEW_2->Init(this, IDC_TARGET_TREE, HyperLabel("TREEVIEW_2")) &&
-            oDCFIXEDTEXT1->Init(this, IDC_SOURCE_PATH, HyperLabel("FIXEDTEXT1")) &&
-            oDCFIXEDTEXT2->Init(this, IDC_TARGET_PATH, HyperLabel("FIXEDTEXT2")) &&
-            oDCPUSHDALV->Init(this, IDC_SYNCHRONIZE, HyperLabel("PUSHDALV", "Синхронизация")) &&
-            oDCRADIOBUTTON1->Init(this, IDC_ONCE,
-                                  HyperLabel("RADIOBUTTON1", "Однакратное синхронизация")) &&
-            oDCRADIOBUTTON2->Init(this, IDC_BY_TIMER,
-                                  HyperLabel("RADIOBUTTON2", "Синхронизация по таймеру")) &&
-            oDCRADIOBUTTONGROUP1->Init(this, IDC_MODE_GROUP,
-                                       HyperLabel("RADIOBUTTONGROUP1", "Вид синхронизации")) &&
-            oDCFIXEDTEXT3->Init(this, IDC_EVERY_LABEL,
-                                HyperLabel("FIXEDTEXT3", "Синхронизировать каждые")) &&
-            oDCFIXEDTEXT4->Init(this, IDC_MINUTES_LABEL, HyperLabel("FIXEDTEXT4", "мин.")) &&
-            oDCPUSHSTOP->Init(this, IDC_STOP, HyperLabel("PUSHSTOP", "Стоп")) &&
-            oDCPUSHSTART->Init(this, IDC_START, HyperLabel("PUSHSTART", "Старт"));
-  if (!ok) {
-    Destroy();
+  using gui::kTemplateCaption;
+  if (!gui::BindControls(
+          *this, {{*oDCTREEVIEW_1, IDC_SOURCE_TREE, "TREEVIEW_1"},
+                  {*oDCTREEVIEW_2, IDC_TARGET_TREE, "TREEVIEW_2"},
+                  {*oDCFIXEDTEXT1, IDC_SOURCE_PATH, "FIXEDTEXT1"},
+                  {*oDCFIXEDTEXT2, IDC_TARGET_PATH, "FIXEDTEXT2"},
+                  {*oDCPUSHDALV, IDC_SYNCHRONIZE, "PUSHDALV", kTemplateCaption},
+                  {*oDCRADIOBUTTON1, IDC_ONCE, "RADIOBUTTON1", kTemplateCaption},
+                  {*oDCRADIOBUTTON2, IDC_BY_TIMER, "RADIOBUTTON2", kTemplateCaption},
+                  {*oDCRADIOBUTTONGROUP1, IDC_MODE_GROUP, "RADIOBUTTONGROUP1", kTemplateCaption},
+                  {*oDCFIXEDTEXT3, IDC_EVERY_LABEL, "FIXEDTEXT3", kTemplateCaption},
+                  {*oDCFIXEDTEXT4, IDC_MINUTES_LABEL, "FIXEDTEXT4", kTemplateCaption},
+                  {*oDCPUSHSTOP, IDC_STOP, "PUSHSTOP", kTemplateCaption},
+                  {*oDCPUSHSTART, IDC_START, "PUSHSTART", kTemplateCaption}}))
     return false;
-  }
   // The minutes field: the library's right-aligned edit, made by its class name; at most three
   // digits.
   oDCMMIN = rt::CreateObject("rightSle");
@@ -101,8 +97,7 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
   sle->SetPicture("999");
   oDCRADIOBUTTONGROUP1->FillUsing({{oDCRADIOBUTTON1, rt::Value("RadioButton1")},
                                    {oDCRADIOBUTTON2, rt::Value("RadioButton2")}});
-  SetCaption("Синхронизация");
-  SetHyperLabel(HyperLabel("WMIRVALT", "Синхронизация"));
+  SetHyperLabel(HyperLabel("WMIRVALT", Caption()));
   SetSmallIcon(std::make_shared<GNOME>(16, 16));
   PostInit();
   return true;

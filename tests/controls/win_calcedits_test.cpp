@@ -229,4 +229,36 @@ TEST_F(InlineCalc, TheCalculatorStartsAtAWideNumberWrittenOut) {
   EXPECT_EQ(c->CurrentText(), "-1000000000.00") << "no result, no change";
 }
 
+// A client's PostInit runs after rightSle's settings and before the subclass's own: it still
+// sees rightSle's method and no picker button, whichever Init form made the edit.
+class ClientPbCalc : public pbCalcSlE {
+ public:
+  std::vector<std::string> seen;
+  void PostInit() {
+    seen.push_back(std::string(SYMMETHOD.Name()) + (pb() ? " button" : " no button"));
+  }
+
+ protected:
+  const gui::MethodTable* Methods() const override {
+    static const gui::MethodTable t(pbCalcSlE::Methods(),
+                                    {gui::Method("PostInit", &ClientPbCalc::PostInit)});
+    return &t;
+  }
+};
+
+TEST(CalcEditInit, TheClientsPostInitComesBeforeTheSubclassesStep) {
+  auto d = make_shared<Host>();
+  ASSERT_TRUE(d->Build());
+  auto bound = make_shared<ClientPbCalc>();
+  auto made = make_shared<ClientPbCalc>();
+  ASSERT_TRUE(bound->Init(d.get(), 109));
+  ASSERT_TRUE(made->Init(d.get(), 400, gui::Point{10, 30}, gui::Dimension{140, 20}));
+  for (const auto* e : {bound.get(), made.get()}) {
+    EXPECT_EQ(e->seen, std::vector<std::string>{"SHOWCALENDAR no button"});
+    EXPECT_EQ(e->SYMMETHOD, rt::Symbol("ShowCalc"));
+    EXPECT_NE(e->pb(), nullptr);
+  }
+  d->Destroy();
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/binding.h"
 #include "gui/gui.h"
 #include "qx_window.h"
 #include "rt/codepage.h"
@@ -218,6 +219,30 @@ TEST(Dialog, TimerTicksReachTheTimerEvent) {
   EXPECT_TRUE(qxtest::PumpUntil([&] { return d->timers >= 1; }));
   d->UnregisterTimer();
   EXPECT_EQ(d->TimerInterval(), 0u);
+  d->Destroy();
+}
+
+// A dialog's table of controls: a hyperlabel caption from the template or none, and a control missing
+// from the template failing the whole binding once, with the dialog gone.
+TEST(Dialog, ATableBindsItsControlsAndAMissingOneDestroysTheDialog) {
+  auto d = make_shared<gui::DialogWindow>();
+  ASSERT_TRUE(d->Init(HWND(nullptr), gui::ThisModule(), "CYRILLIC", false));
+  auto first = make_shared<gui::FixedText>(), second = make_shared<gui::FixedText>();
+  ASSERT_TRUE(gui::BindControls(*d, {{*first, 101, "FIRST", gui::kTemplateCaption},
+                                     {*second, 102, "SECOND"}}));
+  EXPECT_EQ(first->GetHyperLabel().name, rt::Symbol("FIRST"));
+  EXPECT_EQ(first->GetHyperLabel().caption, "ОТБОР");
+  EXPECT_EQ(second->GetHyperLabel().caption, "");
+  EXPECT_EQ(second->Caption(), "Синхронизировать каждые");
+
+  auto d2 = make_shared<gui::DialogWindow>();
+  ASSERT_TRUE(d2->Init(HWND(nullptr), gui::ThisModule(), "CYRILLIC", false));
+  auto bound = make_shared<gui::FixedText>(), missing = make_shared<gui::FixedText>(),
+       after = make_shared<gui::FixedText>();
+  EXPECT_FALSE(gui::BindControls(
+      *d2, {{*bound, 101, "BOUND"}, {*missing, 999, "MISSING"}, {*after, 102, "AFTER"}}));
+  EXPECT_FALSE(d2->IsValid());
+  EXPECT_EQ(after->Handle(), nullptr) << "no row bound after the failure";
   d->Destroy();
 }
 

@@ -163,4 +163,39 @@ TEST(FTextPrintDialog, RefusesANameThatIsNoPort) {
   d->Destroy();
 }
 
+// What callers read of the two dialogs' controls: each hyperlabel's name, and as its caption
+// the text the dialog shows (the texts' own spellings kept), or none.
+TEST(RelayoutDialogs, HyperlabelsNameTheControlsAndCarryTheirTexts) {
+  ViewerLink link;
+  auto size = std::make_shared<RazMer>();
+  ASSERT_TRUE(size->Init(link));
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "R.TXT", "A\r\n"));
+  Viewer v(dir, "R.TXT");
+  auto text = std::make_shared<FTextPrint>();
+  ASSERT_TRUE(text->Init(v.link));
+  struct Row {
+    gui::Window* control;
+    const char* name;
+    const char* caption;
+  };
+  for (const Row& r : {Row{size.get(), "RAZMER", "Размер"},
+                       Row{size->oDCTSTROC.get(), "TSTROC", "Строк"},
+                       Row{size->oDCFIXEDTEXT4.get(), "FIXEDTEXT4",
+                           "Начало следующего листа через запятую"},
+                       Row{size->oDCSSTROC.get(), "SSTROC", ""},
+                       Row{size->oDCPUSHRAZMER.get(), "PUSHRAZMER", "Далее"},
+                       Row{text.get(), "FTEXTPRINT", "Текстовый  режим  печати"},
+                       Row{text->oDCFIXEDTEXT4.get(), "FIXEDTEXT4",
+                           "Начало следуещего листа через запятую"},
+                       Row{text->oDCTEXTUPRPRN.get(), "TEXTUPRPRN", "Настрока  принтера"},
+                       Row{text->oDCLPT.get(), "LPT", ""},
+                       Row{text->oDCPUSHTEXTEXIT.get(), "PUSHTEXTEXIT", "Выйти"}}) {
+    EXPECT_EQ(r.control->GetHyperLabel().name, rt::Symbol(r.name)) << r.name;
+    EXPECT_EQ(r.control->GetHyperLabel().caption, r.caption) << r.name;
+  }
+  size->Destroy();
+  text->Destroy();
+}
+
 }  // namespace

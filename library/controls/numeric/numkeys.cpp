@@ -92,106 +92,147 @@ struct Engine {
   const Field& f;
   Result r;
 
+  // The key and the edit's state as the steps change them.
+  unsigned nKey = 0;
+  std::string cKey;
+  bool keyDown = false, isChar = false, moveKey = false;
+  int nStart = 0, nFinish = 0, nCaret = 0;
+  std::string cText, cOldText;
+  char cDec = '.', cThou = ',';
+  bool lInDec = false, lNoAdvance = false, lContinue = true;
+  int nDec = 0, nRoom = 0, nWidth = 0;
+  int nSkip = 0;
+  bool lSkipped = false;
+  int nDecPos = 0;
+  std::string cInt, cFrac, cNew, zeros;
+
   std::string SetFieldOf(const std::string& t, long sign) { return SetField(f, t, sign, r.minus); }
   void InvalidAction() { ++r.beeps; }
+  std::string FracPart() const { return rt::Left(cFrac, nDec); }
 
   Result Run(const State& s, const Key& k) {
+    Start(s, k);
+    DecimalSide();
+    Overwrite(s.overwrite);
+    RemoveSelection();
+    Dollar();
+    if (HandMoveOver()) return r;
+    Split();
+    if (r.replaceAll)
+      ReplaceWhole();
+    else if (keyDown && (nKey == kBack || nKey == kDelete))
+      BackOrDelete();
+    else
+      OtherKey();
+    KeepCaretInInteger();
+    Store();
+    return r;
+  }
+
+  // 1. Start.
+  void Start(const State& s, const Key& k) {
     r.minus = s.minus;
     r.replaceAll = s.replaceAll;
-    // 1. Start.
-    const unsigned nKey = k.code;
-    const std::string cKey(1, static_cast<char>(nKey & 0xFF));
-    int nStart = s.start, nFinish = s.finish;
-    std::string cText = s.text;
-    const std::string cOldText = s.text;
-    int nCaret = nStart;
-    const char cDec = f.dec, cThou = f.thou;
-    bool lInDec = false, lNoAdvance = false, lContinue = true;
-    int nDec = f.fieldSpec.Decimals();
-    int nRoom = f.width;
-    const int nWidth = f.width;
-    int nSkip = 0;
-    bool lSkipped = false;
-    int nDecPos = 0;
-    std::string cInt, cFrac, cNew;
-    const bool keyDown = !k.isChar;
-    const bool moveKey = OneOf(nKey, {kEnd, kHome, kLeft, kRight, kEnter, kTab});
+    nKey = k.code;
+    cKey = std::string(1, static_cast<char>(nKey & 0xFF));
+    nStart = s.start;
+    nFinish = s.finish;
+    cText = s.text;
+    cOldText = s.text;
+    nCaret = nStart;
+    cDec = f.dec;
+    cThou = f.thou;
+    nDec = f.fieldSpec.Decimals();
+    nRoom = f.width;
+    nWidth = f.width;
+    keyDown = !k.isChar;
+    isChar = k.isChar;
+    moveKey = OneOf(nKey, {kEnd, kHome, kLeft, kRight, kEnter, kTab});
     if (r.replaceAll && !(nStart == 0 && nFinish == Len(cText))) r.replaceAll = false;
+  }
 
-    // 2. Decimal side.
-    if (nDec > 0) {
-      const std::string& pic = f.fieldSpec.Picture();
-      if (!pic.empty() && pic.find('.') == std::string::npos) {
-        nDec = 0;
-      } else {
-        int p = At(cDec, cText);
-        if (p >= 1 && p <= nStart) {
-          lInDec = true;
-        } else if (p == nStart + 1 && nFinish > nStart + 1) {
-          lInDec = true;
-          ++nStart;
-        } else {
-          lInDec = false;
-        }
-      }
+  // 2. Decimal side.
+  void DecimalSide() {
+    if (nDec <= 0) return;
+    const std::string& pic = f.fieldSpec.Picture();
+    if (!pic.empty() && pic.find('.') == std::string::npos) {
+      nDec = 0;
+      return;
     }
+    int p = At(cDec, cText);
+    if (p >= 1 && p <= nStart) {
+      lInDec = true;
+    } else if (p == nStart + 1 && nFinish > nStart + 1) {
+      lInDec = true;
+      ++nStart;
+    } else {
+      lInDec = false;
+    }
+  }
 
-    // 3. Overwrite: the character under the caret is selected, so that the key replaces it.
-    if (s.overwrite && nStart == nFinish &&
+  // 3. Overwrite: the character under the caret is selected, so that the key replaces it.
+  void Overwrite(bool overwrite) {
+    if (overwrite && nStart == nFinish &&
         !OneOf(nKey, {kEnd, kHome, kEnter, kTab, kLeft, kRight, kBack, kDelete})) {
       nSkip = CharAt(cText, nStart + 1) == cThou ? 2 : 1;
       if (nStart + nSkip <= Len(cText)) nFinish += nSkip;
       nSkip = 0;
     }
+  }
 
-    // 4. Selection removal.
-    if (nStart != nFinish && !r.replaceAll) {
-      if (nStart == 0 && nFinish == Len(cText)) {
-        r.replaceAll = true;
-        lInDec = false;
-      } else if (!moveKey) {
-        nDecPos = At(cDec, cText);
-        if (nDecPos > 0 && nFinish >= nDecPos) {
-          cInt = cText.substr(0, nDecPos - 1);
-          cFrac = cText.substr(nDecPos);
-          cText = Remove(cInt, nStart + 1, nFinish - nStart) + cDec;
-          if (nFinish > nDecPos) {
-            cText += nStart < nDecPos ? Remove(cFrac, 1, nFinish - nDecPos)
-                                      : Remove(cFrac, nStart - nDecPos + 1, nFinish - nStart);
-          } else {
-            cText += cFrac;
-          }
-          cText = SetFieldOf(cText, 1);
-          if (lInDec) {
-            nCaret = nKey == kDelete || nKey == kBack ? nStart : nStart + 1;
-          } else {
-            nCaret = At(cDec, cText) - 1;
-            nStart = nFinish = nCaret;
-          }
+  // 4. Selection removal.
+  void RemoveSelection() {
+    if (nStart == nFinish || r.replaceAll) return;
+    if (nStart == 0 && nFinish == Len(cText)) {
+      r.replaceAll = true;
+      lInDec = false;
+    } else if (!moveKey) {
+      nDecPos = At(cDec, cText);
+      if (nDecPos > 0 && nFinish >= nDecPos) {
+        cInt = cText.substr(0, nDecPos - 1);
+        cFrac = cText.substr(nDecPos);
+        cText = Remove(cInt, nStart + 1, nFinish - nStart) + cDec;
+        if (nFinish > nDecPos) {
+          cText += nStart < nDecPos ? Remove(cFrac, 1, nFinish - nDecPos)
+                                    : Remove(cFrac, nStart - nDecPos + 1, nFinish - nStart);
         } else {
-          cText = Remove(cText, nStart + 1, nFinish - nStart);
-          nCaret = nFinish;
+          cText += cFrac;
         }
+        cText = SetFieldOf(cText, 1);
+        if (lInDec) {
+          nCaret = nKey == kDelete || nKey == kBack ? nStart : nStart + 1;
+        } else {
+          nCaret = At(cDec, cText) - 1;
+          nStart = nFinish = nCaret;
+        }
+      } else {
+        cText = Remove(cText, nStart + 1, nFinish - nStart);
+        nCaret = nFinish;
       }
-      lNoAdvance = nKey == kDelete || nKey == kBack || k.isChar;
     }
+    lNoAdvance = nKey == kDelete || nKey == kBack || isChar;
+  }
 
-    // 5. Dollar.
+  // 5. Dollar.
+  void Dollar() {
     if (size_t d = cText.find('$'); d != std::string::npos) {
       cText[d] = ' ';
       if (!f.dollarExtra) --nRoom;
     }
+  }
 
-    // 6. A move with a selection goes back to the edit, which collapses the selection.
-    if (moveKey && (r.replaceAll || nStart != nFinish)) {
-      r.replaceAll = false;
-      r.handedOver = true;
-      if (keyDown && nKey == kLeft) r.moveCaret = nStart == nFinish ? nStart : nStart + 1;
-      if (keyDown && nKey == kRight) r.moveCaret = nStart == nFinish ? nFinish : nFinish - 1;
-      return r;
-    }
+  // 6. A move with a selection goes back to the edit, which collapses the selection.
+  bool HandMoveOver() {
+    if (!(moveKey && (r.replaceAll || nStart != nFinish))) return false;
+    r.replaceAll = false;
+    r.handedOver = true;
+    if (keyDown && nKey == kLeft) r.moveCaret = nStart == nFinish ? nStart : nStart + 1;
+    if (keyDown && nKey == kRight) r.moveCaret = nStart == nFinish ? nFinish : nFinish - 1;
+    return true;
+  }
 
-    // 7. Split.
+  // 7. Split.
+  void Split() {
     if (nDec > 0) {
       int p = At(cDec, cText);
       if (p == 0 || cText.empty()) {
@@ -206,69 +247,73 @@ struct Engine {
       cInt = cText;
       cFrac.clear();
     }
-    const std::string zeros(nDec > 0 ? nDec : 0, '0');
-    auto fracPart = [&] { return rt::Left(cFrac, nDec); };
+    zeros = std::string(nDec > 0 ? nDec : 0, '0');
+  }
 
-    if (r.replaceAll) {
-      // 8. The key replaces the whole number.
-      if ((cKey == "." || cKey == ",") && !keyDown) {
-        if (lInDec) {
-          lContinue = false;
-          r.eventReturn = true;
-        } else {
-          lInDec = true;
-          cInt = "0";
-          cFrac = zeros;
-        }
-      } else if (cKey == "-") {
-        r.minus = true;
+  // 8. The key replaces the whole number.
+  void ReplaceWhole() {
+    if ((cKey == "." || cKey == ",") && !keyDown) {
+      if (lInDec) {
+        lContinue = false;
+        r.eventReturn = true;
+      } else {
+        lInDec = true;
         cInt = "0";
         cFrac = zeros;
+      }
+    } else if (cKey == "-") {
+      r.minus = true;
+      cInt = "0";
+      cFrac = zeros;
+    } else {
+      cInt = cKey;
+      cFrac = zeros;
+    }
+    if (lContinue) {
+      cText = SetFieldOf(cInt + cDec + cFrac, 1);
+      r.replaceAll = false;
+      if (nDec > 0) nCaret = lInDec ? At(cDec, cText) : At(cDec, cText) - 1;
+      else nCaret = Len(cText);
+    }
+  }
+
+  // 9. Backspace and Delete.
+  void BackOrDelete() {
+    if (lNoAdvance) return;
+    if (lInDec) {
+      if (nKey == kBack) {
+        --nDecPos;
+        if (nDecPos <= 1) cFrac = Remove(cFrac, nDecPos < 1 ? 1 : nDecPos, 1);
+        else cFrac = Remove(cFrac, nDecPos, 1) + std::string(nDec - 1, '0');
+        --nCaret;
       } else {
-        cInt = cKey;
-        cFrac = zeros;
+        if (nDecPos == 1) cFrac = Remove(cFrac, 1, 1);
+        else cFrac = Remove(cFrac, nDecPos, 1) + std::string(nDec - 1, '0');
       }
-      if (lContinue) {
-        cText = SetFieldOf(cInt + cDec + cFrac, 1);
-        r.replaceAll = false;
-        if (nDec > 0) nCaret = lInDec ? At(cDec, cText) : At(cDec, cText) - 1;
-        else nCaret = Len(cText);
+    } else if (nKey == kBack) {
+      if (nStart > 1) {
+        if (CharAt(cInt, nStart) == cThou) cInt = Remove(cInt, nStart - 1, 2);
+        else cInt = Remove(cInt, nStart, 1);
+      } else {
+        cInt = rt::SubStr(cInt, nStart + 1);
       }
-    } else if (keyDown && (nKey == kBack || nKey == kDelete)) {
-      // 9. Backspace and Delete.
-      if (!lNoAdvance) {
-        if (lInDec) {
-          if (nKey == kBack) {
-            --nDecPos;
-            if (nDecPos <= 1) cFrac = Remove(cFrac, nDecPos < 1 ? 1 : nDecPos, 1);
-            else cFrac = Remove(cFrac, nDecPos, 1) + std::string(nDec - 1, '0');
-            --nCaret;
-          } else {
-            if (nDecPos == 1) cFrac = Remove(cFrac, 1, 1);
-            else cFrac = Remove(cFrac, nDecPos, 1) + std::string(nDec - 1, '0');
-          }
-        } else if (nKey == kBack) {
-          if (nStart > 1) {
-            if (CharAt(cInt, nStart) == cThou) cInt = Remove(cInt, nStart - 1, 2);
-            else cInt = Remove(cInt, nStart, 1);
-          } else {
-            cInt = rt::SubStr(cInt, nStart + 1);
-          }
-        } else {
-          cInt = Remove(cInt, nStart + 1, 1);
-          ++nCaret;
-        }
-        if (f.fieldSpec.ValType() == 'N') {
-          cText = SetFieldOf(cInt + cDec + fracPart(), 1);
-          std::string t = cText;
-          if (size_t d = t.find_first_not_of(' '); d != std::string::npos && t[d] == '$') t.erase(d, 1);
-          if (Num(f, t) == 0) nCaret = nDec > 0 ? At(cDec, cText) - 1 : Len(cText);
-        } else {
-          cText = SetFieldOf(cInt, 1);
-        }
-      }
-    } else if (nKey == kEnd) {
-      // 10. Other keys.
+    } else {
+      cInt = Remove(cInt, nStart + 1, 1);
+      ++nCaret;
+    }
+    if (f.fieldSpec.ValType() == 'N') {
+      cText = SetFieldOf(cInt + cDec + FracPart(), 1);
+      std::string t = cText;
+      if (size_t d = t.find_first_not_of(' '); d != std::string::npos && t[d] == '$') t.erase(d, 1);
+      if (Num(f, t) == 0) nCaret = nDec > 0 ? At(cDec, cText) - 1 : Len(cText);
+    } else {
+      cText = SetFieldOf(cInt, 1);
+    }
+  }
+
+  // 10. Other keys.
+  void OtherKey() {
+    if (nKey == kEnd) {
       if (nDec > 0) lInDec = true;
     } else if (nKey == kHome) {
       lInDec = false;
@@ -284,14 +329,14 @@ struct Engine {
       if (Num(f, trimmed) == 0 && Num(f, cFrac) == 0) {
         r.minus = true;
       } else if (nDec > 0) {
-        if (Len(trimmed + cDec + fracPart()) >= nRoom) InvalidAction();
-        else cText = SetFieldOf(cInt + cDec + fracPart(), -1);
+        if (Len(trimmed + cDec + FracPart()) >= nRoom) InvalidAction();
+        else cText = SetFieldOf(cInt + cDec + FracPart(), -1);
       } else {
         if (Len(trimmed) >= nRoom) InvalidAction();
         else cText = SetFieldOf(cInt, -1);
       }
     } else if (cKey == "+" && cText.find('-') != std::string::npos) {
-      cText = SetFieldOf(cInt + cDec + fracPart(), -1);
+      cText = SetFieldOf(cInt + cDec + FracPart(), -1);
     } else if (cKey == "," || cKey == ".") {
       if (!lInDec && nDec > 0) {
         lInDec = true;
@@ -300,85 +345,93 @@ struct Engine {
       lContinue = false;
       r.eventReturn = true;
     } else if (cKey[0] >= '0' && cKey[0] <= '9') {
-      const long sign = r.minus ? -1 : 1;
-      if (lInDec) {
-        cFrac = InsertAfter(cFrac, nDecPos - 1, cKey);
-        cText = SetFieldOf(cInt + cDec + fracPart(), sign);
-        if (!lNoAdvance) ++nCaret;
-      } else {
-        // Among the leading blanks the digit goes in front of the number's first digit.
-        if (CharAt(cInt, nStart) == ' ') {
-          while ((CharAt(cInt, nStart) == ' ' || CharAt(cInt, nStart) == '-' ||
-                  CharAt(cInt, nStart) == ':') &&
-                 nStart <= Len(cInt)) {
-            ++nStart;
-            ++nSkip;
-          }
-          lSkipped = true;
-          --nSkip;
-          --nStart;
-          nCaret = nStart;
-        }
-        const std::string trimmed = rt::LTrim(cInt);
-        auto insert = [&] {
-          cInt = InsertAfter(cInt, nStart, cKey);
-          nCaret = lSkipped ? nFinish + nSkip : nFinish;
-        };
-        if (nDec > 0) {
-          const bool zero = Num(f, trimmed) == 0;
-          if (Len(trimmed + cDec + fracPart()) < nRoom || zero) {
-            if (zero && (Num(f, cOldText) == 0 || nFinish >= nDecPos)) {
-              cInt = cKey;
-              nCaret = 32767;
-              lNoAdvance = false;
-            } else {
-              insert();
-            }
-          } else {
-            InvalidAction();
-          }
-          cNew = rt::Right(cInt, nWidth) + cDec + fracPart();
-        } else {
-          if (f.fieldSpec.ValType() == 'C' && Len(trimmed) < nRoom) {
-            insert();
-          } else if (Len(trimmed) < nRoom || Num(f, cInt) == 0) {
-            if (Num(f, cInt) == 0 && Num(f, cOldText) == 0) {
-              cInt = cKey;
-              nCaret = nWidth;
-            } else {
-              insert();
-            }
-          } else {
-            InvalidAction();
-          }
-          cNew = rt::Right(cInt, nWidth);
-        }
-        cText = SetFieldOf(cNew, sign);
-      }
+      Digit();
     }
+  }
 
-    // 11. In the integer part the caret stays left of the separator.
+  // 10, a digit: into the fraction, or into the integer part as far as the field has room.
+  void Digit() {
+    const long sign = r.minus ? -1 : 1;
+    if (lInDec) {
+      cFrac = InsertAfter(cFrac, nDecPos - 1, cKey);
+      cText = SetFieldOf(cInt + cDec + FracPart(), sign);
+      if (!lNoAdvance) ++nCaret;
+      return;
+    }
+    // Among the leading blanks the digit goes in front of the number's first digit.
+    if (CharAt(cInt, nStart) == ' ') {
+      while ((CharAt(cInt, nStart) == ' ' || CharAt(cInt, nStart) == '-' ||
+              CharAt(cInt, nStart) == ':') &&
+             nStart <= Len(cInt)) {
+        ++nStart;
+        ++nSkip;
+      }
+      lSkipped = true;
+      --nSkip;
+      --nStart;
+      nCaret = nStart;
+    }
+    const std::string trimmed = rt::LTrim(cInt);
+    auto insert = [&] {
+      cInt = InsertAfter(cInt, nStart, cKey);
+      nCaret = lSkipped ? nFinish + nSkip : nFinish;
+    };
+    if (nDec > 0) {
+      const bool zero = Num(f, trimmed) == 0;
+      if (Len(trimmed + cDec + FracPart()) < nRoom || zero) {
+        if (zero && (Num(f, cOldText) == 0 || nFinish >= nDecPos)) {
+          cInt = cKey;
+          nCaret = 32767;
+          lNoAdvance = false;
+        } else {
+          insert();
+        }
+      } else {
+        InvalidAction();
+      }
+      cNew = rt::Right(cInt, nWidth) + cDec + FracPart();
+    } else {
+      if (f.fieldSpec.ValType() == 'C' && Len(trimmed) < nRoom) {
+        insert();
+      } else if (Len(trimmed) < nRoom || Num(f, cInt) == 0) {
+        if (Num(f, cInt) == 0 && Num(f, cOldText) == 0) {
+          cInt = cKey;
+          nCaret = nWidth;
+        } else {
+          insert();
+        }
+      } else {
+        InvalidAction();
+      }
+      cNew = rt::Right(cInt, nWidth);
+    }
+    cText = SetFieldOf(cNew, sign);
+  }
+
+  // 11. In the integer part the caret stays left of the separator.
+  void KeepCaretInInteger() {
     if (!lInDec && nDec > 0) {
       nDecPos = At(cDec, cText) - 1;
       if (nCaret >= nDecPos && !lNoAdvance) nCaret = nDecPos;
     }
+  }
 
-    // 12. Store, unless the field cannot show the number.
+  // 12. Store, unless the field cannot show the number.
+  void Store() {
     if (cText.find('*') != std::string::npos) {
       InvalidAction();
-      return r;
+      return;
     }
     cText = SetFieldOf(cText, 1);
     if (cText.find('*') != std::string::npos) {
       InvalidAction();
-      return r;
+      return;
     }
     r.text = cText;
     r.eventReturn = true;
     if (nCaret < 0) nCaret = 0;
     if (nCaret > Len(cText)) nCaret = Len(cText);
     r.caret = nCaret;
-    return r;
   }
 };
 
@@ -386,7 +439,7 @@ struct Engine {
 
 Result Apply(const Field& f, const State& s, const Key& k) {
   try {
-    Engine e{f, {}};
+    Engine e{f};
     return e.Run(s, k);
   } catch (const std::exception&) {
     Result r;

@@ -17,8 +17,8 @@ class QX_API CalcSLE : public rightSle {
 
   long Dispatch(gui::Event& e) override;
 
- private:
-  void Setup();
+ protected:
+  bool Attached() override;
 };
 
 class QX_API pbCalcSlE : public CalcSLE {
@@ -31,4 +31,7 @@ class QX_API pbCalcSlE : public CalcSLE {
   bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
             DWORD exStyle = 0) override;
   using CalcSLE::Init;
+
+ protected:
+  bool Attached() override;
 };

@@ -18,6 +18,6 @@ class QX_API DateSle : public rightSle {
 
   long Dispatch(gui::Event& e) override;
 
- private:
-  bool Setup();
+ protected:
+  bool Attached() override;
 };

@@ -38,4 +38,7 @@ class QX_API pbFileSLE : public FileSLE {
   bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
             DWORD exStyle = 0) override;
   using FileSLE::Init;
+
+ protected:
+  bool Attached() override;
 };

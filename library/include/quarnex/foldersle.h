@@ -24,6 +24,9 @@ class QX_API FolderSLE : public rightSle {
   // chosen) and the browser's title.
   std::string XSTARTFOLDER;
   std::string XTITLE;
+
+ protected:
+  bool Attached() override;
 };
 
 class QX_API pbFolderSLE : public FolderSLE {
@@ -36,4 +39,7 @@ class QX_API pbFolderSLE : public FolderSLE {
   bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
             DWORD exStyle = 0) override;
   using FolderSLE::Init;
+
+ protected:
+  bool Attached() override;
 };

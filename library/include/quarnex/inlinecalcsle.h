@@ -45,11 +45,11 @@ class QX_API inlineCalcSLE : public rightSle {
   std::string SEXPORT;
 
  protected:
+  bool Attached() override;
   void Detached() override;
 
  private:
   class Model;
-  void Setup();
   bool CalcActive() const;
   std::unique_ptr<Model> model_;
 };
@@ -64,4 +64,7 @@ class QX_API pbinlineCalcSLE : public inlineCalcSLE {
   bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
             DWORD exStyle = 0) override;
   using inlineCalcSLE::Init;
+
+ protected:
+  bool Attached() override;
 };

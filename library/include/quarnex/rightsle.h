@@ -25,7 +25,8 @@ class QX_API rightSle : public gui::SingleLineEdit {
   const char* ClassName() const override { return "RIGHTSLE"; }
 
   // The platform edit's construction (binding control `id` of the owner's template, or making
-  // a new control), then the control's own settings, then PostInit when the object has one.
+  // a new control), then the control's own settings, then PostInit when the object has one,
+  // then Attached.
   bool Init(gui::Window* owner, int id) override;
   bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
             DWORD exStyle = 0) override;
@@ -93,6 +94,9 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // Construction step of the picker-button edits: an SLEButton at the right end of the edit,
   // the edit narrowed to make room, the button shown and enabled as the edit is.
   bool AddPickerButton(PickerButton kind);
+  // The subclass's own step of both Init forms, after the client's PostInit; FALSE fails Init.
+  // An override calls its base class's first.
+  virtual bool Attached();
 
   std::shared_ptr<gui::Window> oButton;
   bool lMinus = false;
@@ -108,7 +112,20 @@ class QX_API rightSle : public gui::SingleLineEdit {
   bool lIsEnterExit = false;
 
  private:
-  void Setup();
+  void Reset();
+  bool Setup();
+  // The steps of Dispatch, in its order; each answers whether it dealt with the message.
+  struct Keys;
+  bool LimitSetText(gui::Event& e, long& answer);
+  bool SwallowConsumedEnter(const gui::Event& e);
+  void AskOwnerToCancel(const gui::Event& e);
+  void ConsumeEnter(const Keys& k);
+  bool EnterAsTab(const Keys& k);
+  bool ClipboardKey(const Keys& k);
+  long EnterKey(gui::Event& e, const Keys& k);
+  long DateKey(gui::Event& e);
+  long NumericKey(gui::Event& e, const Keys& k);
+  long OtherKey(gui::Event& e, const Keys& k);
   // The Enter that a dialog-code query consumed: its key-down and character that follow are
   // swallowed, so that the dialog manager and the edit do not act on it again.
   LPARAM consumedEnter_ = 0;

@@ -30,4 +30,7 @@ class QX_API SearchSLE : public rightSle {
   using rightSle::Init;
 
   long Dispatch(gui::Event& e) override;
+
+ protected:
+  bool Attached() override;
 };

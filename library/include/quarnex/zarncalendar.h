@@ -108,6 +108,8 @@ class QX_API ZarnCalendar : public gui::CustomControl {
   std::shared_ptr<ZarnCalendarSLE> OYEARSLE;
 
  protected:
+  // The geometry and today's month, once the window exists.
+  void Bound() override;
   const wchar_t* WindowClass() const override { return WindowClassName(); }
   HINSTANCE WindowModule() const override;
   const gui::MethodTable* Methods() const override;
@@ -127,7 +129,8 @@ class QX_API ZarnCalendar : public gui::CustomControl {
   std::vector<std::string> aMonthNames;
 
  private:
-  void Setup();
+  // Before either Init form: the month names and the window class.
+  bool Prepare();
   // Shows a change of the current date (a qx::calendar::Change): only the old and the new
   // cell, or the whole control.
   void Apply(int change, rt::Date after);

@@ -5,10 +5,18 @@
 #include <vector>
 
 #include "rt/codepage.h"
+#include "rt/numbers.h"
 #include "rt/settings.h"
 #include "rt/strings.h"
 
 namespace qx::viewer {
+
+int32_t TypedCount(const std::string& text) {
+  double v = rt::Val(rt::AllTrim(text));
+  if (!(v > -1e9)) v = -1e9;
+  if (!(v < 1e9)) v = 1e9;
+  return static_cast<int32_t>(v);
+}
 
 bool HasSheetMark(std::string_view text1251) {
   return rt::At("ЛИСТ", rt::Upper(text1251)) > 0;

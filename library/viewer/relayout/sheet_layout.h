@@ -39,4 +39,8 @@ SheetResult WriteSheets(LineSource& in, ByteSink& out, const SheetLayout& layout
 // The sheet-number mark: the word "ЛИСТ" in any letter case, in 1251 text.
 bool HasSheetMark(std::string_view text1251);
 
+// A count as typed into the re-layout's and the text printing's dialogs: the text's number,
+// held within +-1e9 so that any text gives a 32-bit count.
+int32_t TypedCount(const std::string& text);
+
 }  // namespace qx::viewer

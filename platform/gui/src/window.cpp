@@ -42,6 +42,15 @@ long Finish(Window& w, Event& sub) {
   return 1;
 }
 
+// A message handed to one event method as its own kind of event, and that event's answer made
+// the window's.
+template <class Kind>
+long Deliver(Window& w, const Event& e, void (Window::*method)(Kind&)) {
+  Kind sub(e.hWnd, e.message, e.wParam, e.lParam);
+  (w.*method)(sub);
+  return Finish(w, sub);
+}
+
 }  // namespace
 
 Window::Window() = default;
@@ -455,67 +464,34 @@ long Window::RouteScroll(Event& e) {
 long Window::Dispatch(Event& e) {
   switch (e.message) {
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-      FocusChangeEvent fe(e.hWnd, e.message, e.wParam, e.lParam);
-      FocusChange(fe);
-      return Finish(*this, fe);
-    }
-    case WM_KEYDOWN: {
-      KeyEvent ke(e.hWnd, e.message, e.wParam, e.lParam);
-      KeyDown(ke);
-      return Finish(*this, ke);
-    }
-    case WM_KEYUP: {
-      KeyEvent ke(e.hWnd, e.message, e.wParam, e.lParam);
-      KeyUp(ke);
-      return Finish(*this, ke);
-    }
+    case WM_KILLFOCUS:
+      return Deliver(*this, e, &Window::FocusChange);
+    case WM_KEYDOWN:
+      return Deliver(*this, e, &Window::KeyDown);
+    case WM_KEYUP:
+      return Deliver(*this, e, &Window::KeyUp);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      MouseEvent me(e.hWnd, e.message, e.wParam, e.lParam);
-      MouseButtonDown(me);
-      return Finish(*this, me);
-    }
+    case WM_MBUTTONDOWN:
+      return Deliver(*this, e, &Window::MouseButtonDown);
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      MouseEvent me(e.hWnd, e.message, e.wParam, e.lParam);
-      MouseButtonUp(me);
-      return Finish(*this, me);
-    }
+    case WM_MBUTTONUP:
+      return Deliver(*this, e, &Window::MouseButtonUp);
     case WM_LBUTTONDBLCLK:
     case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDBLCLK: {
-      MouseEvent me(e.hWnd, e.message, e.wParam, e.lParam);
-      MouseButtonDoubleClick(me);
-      return Finish(*this, me);
-    }
-    case WM_MOUSEMOVE: {
-      MouseEvent me(e.hWnd, e.message, e.wParam, e.lParam);
-      MouseMove(me);
-      return Finish(*this, me);
-    }
-    case WM_MOUSEWHEEL: {
-      MouseWheelEvent we(e.hWnd, e.message, e.wParam, e.lParam);
-      MouseWheel(we);
-      return Finish(*this, we);
-    }
-    case WM_CHAR: {
-      CharEvent ce(e.hWnd, e.message, e.wParam, e.lParam);
-      KeyChar(ce);
-      return Finish(*this, ce);
-    }
-    case WM_GETDLGCODE: {
-      DialogCodeEvent de(e.hWnd, e.message, e.wParam, e.lParam);
-      DialogCode(de);
-      return Finish(*this, de);
-    }
-    case WM_CONTEXTMENU: {
-      ContextMenuEvent ce(e.hWnd, e.message, e.wParam, e.lParam);
-      ShowContextMenu(ce);
-      return Finish(*this, ce);
-    }
+    case WM_MBUTTONDBLCLK:
+      return Deliver(*this, e, &Window::MouseButtonDoubleClick);
+    case WM_MOUSEMOVE:
+      return Deliver(*this, e, &Window::MouseMove);
+    case WM_MOUSEWHEEL:
+      return Deliver(*this, e, &Window::MouseWheel);
+    case WM_CHAR:
+      return Deliver(*this, e, &Window::KeyChar);
+    case WM_GETDLGCODE:
+      return Deliver(*this, e, &Window::DialogCode);
+    case WM_CONTEXTMENU:
+      return Deliver(*this, e, &Window::ShowContextMenu);
     case WM_DRAWITEM:
     case WM_MEASUREITEM:
       return RouteOwnerDraw(e);
