@@ -9,7 +9,7 @@
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
 #include "viewer/relayout/document_files.h"
-#include "viewer/relayout/sheets.h"
+#include "viewer/relayout/sheet_layout.h"
 
 namespace {
 
