@@ -114,6 +114,14 @@ qx__boot() {
   qx__quiet "$QX_WINE" rundll32.exe
 }
 
+# A program that crashes prints its backtrace and ends: Wine's crash dialog would wait on the
+# unseen desktop until the test's timeout. Set once per prefix, older prefixes included.
+qx__crashes() {
+  [ -f "$WINEPREFIX/.qx-crashes" ] && return 0
+  qx__quiet "$QX_WINE" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD \
+    /d 0 /f && touch "$WINEPREFIX/.qx-crashes"
+}
+
 # explorer.exe on the desktop, held open by qx_desktop.exe (which started it).
 qx__desktop() {
   local ready="$QX_B/.desktop.ready" holder="$QX_B/bin/qx_desktop.exe"
@@ -171,6 +179,7 @@ qx__start() {
     touch "$WINEPREFIX/.qx-ready"
   fi
   qx__boot || return 1
+  qx__crashes || return 1
   qx__desktop || return 1
   qx__services || return 1
   qx__printer

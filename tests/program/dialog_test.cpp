@@ -305,6 +305,7 @@ TEST(SyncDialogTree, ExpandListsNamesWithoutExtensionWithPlaceholders) {
   EXPECT_TRUE(tree.Children(ChildKey(base, "Beta")).empty());
   EXPECT_TRUE(tree.Children(ChildKey(base, "Gamma")).empty());
   EXPECT_TRUE(tree.Children(ChildKey(base, "README")).empty());
+  ASSERT_NE(tree.Find(ChildKey(base, "Дельта")), nullptr);
   EXPECT_EQ(tree.Find(ChildKey(base, "Дельта"))->key, base + "\\ДЕЛЬТА");
   EXPECT_EQ(PathOfKey(ChildKey(base, "Дельта")),
             f.Drive() + "\\" + rt::Upper(f.Name()) + "\\ДЕЛЬТА");

@@ -53,6 +53,11 @@ for i in $(seq $runs); do
   for s in services.exe winedevice.exe plugplay.exe svchost.exe explorer.exe; do
     grep -qi "$s" <<<"$running" || { echo "run $i: $s is not running"; fail=1; }
   done
+  # A program that crashes ends with its backtrace: no crash dialog waits on the unseen desktop.
+  if [ "$i" = 1 ] && ! "$tools/winerun" "$T" reg query 'HKCU\Software\Wine\WineDbg' \
+    /v ShowCrashDialog 2>/dev/null | tr -d '\r' | grep -q 'REG_DWORD *0x0$'; then
+    echo "run $i: Wine's crash dialog is on"; fail=1
+  fi
   "$tools/winerun" --stop "$T"
   wait
   left=$(leftovers)
