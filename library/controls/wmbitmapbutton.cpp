@@ -1,6 +1,7 @@
 #include "quarnex/wmbitmapbutton.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "controls/buttons/latch.h"
 
@@ -81,9 +82,11 @@ void wmBitmapButton::Paint(gui::Canvas& c, const RECT& r) const {
 }
 
 void wmBitmapButton::ReleaseBitmaps() {
-  if (HBITMAPUP) DeleteObject(HBITMAPUP);
-  if (HBITMAPDOWN && HBITMAPDOWN != HBITMAPUP) DeleteObject(HBITMAPDOWN);
-  HBITMAPUP = HBITMAPDOWN = nullptr;
+  // The fields are open to the client, so the button owns whatever they hold when it lets go;
+  // one bitmap in both is deleted once.
+  HBITMAP up = std::exchange(HBITMAPUP, nullptr), down = std::exchange(HBITMAPDOWN, nullptr);
+  const gui::Bitmap releasedUp(up);
+  const gui::Bitmap releasedDown(down != up ? down : nullptr);
 }
 
 void wmBitmapButton::Destroy() {

@@ -7,6 +7,7 @@
 
 #include "quarnex/fileobject.h"
 #include "rt/codepage.h"
+#include "rt/handles.h"
 #include "rt/seams.h"
 #include "drive_root.h"
 #include "rt/strings.h"
@@ -117,13 +118,11 @@ extern "C" QX_API int CheckFilePath(const char* path, bool quiet) {
   bool found = false;
   DWORD attr = GetFileAttributesW(w.c_str());
   if (attr != INVALID_FILE_ATTRIBUTES && (attr & FILE_ATTRIBUTE_DIRECTORY)) {
-    HANDLE h = CreateFileW(w.c_str(), FILE_TRAVERSE | SYNCHRONIZE,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      CloseHandle(h);
-      found = true;
-    }
+    const rt::ScopedHandle h(CreateFileW(w.c_str(), FILE_TRAVERSE | SYNCHRONIZE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                         nullptr));
+    found = h.Valid();
   }
   if (!found) found = rt::File(p);
 

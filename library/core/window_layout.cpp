@@ -7,6 +7,7 @@
 #include <optional>
 #include <vector>
 
+#include "gui/canvas.h"
 #include "quarnex/inifile.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
@@ -151,14 +152,10 @@ void KeepOnScreen(HWND h) {
 
 // The height of a caption row of lines of text in the font, measured on the window.
 int CaptionRowHeight(HWND window, gui::Font& font, int lineBreaks) {
-  HDC dc = GetDC(window);
-  if (!dc) return 0;
-  HGDIOBJ old = SelectObject(dc, font.Handle());
-  TEXTMETRICW tm{};
-  BOOL ok = GetTextMetricsW(dc, &tm);
-  SelectObject(dc, old);
-  ReleaseDC(window, dc);
-  if (!ok) return 0;
+  gui::ClientCanvas canvas(window);
+  if (!canvas.Handle()) return 0;
+  gui::SelectedObject selected(canvas, font);
+  const TEXTMETRICW tm = canvas.TextMetrics();
   int64_t h = tm.tmHeight;
   int64_t row = (h + h / 5) * (int64_t(lineBreaks) + 1);
   return static_cast<int>(std::clamp<int64_t>(row, 0, 0x7FFF));

@@ -210,3 +210,17 @@ void FGrafPrint::Show(int state) {
   owner_->LTOPFILE = LOLDTOPFILE;
   lPaintPageView = true;
 }
+
+// ---- SheetOwner's print command -------------------------------------------------------------
+// Kept with the dialog it opens, so that the sheet owner (printform.cpp) needs no dialog.
+
+void SheetOwner::LstPch() {
+  // The print dialog takes its sheet length from the viewer when it opens.
+  qx::viewer::SheetRows(Rows());
+  auto dialog = std::make_shared<FGrafPrint>();
+  if (!dialog->Init(this)) return;
+  PrintDialogRuns(true);
+  dialog->Show();
+  dialog->Destroy();
+  PrintDialogRuns(false);
+}

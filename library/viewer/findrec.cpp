@@ -3,19 +3,20 @@
 #include "gui/binding.h"
 #include "gui/graphics.h"
 #include "gui/module.h"
-#include "quarnex/lachoice.h"
 #include "viewer/search/find_state.h"
 #include "viewer_ids.h"
 
 namespace {
 
-// The viewer answers the search's questions about its view.
+// The owner answers the search's questions about its view, itself or through its host.
 qx::viewer::SearchView* ViewOf(gui::Window* owner) {
-  if (auto* viewer = dynamic_cast<Lachoice*>(owner)) return viewer->SearchView();
+  if (auto* host = dynamic_cast<SearchHost*>(owner)) return host->SearchView();
   return dynamic_cast<qx::viewer::SearchView*>(owner);
 }
 
 }  // namespace
+
+SearchHost::~SearchHost() = default;
 
 // --- FindRec ---
 

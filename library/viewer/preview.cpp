@@ -8,17 +8,18 @@
 #include "form_ids.h"
 #include "gui/module.h"
 #include "quarnex/fgoto.h"
-#include "quarnex/formsetup.h"
 #include "quarnex/pictures.h"
 #include "quarnex/system.h"
 #include "quarnex/toolbarmenu.h"
 #include "rt/numbers.h"
 #include "viewer/geometry/viewer_geometry.h"
 
+PreViewOwner::~PreViewOwner() = default;
+
 PreView::PreView() = default;
 PreView::~PreView() = default;
 
-bool PreView::Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page) {
+bool PreView::Init(PreViewOwner* owner, PrintFormHost* viewer, rt::FHandle page) {
   PTRHANDLE = page;
   if (!DataWindow::Init(nullptr, gui::ThisModule(), "PreView")) return false;
   SetCaption("Предварительный просмотр");

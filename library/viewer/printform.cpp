@@ -1,6 +1,5 @@
 #include "quarnex/printform.h"
 
-#include "quarnex/fgrafprint.h"
 #include "viewer/form/page_sheets.h"
 
 bool lPaintPageView = true;
@@ -34,15 +33,4 @@ void SheetOwner::MoveNext() { qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows(
 
 void SheetOwner::MovePrevious() {
   qx::viewer::SheetCursor(PTRHANDLE, LTOPFILE, Rows()).LstPrevious();
-}
-
-void SheetOwner::LstPch() {
-  // The print dialog takes its sheet length from the viewer when it opens.
-  qx::viewer::SheetRows(Rows());
-  auto dialog = std::make_shared<FGrafPrint>();
-  if (!dialog->Init(this)) return;
-  PrintDialogRuns(true);
-  dialog->Show();
-  dialog->Destroy();
-  PrintDialogRuns(false);
 }

@@ -2,13 +2,13 @@
 
 #include "Global.h"
 #include "Image.h"
-#include "Start.h"
 #include "WProgress.h"
 #include "mirvalt_ids.h"
 #include "gui/binding.h"
 #include "gui/module.h"
 #include "rt/classes.h"
 #include "sync_engine.h"
+#include "window_registry.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "rt/codepage.h"
+#include "rt/handles.h"
 #include "sync_copy.h"
 #include "sync_engine.h"
 #include "sync_fs.h"
@@ -67,11 +68,10 @@ class FolderSet {
 
 // A process that cannot be asked about (another user's) counts as running.
 bool ProcessRunning(uint32_t pid) {
-  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
-  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
-  bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
-  CloseHandle(h);
-  return running;
+  const rt::ScopedHandle h(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  if (!h.Valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+  return WaitForSingleObject(h.Get(), 0) == WAIT_TIMEOUT;
 }
 
 // A side's files by relative path: the scan's table, or one made here for lists that it does

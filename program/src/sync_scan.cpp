@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "rt/codepage.h"
+#include "rt/handles.h"
 #include "sync_engine.h"
 #include "sync_fs.h"
 #include "sync_index.h"
@@ -89,9 +90,10 @@ void ListFolder(const std::wstring& dir, Listing& out) {
     return;
   }
   WIN32_FIND_DATAW fd;
-  HANDLE h = FindFirstFileExW(JoinPath(dir, L"*").c_str(), FindExInfoBasic, &fd,
-                              FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) return;
+  const rt::ScopedFind h(FindFirstFileExW(JoinPath(dir, L"*").c_str(), FindExInfoBasic, &fd,
+                                          FindExSearchNameMatch, nullptr,
+                                          FIND_FIRST_EX_LARGE_FETCH));
+  if (!h.Valid()) return;
   do {
     const wchar_t* n = fd.cFileName;
     if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
@@ -110,8 +112,7 @@ void ListFolder(const std::wstring& dir, Listing& out) {
         static_cast<int64_t>((static_cast<uint64_t>(fd.ftLastWriteTime.dwHighDateTime) << 32) |
                              fd.ftLastWriteTime.dwLowDateTime);
     out.items.push_back(l);
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
+  } while (FindNextFileW(h.Get(), &fd));
 }
 
 // A folder is every entry with the directory bit, whatever else it carries, except a reparse

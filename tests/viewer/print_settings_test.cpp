@@ -95,6 +95,57 @@ TEST(PrintSettings, WrittenAndReadBackWithACyrillicName) {
   EXPECT_TRUE(ReadFrom(path, "ОТЧЕТ.TXT") == PrintSettings{});
 }
 
+// Each setting changed alone comes back from the file, and only it: every key of the table
+// reaches its own setting in both directions.
+TEST(PrintSettings, EachSettingComesBackAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(PrintSettings&)> change;
+  };
+  const Case cases[] = {
+      {"orientation", [](PrintSettings& s) { s.PRNORIENTATION = 2; }},
+      {"font name", [](PrintSettings& s) { s.PRNFONTNAME = "Arial"; }},
+      {"font point", [](PrintSettings& s) { s.PRNFONTPOINT = 11; }},
+      {"font pitch", [](PrintSettings& s) { s.PRNFONTPITCH = 49; }},
+      {"compression", [](PrintSettings& s) { s.PRNFONTCOND = 85; }},
+      {"top titles", [](PrintSettings& s) { s.TOPTITL = 3; }},
+      {"bottom titles", [](PrintSettings& s) { s.BOTTITL = 4; }},
+      {"rows a sheet", [](PrintSettings& s) { s.ROWLIST = 61; }},
+      {"columns a sheet", [](PrintSettings& s) { s.COLLIST = 81; }},
+      {"width list", [](PrintSettings& s) { s.WIDTHLIST = "1,81"; }},
+      {"left margin", [](PrintSettings& s) { s.MELEFT = 1.5f; }},
+      {"right margin", [](PrintSettings& s) { s.MERIGHT = 2.5f; }},
+      {"top margin", [](PrintSettings& s) { s.METOP = 3.5f; }},
+      {"bottom margin", [](PrintSettings& s) { s.MEBOTTOM = 4.5f; }},
+      {"rows a page", [](PrintSettings& s) { s.ROWDOC = 62; }},
+      {"printer text", [](PrintSettings& s) { s.CUPRTEXTPRN = "Сжатый"; }},
+      {"list width", [](PrintSettings& s) { s.LISTWIDTH = "1,41"; }},
+      {"band width", [](PrintSettings& s) { s.WITBAND = 83; }},
+      {"bands", [](PrintSettings& s) { s.AMOBAND = 7; }},
+      {"port", [](PrintSettings& s) { s.CLPT = "LPT2:"; }},
+      {"preview size", [](PrintSettings& s) {
+         s.PREVIEWMINIMIZE = true;
+         s.PREVIEWWIDTH = 640;
+         s.PREVIEWHEIGHT = 480;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    qxtest::TempDir dir;
+    PrintSettings s;
+    c.change(s);
+    {
+      Ini ini(dir / "PRINT.INI");
+      ASSERT_TRUE(WritePrintSettings(ini, "R.TXT", s, WindowState{true, 800, 600}));
+    }
+    PrintSettings want = s;
+    want.MAINMINIMIZE = true;
+    want.MAINWIDTH = 800;
+    want.MAINHEIGHT = 600;
+    EXPECT_TRUE(ReadFrom(dir / "PRINT.INI", "R.TXT") == want);
+  }
+}
+
 TEST(PrintSettings, AWindowNotInItsNormalStateKeepsTheSavedSize) {
   qxtest::TempDir dir;
   const std::string path = dir / "PRINT.INI";

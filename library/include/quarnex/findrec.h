@@ -11,13 +11,26 @@
 #include "quarnex/api.h"
 #include "rt/value.h"
 
+namespace qx::viewer {
+class SearchView;
+}
+
+// A window that the search dialog searches in without being the search's view itself (the
+// viewer hands in its view of the document).
+class QX_API SearchHost {
+ public:
+  virtual ~SearchHost();
+  virtual qx::viewer::SearchView* SearchView() = 0;
+};
+
 class QX_API FindRec : public gui::DialogWindow {
  public:
   FindRec();
   ~FindRec() override;
   const char* ClassName() const override { return "FINDREC"; }
 
-  // Builds the modal dialog from the library's template; FALSE when the owner is no viewer.
+  // Builds the modal dialog from the library's template; FALSE when the owner is neither a
+  // search view nor a search host.
   bool Init(gui::Window* owner, const rt::Value& extra = rt::Value());
   void PostInit() override;
   void FindFist();

@@ -8,11 +8,12 @@
 #include "gui/dialog.h"
 #include "gui/edit.h"
 #include "quarnex/api.h"
+#include "quarnex/preview.h"
 #include "quarnex/printform.h"
 
-class PreView;
-
-class QX_API FormSetup : public gui::DialogWindow, public SheetOwner {
+class QX_API FormSetup : public gui::DialogWindow,
+                         public SheetOwner,
+                         public PreViewOwner {
  public:
   FormSetup();
   ~FormSetup() override;
@@ -35,7 +36,7 @@ class QX_API FormSetup : public gui::DialogWindow, public SheetOwner {
   long Dispatch(gui::Event& e) override;
 
   bool lPreView() const { return lPreView_; }
-  void lPreView(bool on);
+  void lPreView(bool on) override;
 
   // The page file of this dialog: a new temporary file of its own, removed when it closes.
   const std::string& PageFileName() const { return pageFile_; }
@@ -43,7 +44,7 @@ class QX_API FormSetup : public gui::DialogWindow, public SheetOwner {
 
   gui::Window* SheetWindow() override { return this; }
   // While a print dialog of this dialog or of its preview runs, nothing here may close or
-  // replace the page file.
+  // replace the page file (for the sheet owner and for the preview alike).
   void PrintDialogRuns(bool on) override;
 
  protected:

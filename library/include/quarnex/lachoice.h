@@ -17,13 +17,10 @@
 #include "gui/printer.h"
 #include "quarnex/api.h"
 #include "quarnex/bachoice.h"
+#include "quarnex/findrec.h"
 #include "quarnex/printform.h"
 #include "quarnex/toolbarmenu.h"
 #include "rt/seam.h"
-
-namespace qx::viewer {
-class SearchView;
-}
 
 struct ViewerLink;
 
@@ -32,7 +29,8 @@ struct ViewerLink;
 class QX_API Lachoice : public gui::DialogWindow,
                        public BachoiceOwner,
                        public PrintFormHost,
-                       public PrintFormSettings {
+                       public PrintFormSettings,
+                       public SearchHost {
  public:
   Lachoice();
   ~Lachoice() override;
@@ -78,7 +76,7 @@ class QX_API Lachoice : public gui::DialogWindow,
   void lInsLst(bool on) { insLst_ = on; }
   void SetWith(int64_t columns);
   // The search's view of the document.
-  qx::viewer::SearchView* SearchView();
+  qx::viewer::SearchView* SearchView() override;
 
   // --- BachoiceOwner ---
   std::string RulerText() const override { return CRAZMETKA; }

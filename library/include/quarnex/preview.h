@@ -11,9 +11,18 @@
 #include "quarnex/api.h"
 #include "quarnex/printform.h"
 
-class FormSetup;
 class PreView;
 class TBToolBarMenu;
+
+// What the preview tells the window that opened it (the print-form setup).
+class QX_API PreViewOwner {
+ public:
+  virtual ~PreViewOwner();
+  // A print dialog of the preview opens (TRUE) or has closed (FALSE).
+  virtual void PrintDialogRuns(bool on) = 0;
+  // The preview has closed (TRUE): the next request builds a new one.
+  virtual void lPreView(bool on) = 0;
+};
 
 // Toolbar commands of the preview.
 enum PreViewCommand {
@@ -60,7 +69,7 @@ class QX_API PreView : public gui::DataWindow, public SheetOwner {
   PreView();
   ~PreView() override;
   const char* ClassName() const override { return "PREVIEW"; }
-  bool Init(FormSetup* owner, PrintFormHost* viewer, rt::FHandle page);
+  bool Init(PreViewOwner* owner, PrintFormHost* viewer, rt::FHandle page);
 
   void MenuCommand(gui::MenuCommandEvent& e) override;
   void MaxMin(char direction);
@@ -80,7 +89,7 @@ class QX_API PreView : public gui::DataWindow, public SheetOwner {
   void AfterPrintDialog() override { Refresh(); }
   void PrintDialogRuns(bool on) override;
 
-  FormSetup* OOWNERWINDOW = nullptr;
+  PreViewOwner* OOWNERWINDOW = nullptr;
   int32_t ISCALE = 100;
   int32_t MAXMIN = 3;
   std::shared_ptr<gui::SingleLineEdit> OGETROWDOC;

@@ -61,7 +61,7 @@ class QX_API SheetOwner {
   int64_t LstGet(int32_t n);
   // The number of the current sheet.
   int32_t LstCurrent();
-  // The graphic-print dialog for this owner, modal.
+  // The graphic-print dialog for this owner, modal (with the dialog, fgrafprint.cpp).
   void LstPch();
   // The window that owns the print dialog.
   virtual gui::Window* SheetWindow() = 0;

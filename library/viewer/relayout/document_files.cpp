@@ -11,6 +11,7 @@
 
 #include "rt/codepage.h"
 #include "rt/files.h"
+#include "rt/handles.h"
 #include "rt/seams.h"
 
 namespace qx::viewer {
@@ -610,11 +611,10 @@ bool SameLetters(std::wstring_view a, std::wstring_view b) {
 
 // A process that cannot be asked about (another user's) counts as running.
 bool ProcessRunning(uint32_t pid) {
-  HANDLE h = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid);
-  if (!h) return GetLastError() == ERROR_ACCESS_DENIED;
-  const bool running = WaitForSingleObject(h, 0) == WAIT_TIMEOUT;
-  CloseHandle(h);
-  return running;
+  const rt::ScopedHandle h(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  if (!h.Valid()) return GetLastError() == ERROR_ACCESS_DENIED;
+  return WaitForSingleObject(h.Get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace
@@ -646,9 +646,9 @@ int RemoveStaleWorkFiles(const std::string& folder) {
   if (Fault(FileOp::List, folder)) return 0;
   const std::wstring dir = rt::ToWide(folder);
   WIN32_FIND_DATAW d;
-  HANDLE find = FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
-                                 FindExSearchNameMatch, nullptr, 0);
-  if (find == INVALID_HANDLE_VALUE) return 0;
+  const rt::ScopedFind find(FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
+                                             FindExSearchNameMatch, nullptr, 0));
+  if (!find.Valid()) return 0;
   int removed = 0;
   do {
     uint32_t pid = 0;
@@ -658,8 +658,7 @@ int RemoveStaleWorkFiles(const std::string& folder) {
     // A file still open in a process of another machine cannot be removed: it stays.
     const std::wstring path = dir + d.cFileName;
     if (!Fault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
-  } while (FindNextFileW(find, &d));
-  FindClose(find);
+  } while (FindNextFileW(find.Get(), &d));
   return removed;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <utility>
+#include <variant>
 
 #include "rt/codepage.h"
 #include "rt/numbers.h"
@@ -39,6 +41,65 @@ namespace {
 constexpr int32_t kCount999 = 999;
 constexpr int32_t kWindowSize = 32767;
 
+// How a key's value is read and written.
+enum class Kind {
+  Number,      // an integer in [low, high]
+  FontNumber,  // a Number that belongs to a named font: read only when the section names one
+  Percent,     // an integer in [low, high] where 0 (or no value) means 100
+  Margin,      // millimetres in [0, 99.9], written as the picture "99.9" shows them
+  FontName,    // a text that an empty value does not replace, and that names the font
+  Text,        // a text as it stands, also an empty one
+  TextIfSet,   // a text that an empty value does not replace
+  Logic,
+};
+
+using Member = std::variant<int32_t PrintSettings::*, float PrintSettings::*,
+                            std::string PrintSettings::*, bool PrintSettings::*>;
+
+// One key of a document's section. The table's order is the order the keys are written in.
+struct Key {
+  const char* key;
+  Kind kind;
+  Member member;
+  int32_t low = 0, high = 0;
+  // A key written only while this setting is TRUE (null: always).
+  bool PrintSettings::*writtenWhen = nullptr;
+};
+
+const Key kKeys[] = {
+    {"Orientation", Kind::Number, &PrintSettings::PRNORIENTATION, 0, 2},
+    {"FontName", Kind::FontName, &PrintSettings::PRNFONTNAME},
+    {"FontPoint", Kind::FontNumber, &PrintSettings::PRNFONTPOINT, 0, kCount999},
+    {"FontCond", Kind::Percent, &PrintSettings::PRNFONTCOND, 1, kCount999},
+    {"FontPitch", Kind::FontNumber, &PrintSettings::PRNFONTPITCH, 0, 255},
+    {"TopTitl", Kind::Number, &PrintSettings::TOPTITL, 0, INT32_MAX},
+    {"BotTitl", Kind::Number, &PrintSettings::BOTTITL, 0, INT32_MAX},
+    {"RowList", Kind::Number, &PrintSettings::ROWLIST, 0, kCount999},
+    {"ColList", Kind::Number, &PrintSettings::COLLIST, 0, kCount999},
+    {"WidthList", Kind::Text, &PrintSettings::WIDTHLIST},
+    {"MergeLeft", Kind::Margin, &PrintSettings::MELEFT},
+    {"MergeRight", Kind::Margin, &PrintSettings::MERIGHT},
+    {"MergeTop", Kind::Margin, &PrintSettings::METOP},
+    {"MergeBottom", Kind::Margin, &PrintSettings::MEBOTTOM},
+    {"RowDoc", Kind::Number, &PrintSettings::ROWDOC, 0, kCount999},
+    {"UprTextPrn", Kind::Text, &PrintSettings::CUPRTEXTPRN},
+    {"WitBand", Kind::Number, &PrintSettings::WITBAND, 0, kCount999},
+    {"ListWidth", Kind::Text, &PrintSettings::LISTWIDTH},
+    {"AmoBand", Kind::Number, &PrintSettings::AMOBAND, 0, 99},
+    {"Port", Kind::TextIfSet, &PrintSettings::CLPT},
+    {"MainMinimize", Kind::Logic, &PrintSettings::MAINMINIMIZE},
+    {"MainWidth", Kind::Number, &PrintSettings::MAINWIDTH, 0, kWindowSize,
+     &PrintSettings::MAINMINIMIZE},
+    {"MainHeight", Kind::Number, &PrintSettings::MAINHEIGHT, 0, kWindowSize,
+     &PrintSettings::MAINMINIMIZE},
+    // Keys are found in any letter case: files that spell it "PreView" read alike.
+    {"PreviewMinimize", Kind::Logic, &PrintSettings::PREVIEWMINIMIZE},
+    {"PreviewWidth", Kind::Number, &PrintSettings::PREVIEWWIDTH, 0, kWindowSize,
+     &PrintSettings::PREVIEWMINIMIZE},
+    {"PreviewHeight", Kind::Number, &PrintSettings::PREVIEWHEIGHT, 0, kWindowSize,
+     &PrintSettings::PREVIEWMINIMIZE},
+};
+
 // A value read from the file replaces the setting only when it lies in [low, high].
 void Checked(int32_t read, int32_t low, int32_t high, int32_t& into) {
   if (read >= low && read <= high) into = read;
@@ -56,11 +117,10 @@ bool IsNumberText(std::string_view t) {
 
 // An integer key: a value that is no number ("abc") keeps the setting as it is, as a value
 // out of range does; it would otherwise read as 0.
-void CheckedInt(const SettingsFile& f, const std::string& sec, const char* key, int32_t low,
-                int32_t high, int32_t& into) {
-  const std::string text = f.GetString(sec, key);
+void CheckedInt(const SettingsFile& f, const std::string& sec, const Key& k, int32_t& into) {
+  const std::string text = f.GetString(sec, k.key);
   if (!text.empty() && !IsNumberText(text)) return;
-  Checked(f.GetInt(sec, key), low, high, into);
+  Checked(f.GetInt(sec, k.key), k.low, k.high, into);
 }
 
 void CheckedMargin(const std::string& text, float& into) {
@@ -69,37 +129,64 @@ void CheckedMargin(const std::string& text, float& into) {
   if (std::isfinite(v) && v >= 0 && v <= 99.9) into = static_cast<float>(v);
 }
 
-// The numbers every section may hold, with the range a read value must lie in.
-struct IntKey {
-  const char* key;
-  int32_t low, high;
-  int32_t PrintSettings::*member;
-};
-constexpr IntKey kIntKeys[] = {
-    {"Orientation", 0, 2, &PrintSettings::PRNORIENTATION},
-    {"TopTitl", 0, INT32_MAX, &PrintSettings::TOPTITL},
-    {"BotTitl", 0, INT32_MAX, &PrintSettings::BOTTITL},
-    {"RowList", 0, kCount999, &PrintSettings::ROWLIST},
-    {"ColList", 0, kCount999, &PrintSettings::COLLIST},
-    {"RowDoc", 0, kCount999, &PrintSettings::ROWDOC},
-    {"WitBand", 0, kCount999, &PrintSettings::WITBAND},
-    {"AmoBand", 0, 99, &PrintSettings::AMOBAND},
-    {"MainWidth", 0, kWindowSize, &PrintSettings::MAINWIDTH},
-    {"MainHeight", 0, kWindowSize, &PrintSettings::MAINHEIGHT},
-    {"PreViewWidth", 0, kWindowSize, &PrintSettings::PREVIEWWIDTH},
-    {"PreViewHeight", 0, kWindowSize, &PrintSettings::PREVIEWHEIGHT},
-};
+// The font's size and pitch belong to a named font only.
+bool NamesAFont(const SettingsFile& f, const std::string& sec) {
+  for (const Key& k : kKeys)
+    if (k.kind == Kind::FontName) return !f.GetString(sec, k.key).empty();
+  return false;
+}
 
-struct MarginKey {
-  const char* key;
-  float PrintSettings::*member;
-};
-constexpr MarginKey kMarginKeys[] = {
-    {"MergeLeft", &PrintSettings::MELEFT},
-    {"MergeRight", &PrintSettings::MERIGHT},
-    {"MergeTop", &PrintSettings::METOP},
-    {"MergeBottom", &PrintSettings::MEBOTTOM},
-};
+void Read(const SettingsFile& f, const std::string& sec, const Key& k, bool fontNamed,
+          PrintSettings& s) {
+  switch (k.kind) {
+    case Kind::FontNumber:
+      if (!fontNamed) return;
+      [[fallthrough]];
+    case Kind::Number:
+      CheckedInt(f, sec, k, s.*std::get<int32_t PrintSettings::*>(k.member));
+      return;
+    case Kind::Percent: {
+      int32_t& into = s.*std::get<int32_t PrintSettings::*>(k.member);
+      const int32_t read = f.GetInt(sec, k.key);
+      into = 100;
+      if (read != 0) Checked(read, k.low, k.high, into);
+      return;
+    }
+    case Kind::Margin:
+      CheckedMargin(f.GetString(sec, k.key), s.*std::get<float PrintSettings::*>(k.member));
+      return;
+    case Kind::Text:
+      s.*std::get<std::string PrintSettings::*>(k.member) = f.GetString(sec, k.key);
+      return;
+    case Kind::FontName:
+    case Kind::TextIfSet:
+      if (std::string text = f.GetString(sec, k.key); !text.empty())
+        s.*std::get<std::string PrintSettings::*>(k.member) = std::move(text);
+      return;
+    case Kind::Logic:
+      s.*std::get<bool PrintSettings::*>(k.member) = f.GetLogic(sec, k.key);
+      return;
+  }
+}
+
+bool Write(SettingsFile& f, const std::string& sec, const Key& k, const PrintSettings& s) {
+  if (k.writtenWhen && !(s.*k.writtenWhen)) return true;
+  switch (k.kind) {
+    case Kind::Number:
+    case Kind::FontNumber:
+    case Kind::Percent:
+      return f.SetInt(sec, k.key, s.*std::get<int32_t PrintSettings::*>(k.member));
+    case Kind::Margin:
+      return f.SetString(sec, k.key, MarginText(s.*std::get<float PrintSettings::*>(k.member)));
+    case Kind::FontName:
+    case Kind::Text:
+    case Kind::TextIfSet:
+      return f.SetString(sec, k.key, s.*std::get<std::string PrintSettings::*>(k.member));
+    case Kind::Logic:
+      return f.SetLogic(sec, k.key, s.*std::get<bool PrintSettings::*>(k.member));
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -110,61 +197,24 @@ bool ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSetti
   // A document seen for the first time keeps its start values, also when the file exists: a
   // section of zeros would give no orientation, no margins and sheets of no lines.
   if (!f.HasSection(sec)) return true;
-  for (const IntKey& k : kIntKeys) CheckedInt(f, sec, k.key, k.low, k.high, s.*k.member);
-  for (const MarginKey& k : kMarginKeys) CheckedMargin(f.GetString(sec, k.key), s.*k.member);
-  // The font's size and pitch belong to a named font only.
-  const std::string fontName = f.GetString(sec, "FontName");
-  if (!fontName.empty()) {
-    CheckedInt(f, sec, "FontPoint", 0, kCount999, s.PRNFONTPOINT);
-    CheckedInt(f, sec, "FontPitch", 0, 255, s.PRNFONTPITCH);
-    s.PRNFONTNAME = fontName;
-  }
-  const int32_t cond = f.GetInt(sec, "FontCond");
-  s.PRNFONTCOND = 100;
-  if (cond != 0) Checked(cond, 1, kCount999, s.PRNFONTCOND);
-  s.WIDTHLIST = f.GetString(sec, "WidthList");
-  s.CUPRTEXTPRN = f.GetString(sec, "UprTextPrn");
-  s.LISTWIDTH = f.GetString(sec, "ListWidth");
-  const std::string port = f.GetString(sec, "Port");
-  if (!port.empty()) s.CLPT = port;
-  s.MAINMINIMIZE = f.GetLogic(sec, "MainMinimize");
-  s.PREVIEWMINIMIZE = f.GetLogic(sec, "PreViewMinimize");
+  const bool fontNamed = NamesAFont(f, sec);
+  for (const Key& k : kKeys) Read(f, sec, k, fontNamed, s);
   return true;
 }
 
 bool WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,
                         const WindowState& window) {
   if (!f.Exists() && !f.Create()) return false;
+  // The main window's keys come from the window as it is now: TRUE for a normal window, whose
+  // size is then written.
+  PrintSettings out = s;
+  out.MAINMINIMIZE = window.normal;
+  out.MAINWIDTH = window.width;
+  out.MAINHEIGHT = window.height;
   // Every key is tried, so that one refused value loses no other; one failure is enough to
   // say that the section was not saved.
   bool ok = true;
-  ok &= f.SetInt(sec, "Orientation", s.PRNORIENTATION);
-  ok &= f.SetString(sec, "FontName", s.PRNFONTNAME);
-  ok &= f.SetInt(sec, "FontPoint", s.PRNFONTPOINT);
-  ok &= f.SetInt(sec, "FontCond", s.PRNFONTCOND);
-  ok &= f.SetInt(sec, "FontPitch", s.PRNFONTPITCH);
-  ok &= f.SetInt(sec, "TopTitl", s.TOPTITL);
-  ok &= f.SetInt(sec, "BotTitl", s.BOTTITL);
-  ok &= f.SetInt(sec, "RowList", s.ROWLIST);
-  ok &= f.SetInt(sec, "ColList", s.COLLIST);
-  ok &= f.SetString(sec, "WidthList", s.WIDTHLIST);
-  for (const MarginKey& k : kMarginKeys) ok &= f.SetString(sec, k.key, MarginText(s.*k.member));
-  ok &= f.SetInt(sec, "RowDoc", s.ROWDOC);
-  ok &= f.SetString(sec, "UprTextPrn", s.CUPRTEXTPRN);
-  ok &= f.SetInt(sec, "WitBand", s.WITBAND);
-  ok &= f.SetString(sec, "ListWidth", s.LISTWIDTH);
-  ok &= f.SetInt(sec, "AmoBand", s.AMOBAND);
-  ok &= f.SetString(sec, "Port", s.CLPT);
-  ok &= f.SetLogic(sec, "MainMinimize", window.normal);
-  if (window.normal) {
-    ok &= f.SetInt(sec, "MainWidth", window.width);
-    ok &= f.SetInt(sec, "MainHeight", window.height);
-  }
-  ok &= f.SetLogic(sec, "PreviewMinimize", s.PREVIEWMINIMIZE);
-  if (s.PREVIEWMINIMIZE) {
-    ok &= f.SetInt(sec, "PreviewWidth", s.PREVIEWWIDTH);
-    ok &= f.SetInt(sec, "PreviewHeight", s.PREVIEWHEIGHT);
-  }
+  for (const Key& k : kKeys) ok &= Write(f, sec, k, out);
   return ok;
 }
 

@@ -1,7 +1,9 @@
 #include "gui/graphics.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "gui/canvas.h"
 #include "rt/codepage.h"
 
 namespace gui {
@@ -42,9 +44,8 @@ Brush::~Brush() {
 
 namespace {
 int ScreenDpi(int index) {
-  HDC dc = GetDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, index) : 96;
-  if (dc) ReleaseDC(nullptr, dc);
+  const ClientCanvas screen(nullptr);
+  const int dpi = screen.Handle() ? screen.DeviceCaps(index) : 96;
   return dpi > 0 ? dpi : 96;
 }
 int ScreenDpiY() { return ScreenDpi(LOGPIXELSY); }
@@ -149,9 +150,9 @@ Bitmap::Bitmap(HINSTANCE module, int resourceId, UINT flags, int cx, int cy)
       shared_((flags & LR_SHARED) != 0) {}
 
 Bitmap::Bitmap(Dimension size, HDC like) {
-  HDC dc = like ? like : GetDC(nullptr);
-  if (dc) h_ = CreateCompatibleBitmap(dc, std::max(size.width, 1), std::max(size.height, 1));
-  if (!like && dc) ReleaseDC(nullptr, dc);
+  std::optional<ClientCanvas> screen;
+  if (!like) like = screen.emplace(nullptr).Handle();
+  if (like) h_ = CreateCompatibleBitmap(like, std::max(size.width, 1), std::max(size.height, 1));
 }
 
 Bitmap::~Bitmap() {

@@ -6,11 +6,9 @@ namespace gui {
 
 RecordingCanvas::RecordingCanvas() {
   SetHandle(CreateCompatibleDC(nullptr));
-  // A colour bitmap so that the context measures like the screen's; nothing is drawn on it.
-  HDC screen = GetDC(nullptr);
-  bitmap_ = CreateCompatibleBitmap(screen, 1, 1);
-  ReleaseDC(nullptr, screen);
-  if (Handle() && bitmap_) oldBitmap_ = SelectObject(Handle(), bitmap_);
+  // A colour bitmap (bitmap_, like the screen's) so that the context measures like the
+  // screen's; nothing is drawn on it.
+  if (Handle() && bitmap_.Handle()) oldBitmap_ = SelectObject(Handle(), bitmap_.Handle());
 }
 
 RecordingCanvas::~RecordingCanvas() {
@@ -18,7 +16,6 @@ RecordingCanvas::~RecordingCanvas() {
     if (oldBitmap_) SelectObject(Handle(), oldBitmap_);
     DeleteDC(Handle());
   }
-  if (bitmap_) DeleteObject(bitmap_);
 }
 
 Drawn RecordingCanvas::State(Drawn::Kind kind) {

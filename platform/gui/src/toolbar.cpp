@@ -2,30 +2,12 @@
 
 #include <algorithm>
 
+#include "gui/canvas.h"
 #include "relay.h"
 #include "rt/codepage.h"
 
 namespace gui {
 namespace {
-
-// A scope for a memory DC with one bitmap selected.
-class MemoryDC {
- public:
-  MemoryDC(HDC like, HBITMAP bmp) : dc_(CreateCompatibleDC(like)) {
-    old_ = SelectObject(dc_, bmp);
-  }
-  ~MemoryDC() {
-    SelectObject(dc_, old_);
-    DeleteDC(dc_);
-  }
-  MemoryDC(const MemoryDC&) = delete;
-  MemoryDC& operator=(const MemoryDC&) = delete;
-  HDC Handle() const { return dc_; }
-
- private:
-  HDC dc_;
-  HGDIOBJ old_;
-};
 
 const rt::Symbol& MainToolBar() {
   static const rt::Symbol s("MAINTOOLBAR");
@@ -66,27 +48,21 @@ int ToolBar::AddImages(const Bitmap& bitmap, int imageCount) {
   Dimension size = bitmap.Size();
   if (!images_ || !bitmap.IsValid() || imageCount < 1 || size.width < imageCount) return -1;
   int w = size.width / imageCount, h = size.height;
-  HDC screen = GetDC(nullptr);
-  HBITMAP cells = CreateCompatibleBitmap(screen, kCell * imageCount, kCell);
+  Bitmap cells(Dimension{kCell * imageCount, kCell});
   COLORREF key;
   {
-    MemoryDC src(screen, bitmap.Handle());
-    MemoryDC dst(screen, cells);
+    MemoryCanvas src(nullptr, bitmap);
+    MemoryCanvas dst(nullptr, cells);
     // The picture's corner pixel is its background: it becomes the mask.
     key = GetPixel(src.Handle(), 0, 0);
-    HBRUSH fill = CreateSolidBrush(key);
-    RECT all{0, 0, kCell * imageCount, kCell};
-    FillRect(dst.Handle(), &all, fill);
-    DeleteObject(fill);
+    dst.FillRect(RECT{0, 0, kCell * imageCount, kCell}, Brush(Color::FromValue(key)));
     int cw = std::min(w, kCell), ch = std::min(h, kCell);
     for (int i = 0; i < imageCount; ++i)
-      BitBlt(dst.Handle(), i * kCell + (kCell - cw) / 2, (kCell - ch) / 2, cw, ch, src.Handle(),
-             i * w + (w - cw) / 2, (h - ch) / 2, SRCCOPY);
+      dst.BitBlt(i * kCell + (kCell - cw) / 2, (kCell - ch) / 2, cw, ch, src,
+                 i * w + (w - cw) / 2, (h - ch) / 2, SRCCOPY);
   }
-  ReleaseDC(nullptr, screen);
-  int first = ImageList_AddMasked(images_, cells, key);
-  DeleteObject(cells);
-  return first;
+  // The cells are out of their memory context before the list copies them.
+  return ImageList_AddMasked(images_, cells.Handle(), key);
 }
 
 bool ToolBar::MakeButton(TBBUTTON& b, int buttonId, int menuId,

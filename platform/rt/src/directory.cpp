@@ -7,6 +7,7 @@
 #include "rt/codepage.h"
 #include "rt/dates.h"
 #include "rt/files.h"
+#include "rt/handles.h"
 #include "rt/seams.h"
 
 namespace rt {
@@ -125,16 +126,15 @@ template <class F>
 unsigned long List(std::string_view folder, F take) {
   WIN32_FIND_DATAW fd;
   std::wstring search = ToWide(folder) + L"*";
-  HANDLE h = FindFirstFileExW(search.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch, nullptr,
-                              FIND_FIRST_EX_LARGE_FETCH);
-  if (h == INVALID_HANDLE_VALUE) {
+  ScopedFind h(FindFirstFileExW(search.c_str(), FindExInfoBasic, &fd, FindExSearchNameMatch,
+                                nullptr, FIND_FIRST_EX_LARGE_FETCH));
+  if (!h.Valid()) {
     DWORD e = GetLastError();
     return e == ERROR_FILE_NOT_FOUND || e == ERROR_NO_MORE_FILES ? 0 : e;
   }
   do {
     if (!take(fd)) break;
-  } while (FindNextFileW(h, &fd));
-  FindClose(h);
+  } while (FindNextFileW(h.Get(), &fd));
   return 0;
 }
 

@@ -12,6 +12,7 @@
 
 #include "file_error.h"
 #include "rt/codepage.h"
+#include "rt/handles.h"
 #include "rt/seams.h"
 
 namespace rt {
@@ -486,17 +487,14 @@ bool SetFAttr(std::string_view path, uint32_t attributes) {
 
 bool SetFileWriteTime(std::string_view path, uint64_t writeTime) {
   if (unsigned long e = Fault(seams::FileOp::SetTime, path)) return Fail(e);
-  HANDLE h = CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES,
-                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return Fail(GetLastError());
+  ScopedHandle h(CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!h.Valid()) return Fail(GetLastError());
   FILETIME ft;
   ft.dwLowDateTime = static_cast<DWORD>(writeTime);
   ft.dwHighDateTime = static_cast<DWORD>(writeTime >> 32);
-  BOOL ok = SetFileTime(h, nullptr, nullptr, &ft);
-  DWORD e = GetLastError();
-  CloseHandle(h);
-  if (!ok) return Fail(e);
+  if (!SetFileTime(h.Get(), nullptr, nullptr, &ft)) return Fail(GetLastError());
   SetError(0);
   return true;
 }

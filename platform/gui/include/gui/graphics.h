@@ -137,6 +137,8 @@ class RT_API Bitmap : public rt::Object {
   // A blank bitmap in the format of a device context (null: the screen's), for drawing off
   // screen (see MemoryCanvas).
   explicit Bitmap(Dimension size, HDC like = nullptr);
+  // Takes over a bitmap made elsewhere (LoadBitmapW, CreateBitmap): deleted when this goes.
+  explicit Bitmap(HBITMAP owned) : h_(owned) {}
   ~Bitmap() override;
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;

@@ -71,7 +71,7 @@ class RT_API RecordingCanvas : public DeviceCanvas {
 
  private:
   Drawn State(Drawn::Kind kind);
-  HBITMAP bitmap_ = nullptr;
+  Bitmap bitmap_{Dimension{1, 1}};
   HGDIOBJ oldBitmap_ = nullptr;
   std::vector<Drawn> items_;
   std::map<int, int> caps_;
