@@ -1,9 +1,11 @@
 // Times the synchronization engine on two folders: the scan of both roots and one run, with
 // progress that shows nothing ("sync") or with the progress dialog on the screen ("dialog").
+// "timer" scans and runs twice on one state, as the program's timer does, and times both.
 // As a floor, "floor" does the least that a Win32 program does to copy the same tree: walk
 // it, make the folders, and copy each file with its time, in 1 MiB blocks; "list" lists both
-// trees as the least that any run must do, the floor of a run with nothing to copy.
-//   bench_sync sync|dialog|floor|list <source> <target> [copying threads]
+// trees as the least that any run must do, the floor of a run with nothing to copy, and lists
+// them again in the same process ("again"), the floor of a timer's repeated run.
+//   bench_sync sync|dialog|timer|floor|list <source> <target> [copying threads]
 #include <windows.h>
 
 #include <cstdio>
@@ -90,12 +92,29 @@ int wmain(int argc, wchar_t** argv) {
     double t0 = Now();
     ListTree(argv[2]);
     ListTree(argv[3]);
-    std::printf("total=%.3f entries=%lld\n", Now() - t0, entries);
+    double t1 = Now();
+    ListTree(argv[2]);
+    ListTree(argv[3]);
+    std::printf("total=%.3f again=%.3f entries=%lld\n", t1 - t0, Now() - t1, entries / 2);
     return 0;
   }
   mirvalt::RunOptions options;
   if (argc > 4) options.workers = _wtoi(argv[4]);  // copying threads; 0 lets the engine choose
   GSTRU state;
+  if (mode == L"timer") {
+    double t[3];
+    mirvalt::QuietProgress quiet;
+    mirvalt::RunReport r;
+    for (int i = 0; i < 2; ++i) {
+      t[i] = Now();
+      mirvalt::RescanRoots(state, rt::FromWide(argv[2]), rt::FromWide(argv[3]));
+      r = mirvalt::RunSync(state, quiet, options);
+    }
+    t[2] = Now();
+    std::printf("first=%.3f total=%.3f copied=%d replaced=%d failed=%d\n", t[1] - t[0],
+                t[2] - t[1], r.copied, r.replaced, r.failed + r.notOpened + r.skipped);
+    return r.failed + r.notOpened + r.skipped ? 1 : 0;
+  }
   double t0 = Now();
   mirvalt::RescanRoots(state, rt::FromWide(argv[2]), rt::FromWide(argv[3]));
   double t1 = Now();

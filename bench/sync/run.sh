@@ -8,11 +8,13 @@
 #   (b) 20,000 files of 1 to 64 KiB in 400 folders
 #   (c) the same with 100,000 files
 # Then it runs the engine once more on the two trees now in step (nothing to copy) beside the
-# least Win32 listing of both trees.
+# least Win32 listing of both trees: once as the first run of a process, and once as the
+# program's timer repeats it (a second scan and run on the same state, beside a second listing
+# in the same process).
 # Prints the median time of each and the ratios against their targets:
 #   (a) engine within 1.5 x cp -a; (b) engine within 2 x rsync -a; (c) engine at most 6 x (b);
 #   the engine within 1.1 x the least Win32 copy; with nothing to copy, within 1.1 x the
-#   least Win32 listing.
+#   least Win32 listing (both the first run and the timer's repeat).
 # Usage: bench/sync/run.sh [--preset mingw-x64|mingw-x86] [repetitions, default 3]
 #                          [cases, default "a b c"; "" runs none]
 set -euo pipefail
@@ -87,9 +89,16 @@ run_noop() {
   echo "$out" | grep -q 'copied=0 replaced=0 failed=0' || { echo "no-op run copied: $out" >&2; exit 1; }
   echo "$out" | sed -n 's/.*total=\([0-9.]*\).*/\1/p'
 }
+run_timer() {
+  local out
+  out=$("$QX_WINE" "$B/bin/bench_sync.exe" timer "$win\\$1\\src" "$win\\dst" | tr -d '\r')
+  echo "$out" | grep -q 'copied=0 replaced=0 failed=0' || { echo "no-op run copied: $out" >&2; exit 1; }
+  echo "$out" | sed -n 's/.*total=\([0-9.]*\).*/\1/p'
+}
+# Prints the first listing's time and the second's.
 run_list() {
   "$QX_WINE" "$B/bin/bench_sync.exe" list "$win\\$1\\src" "$win\\dst" | tr -d '\r' |
-    sed -n 's/.*total=\([0-9.]*\).*/\1/p'
+    sed -n 's/.*total=\([0-9.]*\) again=\([0-9.]*\).*/\1 \2/p'
 }
 run_floor() {
   fresh
@@ -117,12 +126,14 @@ for c in $cases; do
   echo "case ($c): building the source tree..."
   make_tree "$c" "$work/$c/src"
   tar -cf - -C "$work/$c" src | cat >/dev/null  # every tool reads it from the cache
-  e=() w=() f=() cp_=() rs=() pl=() no=() li=()
+  e=() w=() f=() cp_=() rs=() pl=() no=() li=() ti=() la=()
   for ((i = 0; i < reps; i++)); do
     read -r own wall < <(run_engine "$c")
     e+=("$own") w+=("$wall")
     no+=("$(run_noop "$c")")
-    li+=("$(run_list "$c")")
+    ti+=("$(run_timer "$c")")
+    read -r first again < <(run_list "$c")
+    li+=("$first") la+=("$again")
     cp_+=("$(run_native "$c" cp -a)")
     rs+=("$(run_native "$c" rsync -a)")
     f+=("$(run_floor "$c")")
@@ -136,12 +147,16 @@ for c in $cases; do
   T[$c.plan]=$(printf '%s\n' "${pl[@]}" | median)
   T[$c.noop]=$(printf '%s\n' "${no[@]}" | median)
   T[$c.list]=$(printf '%s\n' "${li[@]}" | median)
+  T[$c.timer]=$(printf '%s\n' "${ti[@]}" | median)
+  T[$c.again]=$(printf '%s\n' "${la[@]}" | median)
   printf 'case (%s), median of %d runs, seconds: engine %s (process under Wine %s), cp -a %s, rsync -a %s,\n' \
     "$c" "$reps" "${T[$c.engine]}" "${T[$c.wall]}" "${T[$c.cp]}" "${T[$c.rsync]}"
   printf '  least Win32 copy under Wine %s, the engine'"'"'s file operations done natively %s\n' \
     "${T[$c.floor]}" "${T[$c.plan]}"
   printf '  nothing to copy: engine %s, least Win32 listing of both trees %s\n' \
     "${T[$c.noop]}" "${T[$c.list]}"
+  printf '  nothing to copy, as the timer repeats it: engine %s, least Win32 listing %s\n' \
+    "${T[$c.timer]}" "${T[$c.again]}"
   rm -rf "$work/$c" "$work/dst"
 done
 
@@ -162,6 +177,7 @@ fi
 for c in $cases; do
   has $c.noop || continue
   echo "  ($c) nothing to copy: engine / least Win32 listing = $(ratio "${T[$c.noop]}" "${T[$c.list]}")  [<= 1.1]"
+  echo "      as the timer repeats it: engine / least Win32 listing = $(ratio "${T[$c.timer]}" "${T[$c.again]}")  [<= 1.1]"
   [ "$c" = b ] || echo "      engine / least Win32 copy under Wine = $(ratio "${T[$c.engine]}" "${T[$c.floor]}")"
 done
 if has b.engine && has c.engine; then

@@ -37,26 +37,28 @@ const std::vector<wchar_t>& UpperTable() {
   return table;
 }
 
+// ASCII, which most names are, is folded here: the table, a quarter of a megabyte to make and
+// to touch, is made for the first other character.
+inline wchar_t Fold(wchar_t c) {
+  if (c < 0x80) return c >= L'a' && c <= L'z' ? static_cast<wchar_t>(c - (L'a' - L'A')) : c;
+  return UpperTable()[static_cast<unsigned short>(c)];
+}
+
 }  // namespace
 
-wchar_t FoldCase(wchar_t c) { return UpperTable()[static_cast<unsigned short>(c)]; }
+wchar_t FoldCase(wchar_t c) { return Fold(c); }
 
 bool SameName(std::wstring_view a, std::wstring_view b) {
   if (a.size() != b.size()) return false;
-  const wchar_t* t = UpperTable().data();
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] &&
-        t[static_cast<unsigned short>(a[i])] != t[static_cast<unsigned short>(b[i])])
-      return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i] && Fold(a[i]) != Fold(b[i])) return false;
   return true;
 }
 
 uint32_t NameIndex::HashOf(std::wstring_view s) {
-  const wchar_t* t = UpperTable().data();
   uint64_t h = 14695981039346656037ull;
   for (wchar_t c : s) {
-    h ^= t[static_cast<unsigned short>(c)];
+    h ^= Fold(c);
     h *= 1099511628211ull;
   }
   return static_cast<uint32_t>(h ^ (h >> 32));

@@ -6,13 +6,20 @@
 
 namespace mirvalt {
 
+namespace {
+// The run's thread is woken when a copy ends, and while it goes on at most this often: a
+// wake-up for each step of every small file would cost more than copying it. What the run
+// reports does not change, only when it reports it.
+constexpr ULONGLONG kWakeMs = 50;
+}  // namespace
+
 void CopyTicket::Started(int64_t size) {
   {
     std::lock_guard<SlimLock> g(m_);
     started_ = true;
     size_ = size;
   }
-  WakeConditionVariable(&cv_);
+  wokenAt_ = GetTickCount64();
 }
 
 void CopyTicket::Copied(int64_t done) {
@@ -20,6 +27,9 @@ void CopyTicket::Copied(int64_t done) {
     std::lock_guard<SlimLock> g(m_);
     done_ = done;
   }
+  const ULONGLONG now = GetTickCount64();
+  if (now - wokenAt_ < kWakeMs) return;
+  wokenAt_ = now;
   WakeConditionVariable(&cv_);
 }
 

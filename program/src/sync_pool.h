@@ -54,6 +54,7 @@ class CopyTicket : public CopyListener {
   int64_t size_ = 0;
   int64_t done_ = 0;
   CopyResult result_;
+  ULONGLONG wokenAt_ = 0;  // the worker's own: when it last woke the run's thread
 };
 
 class CopyPool {
