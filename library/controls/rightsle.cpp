@@ -126,9 +126,13 @@ struct rightSle::Keys {
     query = QueryMessage(e);
     enterQuery = msg == WM_GETDLGCODE && key == VK_RETURN && query && query->message == WM_KEYDOWN;
   }
-  // A control character of the clipboard keys, or their letter, with Ctrl.
+  // A control character of the clipboard keys (Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z), or their
+  // letter, with Ctrl.
   bool SwallowChar(bool clipKeys) const {
-    return clipKeys && ctrl && (key == 3 || key == 22 || key == 24 || key == 26 || clipChar);
+    constexpr WPARAM kCtrlC = 'C' - '@', kCtrlV = 'V' - '@';
+    constexpr WPARAM kCtrlX = 'X' - '@', kCtrlZ = 'Z' - '@';
+    return clipKeys && ctrl &&
+           (key == kCtrlC || key == kCtrlV || key == kCtrlX || key == kCtrlZ || clipChar);
   }
 };
 
