@@ -12,23 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "../seconds.h"
 #include "gui/gui.h"
 #include "quarnex/rightsle.h"
 #include "rt/codepage.h"
 #include "rt/seams.h"
 
 namespace {
-
-double Seconds() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // Refused keys are counted, not sounded: the beeps are the same for both texts.
 class Field : public rightSle {

@@ -18,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "../seconds.h"
 #include "rt/codepage.h"
 #include "rt/seams.h"
 #include "viewer/docview/line_index.h"
@@ -25,17 +26,6 @@
 #include "viewer/search/text_search.h"
 
 namespace {
-
-double Seconds() {
-  static LARGE_INTEGER freq = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / static_cast<double>(freq.QuadPart);
-}
 
 // Processor time of the process so far (user and kernel), seconds.
 double CpuSeconds(bool userOnly = false) {

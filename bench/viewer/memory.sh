@@ -11,21 +11,9 @@ cd "$(dirname "$0")/../.."
 tools/deps
 size=${1:-220200960}
 preset=${2:-mingw-x86}
-B=build/$preset
-[ -f "$B/build.ninja" ] || cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" --target bench_viewer >/dev/null
-B=$(cd "$B" && pwd)
-. tools/wine-env.sh "$B"
-qx_wine_ready
-gen=$B/bench/make_report
-mkdir -p "$(dirname "$gen")"
-cc -O2 -o "$gen" bench/viewer/make_report.c
 name=bench-memory.$$
-work=$QX_FIXTURE_DIR/$name
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"
+. bench/viewer/prepare.sh
 "$gen" "$size" pages >"$work/RELAY.TXT"
-field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 out=$("$QX_WINE" "$B/bin/bench_viewer.exe" "Q:\\$name\\RELAY.TXT" relayout 1 3 2 | tr -d '\r')
 echo "report: $size bytes, $(field "$out" lines_before) lines, one sheet of $(field "$out" lines) lines ($preset)"
 echo "re-layout: $(field "$out" relayout) s"

@@ -21,26 +21,15 @@ tools/deps
 reps=${1:-3}
 size=${2:-1073741824}
 relay_size=${3:-104857600}
-B=build/mingw-x64
-[ -f "$B/build.ninja" ] || cmake --preset mingw-x64 >/dev/null
-cmake --build --preset mingw-x64 --target bench_viewer >/dev/null
-B=$(cd "$B" && pwd)
-. tools/wine-env.sh "$B"
-qx_wine_ready
-gen=$B/bench/make_report
-mkdir -p "$(dirname "$gen")"
-cc -O2 -o "$gen" bench/viewer/make_report.c
+preset=mingw-x64
 name=bench-viewer.$$
-work=$QX_FIXTURE_DIR/$name
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work"
+. bench/viewer/prepare.sh
 "$gen" "$size" >"$work/REPORT.TXT"
 win="Q:\\$name\\REPORT.TXT"
 
 now() { date +%s.%N; }
 # Wine wants a Russian locale; numbers here are printed and sorted the C way.
 median() { LC_ALL=C sort -g | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
-field() { echo "$1" | tr ' ' '\n' | sed -n "s/^$2=//p"; }
 
 cat "$work/REPORT.TXT" >/dev/null  # warm the cache
 wc_lines=$(wc -l <"$work/REPORT.TXT")

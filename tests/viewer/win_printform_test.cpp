@@ -80,6 +80,33 @@ std::vector<std::string> Firsts(gui::RecordingPrintSurface& s) {
   return out;
 }
 
+// A set-up dialog for a report on the pretend printer; destroyed with the dialog's windows
+// pumped away when the test ends.
+struct OpenForm {
+  explicit OpenForm(int sheets = 3) : host(Report(sheets, 10)) {}
+  ~OpenForm() {
+    form->Destroy();
+    qxtest::Pump();
+  }
+  ::testing::AssertionResult Init() {
+    if (!form->Init(&host)) return ::testing::AssertionFailure() << "the set-up did not open";
+    return ::testing::AssertionSuccess();
+  }
+  // The set-up and its preview, open.
+  ::testing::AssertionResult InitWithPreview() {
+    auto opened = Init();
+    if (!opened) return opened;
+    form->PushPreview();
+    preview = form->Preview();
+    if (!preview) return ::testing::AssertionFailure() << "no preview";
+    return ::testing::AssertionSuccess();
+  }
+  qxtest::PrinterScope printers;
+  Host host;
+  std::shared_ptr<FormSetup> form = std::make_shared<FormSetup>();
+  std::shared_ptr<PreView> preview;
+};
+
 }  // namespace
 
 TEST(FormSetup, WithoutAPrinterAMessageAndNothingElse) {
@@ -185,17 +212,12 @@ TEST(FormSetup, PreviewRebuildsThePageFileAndClosingCleansUp) {
 
 // The preview on the screen: its toolbar, and at each zoom level a white page with dark text.
 TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
-  qxtest::PrinterScope printers;
-  Host host(Report(3, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
+  OpenForm fx;
+  ASSERT_TRUE(fx.InitWithPreview());
   qxtest::Pump();
   // The buttons come from the library's command table: in the table's order whatever the
   // order they are asked for in, with the table's own tips where none is given.
-  const gui::ToolBar& tb = *preview->GetToolBar();
+  const gui::ToolBar& tb = *fx.preview->GetToolBar();
   std::vector<int> commands;
   for (int i = 0; i < tb.ItemCount(); ++i) {
     TBBUTTON b{};
@@ -220,10 +242,10 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   EXPECT_EQ(tip(kCmdPrint), "Печатать лист");
   EXPECT_EQ(tip(kCmdGoto), "Перейти на страницу");
 
-  HWND surface = preview->oPageView()->Surface()->Handle();
-  HWND frame = preview->oPageView()->oFormFrameHandl();
+  HWND surface = fx.preview->oPageView()->Surface()->Handle();
+  HWND frame = fx.preview->oPageView()->oFormFrameHandl();
   auto shot = [&](const char* name) {
-    RedrawWindow(preview->Handle(), nullptr, nullptr,
+    RedrawWindow(fx.preview->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     qxtest::Pump();
     auto pic = qxtest::Capture(frame, qxtest::CaptureFrom::WindowDC);
@@ -232,9 +254,9 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
     return pic;
   };
   for (int state : {3, 2, 1}) {
-    if (state == 2) preview->MaxMin('-');
-    if (state == 1) preview->MaxMin('-');
-    EXPECT_EQ(preview->MAXMIN, state);
+    if (state == 2) fx.preview->MaxMin('-');
+    if (state == 1) fx.preview->MaxMin('-');
+    EXPECT_EQ(fx.preview->MAXMIN, state);
     auto pic = shot(std::to_string(state).c_str());
     // Paper at the page's top-left corner (40 logical units in), text below the top margin.
     int f = state == 3 ? 144 : state == 2 ? 100 : 60;
@@ -246,15 +268,15 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
       for (int x = x0 + 2; x < x0 + 40; ++x) dark += qxtest::IsDark(pic.At(x, y), 600) ? 1 : 0;
     EXPECT_GT(dark, 5) << "state " << state;
   }
-  EXPECT_EQ(preview->ISCALE, 40);
-  EXPECT_FALSE(preview->GetToolBar()->IsItemEnabled(kCmdZoomOut));
-  EXPECT_TRUE(preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
-  preview->MaxMin('-');
-  EXPECT_EQ(preview->MAXMIN, 1) << "no state below 1";
-  preview->MaxMin('+');
-  preview->MaxMin('+');
-  EXPECT_EQ(preview->MAXMIN, 3);
-  EXPECT_FALSE(preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
+  EXPECT_EQ(fx.preview->ISCALE, 40);
+  EXPECT_FALSE(fx.preview->GetToolBar()->IsItemEnabled(kCmdZoomOut));
+  EXPECT_TRUE(fx.preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
+  fx.preview->MaxMin('-');
+  EXPECT_EQ(fx.preview->MAXMIN, 1) << "no state below 1";
+  fx.preview->MaxMin('+');
+  fx.preview->MaxMin('+');
+  EXPECT_EQ(fx.preview->MAXMIN, 3);
+  EXPECT_FALSE(fx.preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
 
   // While a print dialog is open the page view draws nothing.
   lPaintPageView = false;
@@ -264,30 +286,28 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   EXPECT_NE(blank.At(60, 60), 0xFFFFFFu) << "no paper drawn";
 
   // "Строк:" takes three digits; a number typed there counts from its next focus on.
-  EXPECT_EQ(preview->OGETROWDOC->Picture(), "999");
-  preview->OGETROWDOC->SetTextValue("120");
-  preview->OGETROWDOC->SetFocus();
+  EXPECT_EQ(fx.preview->OGETROWDOC->Picture(), "999");
+  fx.preview->OGETROWDOC->SetTextValue("120");
+  fx.preview->OGETROWDOC->SetFocus();
   qxtest::Pump();
-  EXPECT_EQ(host.settings.ROWDOC, 120);
-  preview->oPageView()->SetFocus();
+  EXPECT_EQ(fx.host.settings.ROWDOC, 120);
+  fx.preview->oPageView()->SetFocus();
   qxtest::Pump();
-  host.settings.ROWDOC = 10;
+  fx.host.settings.ROWDOC = 10;
 
   // Navigation through the toolbar commands; Esc released in the page closes the preview.
-  preview->Send(WM_COMMAND, kCmdBottom, 0);
-  EXPECT_EQ(preview->LstCurrent(), 3);
-  preview->Send(WM_COMMAND, kCmdUp, 0);
-  EXPECT_EQ(preview->LstCurrent(), 2);
-  preview->Send(WM_COMMAND, kCmdTop, 0);
-  EXPECT_EQ(preview->LTOPFILE, 0);
+  fx.preview->Send(WM_COMMAND, kCmdBottom, 0);
+  EXPECT_EQ(fx.preview->LstCurrent(), 3);
+  fx.preview->Send(WM_COMMAND, kCmdUp, 0);
+  EXPECT_EQ(fx.preview->LstCurrent(), 2);
+  fx.preview->Send(WM_COMMAND, kCmdTop, 0);
+  EXPECT_EQ(fx.preview->LTOPFILE, 0);
   PostMessageW(surface, WM_KEYUP, VK_ESCAPE, 0xC0010001);
-  qxtest::PumpUntil([&] { return !preview->IsValid(); });
-  EXPECT_FALSE(preview->IsValid());
-  EXPECT_TRUE(form->lPreView()) << "the next request builds a new preview";
-  EXPECT_TRUE(host.settings.PREVIEWMINIMIZE);
-  EXPECT_GT(host.settings.PREVIEWHEIGHT, 0);
-  form->Destroy();
-  qxtest::Pump();
+  qxtest::PumpUntil([&] { return !fx.preview->IsValid(); });
+  EXPECT_FALSE(fx.preview->IsValid());
+  EXPECT_TRUE(fx.form->lPreView()) << "the next request builds a new preview";
+  EXPECT_TRUE(fx.host.settings.PREVIEWMINIMIZE);
+  EXPECT_GT(fx.host.settings.PREVIEWHEIGHT, 0);
 }
 
 // A stored size opens the preview at that size, centred, no higher than the screen less 40;
@@ -337,15 +357,10 @@ TEST(PreView, TheStoredSizeOnlyWhenBothSidesAreGiven) {
 // Keys released in the page and the wheel, over the page or over the preview, move the page
 // by a page of its frame; the wheel's direction is the sign of its distance, however far.
 TEST(PreView, ArrowKeysAndTheWheelScrollThePageByPages) {
-  qxtest::PrinterScope printers;
-  Host host(Report(3, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
+  OpenForm fx;
+  ASSERT_TRUE(fx.InitWithPreview());
   qxtest::Pump();
-  PageView& page = *preview->oPageView();
+  PageView& page = *fx.preview->oPageView();
   const gui::Dimension frame = page.FrameSize();
   ASSERT_GT(page.SurfaceSize().height, 3 * frame.height);
   ASSERT_GT(page.SurfaceSize().width, 2 * frame.width);
@@ -375,8 +390,8 @@ TEST(PreView, ArrowKeysAndTheWheelScrollThePageByPages) {
     int delta;
     LONG y;  // from one page down
   };
-  const HWND previewSurface = preview->Surface()->Handle();
-  for (HWND target : {surface, previewSurface, preview->Handle()}) {
+  const HWND previewSurface = fx.preview->Surface()->Handle();
+  for (HWND target : {surface, previewSurface, fx.preview->Handle()}) {
     for (const Turn& t : std::vector<Turn>{{"a notch towards the user", -WHEEL_DELTA, 2},
                                            {"a notch away", WHEEL_DELTA, 0},
                                            {"seventy notches away", 70 * WHEEL_DELTA, 0},
@@ -389,32 +404,25 @@ TEST(PreView, ArrowKeysAndTheWheelScrollThePageByPages) {
           << page.ScrollOffset().y << " of a frame of " << frame.height;
     }
   }
-  form->Destroy();
-  qxtest::Pump();
 }
 
 // The page fills the whole of the preview's frame, at the size it opens with and at any other.
 TEST(PreView, ThePageFillsTheFrameAtEverySize) {
-  qxtest::PrinterScope printers;
-  Host host(Report(3, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
+  OpenForm fx;
+  ASSERT_TRUE(fx.InitWithPreview());
   struct Size {
     int width, height;
   };
   for (const Size& size : std::vector<Size>{{0, 0}, {900, 700}, {300, 250}, {500, 400}}) {
     if (size.width)
-      SetWindowPos(preview->Handle(), nullptr, 0, 0, size.width, size.height,
+      SetWindowPos(fx.preview->Handle(), nullptr, 0, 0, size.width, size.height,
                    SWP_NOMOVE | SWP_NOZORDER);
     qxtest::Pump();
-    const HWND frame = preview->FrameHandle();
+    const HWND frame = fx.preview->FrameHandle();
     RECT client{}, page{};
     GetClientRect(frame, &client);
     MapWindowPoints(frame, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    GetWindowRect(preview->oPageView()->Handle(), &page);
+    GetWindowRect(fx.preview->oPageView()->Handle(), &page);
     EXPECT_EQ(page.left, client.left) << size.width;
     EXPECT_EQ(page.top, client.top) << size.width;
     EXPECT_EQ(page.right, client.right) << size.width;
@@ -422,53 +430,39 @@ TEST(PreView, ThePageFillsTheFrameAtEverySize) {
     EXPECT_FALSE(GetWindowLongPtrW(frame, GWL_STYLE) & (WS_VSCROLL | WS_HSCROLL))
         << "nothing of the preview's own to scroll at " << size.width;
   }
-  form->Destroy();
-  qxtest::Pump();
 }
 
 // Whenever the preview paints, its own surface stands unscrolled and its frame in its place:
 // only the page inside scrolls.
 TEST(PreView, PaintingPutsTheSurfaceAndTheFrameBack) {
-  qxtest::PrinterScope printers;
-  Host host(Report(3, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
+  OpenForm fx;
+  ASSERT_TRUE(fx.InitWithPreview());
   qxtest::Pump();
   // A surface larger than the frame, scrolled.
-  preview->Surface()->SetSize({900, 700});
-  preview->SetScrollOffset({30, 20});
-  ASSERT_EQ(preview->ScrollOffset().x, 30);
-  ASSERT_EQ(preview->ScrollOffset().y, 20);
-  const HWND frame = preview->FrameHandle();
+  fx.preview->Surface()->SetSize({900, 700});
+  fx.preview->SetScrollOffset({30, 20});
+  ASSERT_EQ(fx.preview->ScrollOffset().x, 30);
+  ASSERT_EQ(fx.preview->ScrollOffset().y, 20);
+  const HWND frame = fx.preview->FrameHandle();
   SetWindowPos(frame, nullptr, 7, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  ASSERT_NE(preview->Frame()->Origin().x, 0);
-  RedrawWindow(preview->Surface()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+  ASSERT_NE(fx.preview->Frame()->Origin().x, 0);
+  RedrawWindow(fx.preview->Surface()->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   qxtest::Pump();
-  EXPECT_EQ(preview->ScrollOffset().x, 0);
-  EXPECT_EQ(preview->ScrollOffset().y, 0);
-  EXPECT_EQ(preview->Frame()->Origin().x, 0);
-  EXPECT_EQ(preview->Frame()->Origin().y, 0);
+  EXPECT_EQ(fx.preview->ScrollOffset().x, 0);
+  EXPECT_EQ(fx.preview->ScrollOffset().y, 0);
+  EXPECT_EQ(fx.preview->Frame()->Origin().x, 0);
+  EXPECT_EQ(fx.preview->Frame()->Origin().y, 0);
   RECT fr{}, client{};
   GetWindowRect(frame, &fr);
-  MapWindowPoints(nullptr, preview->Handle(), reinterpret_cast<POINT*>(&fr), 2);
-  GetClientRect(preview->Handle(), &client);
+  MapWindowPoints(nullptr, fx.preview->Handle(), reinterpret_cast<POINT*>(&fr), 2);
+  GetClientRect(fx.preview->Handle(), &client);
   EXPECT_EQ(fr.bottom, client.bottom) << "the frame's bottom on the client area's";
-  EXPECT_EQ(fr.top, preview->GetToolBar()->Height()) << "below the toolbar";
-  form->Destroy();
-  qxtest::Pump();
+  EXPECT_EQ(fr.top, fx.preview->GetToolBar()->Height()) << "below the toolbar";
 }
 
 TEST(FGoto, ANumberSelectsASheetAndZeroOrNothingLeavesIt) {
-  qxtest::PrinterScope printers;
-  Host host(Report(3, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
+  OpenForm fx;
+  ASSERT_TRUE(fx.InitWithPreview());
   struct Case {
     const char* typed;
     int result;
@@ -476,26 +470,22 @@ TEST(FGoto, ANumberSelectsASheetAndZeroOrNothingLeavesIt) {
   };
   for (const Case& t : std::vector<Case>{{"2", 1, 2}, {"0", 0, 2}, {"", 0, 2}, {"7", 1, 3}}) {
     auto go = std::make_shared<FGoto>();
-    ASSERT_TRUE(go->Init(preview.get(), preview.get()));
+    ASSERT_TRUE(go->Init(fx.preview.get(), fx.preview.get()));
     EXPECT_EQ(go->Caption(), "ПЕРЕХОД ");
     SetText(go->Handle(), IDC_GOTO_EDIT, t.typed);
     Click(go->Handle(), IDC_GOTO_GO);
     go->Show();
     EXPECT_EQ(go->Result(), t.result) << t.typed;
-    EXPECT_EQ(preview->LstCurrent(), t.sheet) << t.typed;
+    EXPECT_EQ(fx.preview->LstCurrent(), t.sheet) << t.typed;
     go->Destroy();
   }
-  form->Destroy();
-  qxtest::Pump();
 }
 
 // --- The graphic-print dialog on a recording printer ---
 
 TEST(FGrafPrint, ARangeFromTheSetupDialogAndTheCurrentSheetFromThePreview) {
-  qxtest::PrinterScope printers;
-  Host host(Report(5, 10));
-  auto form = std::make_shared<FormSetup>();
-  ASSERT_TRUE(form->Init(&host));
+  OpenForm fx(5);
+  ASSERT_TRUE(fx.Init());
   {
     qxtest::DialogDriver d;
     d.Add("ПЕЧАТАТЬ", [](HWND h) {
@@ -505,40 +495,38 @@ TEST(FGrafPrint, ARangeFromTheSetupDialogAndTheCurrentSheetFromThePreview) {
       SetText(h, IDC_GRAF_TO, "3");
       Click(h, IDC_GRAF_DOC);
     });
-    form->PushPCH();
+    fx.form->PushPCH();
     EXPECT_TRUE(d.Done());
   }
-  EXPECT_EQ(Firsts(printers.Surface()),
+  EXPECT_EQ(Firsts(fx.printers.Surface()),
             (std::vector<std::string>{"Лист 2 строка 1", "Лист 3 строка 1"}));
-  EXPECT_EQ(form->LTOPFILE, 0) << "the owner's sheet is put back";
+  EXPECT_EQ(fx.form->LTOPFILE, 0) << "the owner's sheet is put back";
   EXPECT_TRUE(lPaintPageView);
 
   // From the preview on sheet 2 of 5: the edits show 2 and 5; "Тек. лист" prints sheet 2.
-  form->PushPreview();
-  auto preview = form->Preview();
-  ASSERT_NE(preview, nullptr);
-  preview->LstGet(2);
-  int64_t sheet2 = preview->LTOPFILE;
+  fx.form->PushPreview();
+  fx.preview = fx.form->Preview();
+  ASSERT_NE(fx.preview, nullptr);
+  fx.preview->LstGet(2);
+  int64_t sheet2 = fx.preview->LTOPFILE;
   {
     qxtest::DialogDriver d;
     d.Add("ПЕЧАТАТЬ", [&](HWND h) {
       EXPECT_EQ(Text(h, IDC_GRAF_FROM), "2");
       EXPECT_EQ(Text(h, IDC_GRAF_TO), "5");
       EXPECT_FALSE(lPaintPageView);
-      EXPECT_FALSE(IsWindowEnabled(form->Handle())) << "the setup waits for the print dialog";
-      gui::Event close(form->Handle(), WM_CLOSE, 0, 0);
-      EXPECT_FALSE(form->QueryClose(close));
+      EXPECT_FALSE(IsWindowEnabled(fx.form->Handle())) << "the setup waits for the print dialog";
+      gui::Event close(fx.form->Handle(), WM_CLOSE, 0, 0);
+      EXPECT_FALSE(fx.form->QueryClose(close));
       Click(h, IDC_GRAF_CURLST);
     });
-    preview->Send(WM_COMMAND, kCmdPrint, 0);
+    fx.preview->Send(WM_COMMAND, kCmdPrint, 0);
     EXPECT_TRUE(d.Done());
   }
-  ASSERT_EQ(printers.Surface().Pages().size(), 3u);
-  EXPECT_EQ(printers.Surface().PageTexts(2).front(), "Лист 2 строка 1");
-  EXPECT_EQ(preview->LTOPFILE, sheet2);
-  EXPECT_TRUE(IsWindowEnabled(form->Handle()));
-  form->Destroy();
-  qxtest::Pump();
+  ASSERT_EQ(fx.printers.Surface().Pages().size(), 3u);
+  EXPECT_EQ(fx.printers.Surface().PageTexts(2).front(), "Лист 2 строка 1");
+  EXPECT_EQ(fx.preview->LTOPFILE, sheet2);
+  EXPECT_TRUE(IsWindowEnabled(fx.form->Handle()));
 }
 
 // A print surface that presses the break while its third page is sent.

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -54,19 +56,12 @@ bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t
   return true;
 }
 
-}  // namespace
-
-// --- IndexedLines ---
-
-// Reads the block after the one in use in a thread of its own, while the lines of the one in
-// use are worked on. Only the reading happens there: the block is checked on the caller's thread
-// when it is taken.
-class IndexedLines::ReadAhead {
+// A thread of its own that runs one job at a time: Start hands it a job, Wait waits until the
+// job is done. What the job leaves in its owner is the owner's to read after Wait.
+class JobThread {
  public:
-  explicit ReadAhead(HANDLE file) : file_(file) {
-    thread_ = CreateThread(nullptr, 0, &ReadAhead::Main, this, 0, nullptr);
-  }
-  ~ReadAhead() {
+  JobThread() { thread_ = CreateThread(nullptr, 0, &JobThread::Main, this, 0, nullptr); }
+  ~JobThread() {
     if (!thread_) return;
     Wait();
     AcquireSRWLockExclusive(&lock_);
@@ -76,33 +71,27 @@ class IndexedLines::ReadAhead {
     WaitForSingleObject(thread_, INFINITE);
     CloseHandle(thread_);
   }
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
+  JobThread(const JobThread&) = delete;
+  JobThread& operator=(const JobThread&) = delete;
   bool Started() const { return thread_ != nullptr; }
 
-  void Start(uint64_t offset, char* to, size_t size) {
+  // After Wait. A job that holds no more than a pointer is kept without allocating.
+  void Start(std::function<void()> job) {
     AcquireSRWLockExclusive(&lock_);
-    offset_ = offset;
-    to_ = to;
-    size_ = size;
+    job_ = std::move(job);
     busy_ = true;
     ReleaseSRWLockExclusive(&lock_);
     WakeAllConditionVariable(&cv_);
   }
-  // Waits for the read in hand: FALSE when it failed (error() tells why); got: its bytes.
-  bool Wait(size_t* got = nullptr) {
+  void Wait() {
     AcquireSRWLockExclusive(&lock_);
     while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
-    const bool ok = error_ == 0;
-    if (got) *got = got_;
     ReleaseSRWLockExclusive(&lock_);
-    return ok;
   }
-  unsigned long error() const { return error_; }
 
  private:
   static DWORD WINAPI Main(void* self) {
-    static_cast<ReadAhead*>(self)->Run();
+    static_cast<JobThread*>(self)->Run();
     return 0;
   }
   void Run() {
@@ -110,44 +99,80 @@ class IndexedLines::ReadAhead {
     for (;;) {
       while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
       if (!busy_) break;
-      const uint64_t offset = offset_;
-      char* to = to_;
-      const size_t size = size_;
+      std::function<void()> job = std::move(job_);
       ReleaseSRWLockExclusive(&lock_);
-      size_t got = 0;
-      unsigned long e = 0;
-      while (got < size) {
-        OVERLAPPED at{};
-        at.Offset = static_cast<DWORD>(offset + got);
-        at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
-        DWORD done = 0;
-        if (!ReadFile(file_, to + got, static_cast<DWORD>(size - got), &done, &at)) {
-          if (GetLastError() != ERROR_HANDLE_EOF) e = GetLastError();
-          break;
-        }
-        if (done == 0) break;
-        got += done;
-      }
+      job();
       AcquireSRWLockExclusive(&lock_);
-      got_ = got;
-      error_ = e;
       busy_ = false;
       WakeAllConditionVariable(&cv_);
     }
     ReleaseSRWLockExclusive(&lock_);
   }
 
-  HANDLE file_;
   HANDLE thread_ = nullptr;
   SRWLOCK lock_ = SRWLOCK_INIT;
   CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
+  std::function<void()> job_;
+  bool busy_ = false;
+  bool stop_ = false;
+};
+
+}  // namespace
+
+// --- IndexedLines ---
+
+// Reads the block after the one in use in a thread of its own, while the lines of the one in
+// use are worked on. Only the reading happens there: the block is checked on the caller's thread
+// when it is taken.
+class IndexedLines::ReadAhead {
+ public:
+  explicit ReadAhead(HANDLE file) : file_(file) {}
+  bool Started() const { return thread_.Started(); }
+
+  void Start(uint64_t offset, char* to, size_t size) {
+    offset_ = offset;
+    to_ = to;
+    size_ = size;
+    thread_.Start([this] { Read(); });
+  }
+  // Waits for the read in hand: FALSE when it failed (error() tells why); got: its bytes.
+  bool Wait(size_t* got = nullptr) {
+    thread_.Wait();
+    if (got) *got = got_;
+    return error_ == 0;
+  }
+  unsigned long error() const { return error_; }
+
+ private:
+  void Read() {
+    const uint64_t offset = offset_;
+    char* const to = to_;
+    const size_t size = size_;
+    size_t got = 0;
+    unsigned long e = 0;
+    while (got < size) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset + got);
+      at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
+      DWORD done = 0;
+      if (!ReadFile(file_, to + got, static_cast<DWORD>(size - got), &done, &at)) {
+        if (GetLastError() != ERROR_HANDLE_EOF) e = GetLastError();
+        break;
+      }
+      if (done == 0) break;
+      got += done;
+    }
+    got_ = got;
+    error_ = e;
+  }
+
+  HANDLE file_;
   uint64_t offset_ = 0;
   char* to_ = nullptr;
   size_t size_ = 0;
   size_t got_ = 0;
   unsigned long error_ = 0;
-  bool busy_ = false;
-  bool stop_ = false;
+  JobThread thread_;  // declared last: it ends before what its job writes
 };
 
 IndexedLines::IndexedLines(DocumentLines& doc) : doc_(doc) {}
@@ -372,73 +397,30 @@ bool HandleBytes::Read(char* buffer, size_t size, size_t& got) {
 // the next is filled.
 class NewFile::Writer {
  public:
-  explicit Writer(HANDLE file) : file_(file) {
-    thread_ = CreateThread(nullptr, 0, &Writer::Main, this, 0, nullptr);
-  }
-  ~Writer() {
-    if (!thread_) return;
-    Wait();
-    AcquireSRWLockExclusive(&lock_);
-    stop_ = true;
-    ReleaseSRWLockExclusive(&lock_);
-    WakeAllConditionVariable(&cv_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-  }
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-  bool Started() const { return thread_ != nullptr; }
+  explicit Writer(HANDLE file) : file_(file) {}
+  bool Started() const { return thread_.Started(); }
 
   // Waits until the block in hand is written; its error, 0 when none.
   unsigned long Wait() {
-    AcquireSRWLockExclusive(&lock_);
-    while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
-    const unsigned long e = error_;
-    ReleaseSRWLockExclusive(&lock_);
-    return e;
+    thread_.Wait();
+    return error_;
   }
-  // Hands over a block, after Wait; the bytes stay untouched until the next Wait.
+  // Hands over a block, after Wait; the bytes stay untouched until the next Wait. After a
+  // failure nothing more is written.
   void Start(const char* bytes, size_t size) {
-    AcquireSRWLockExclusive(&lock_);
     bytes_ = bytes;
     size_ = size;
-    busy_ = true;
-    ReleaseSRWLockExclusive(&lock_);
-    WakeAllConditionVariable(&cv_);
+    thread_.Start([this] {
+      if (!error_) error_ = WriteAll(file_, bytes_, size_);
+    });
   }
 
  private:
-  static DWORD WINAPI Main(void* self) {
-    static_cast<Writer*>(self)->Run();
-    return 0;
-  }
-  void Run() {
-    AcquireSRWLockExclusive(&lock_);
-    for (;;) {
-      while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
-      if (!busy_) break;
-      const char* bytes = bytes_;
-      const size_t size = size_;
-      const bool failed = error_ != 0;
-      ReleaseSRWLockExclusive(&lock_);
-      const unsigned long e = failed ? 0 : WriteAll(file_, bytes, size);
-      AcquireSRWLockExclusive(&lock_);
-      if (e && !error_) error_ = e;
-      busy_ = false;
-      WakeAllConditionVariable(&cv_);
-    }
-    ReleaseSRWLockExclusive(&lock_);
-  }
-
   HANDLE file_;
-  HANDLE thread_ = nullptr;
-  SRWLOCK lock_ = SRWLOCK_INIT;
-  CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
   const char* bytes_ = nullptr;
   size_t size_ = 0;
-  bool busy_ = false;
-  bool stop_ = false;
   unsigned long error_ = 0;
+  JobThread thread_;  // declared last: it ends before what its job writes
 };
 
 unsigned long NewFile::WriteAll(HANDLE h, const char* bytes, size_t size) {
