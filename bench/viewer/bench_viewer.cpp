@@ -93,6 +93,28 @@ void MemoryNow(double& workingSet, double& privateMiB) {
   privateMiB = static_cast<double>(c.PagefileUsage) / (1 << 20);
 }
 
+// A sink that only counts what the re-layout writes to it.
+struct DropSink : qx::viewer::ByteSink {
+  bool Write(std::string_view b) override {
+    n += b.size();
+    return true;
+  }
+  bool WriteLine(std::string_view b) override {
+    n += b.size() + 2;
+    return true;
+  }
+  size_t n = 0;
+};
+
+// The re-layout the benchmark times: a three-line header block, sheets of 40 rows.
+qx::viewer::SheetLayout BenchLayout() {
+  qx::viewer::SheetLayout layout;
+  layout.top = 1;
+  layout.bottom = 3;
+  layout.rows = 40;
+  return layout;
+}
+
 }  // namespace
 
 // The least a Win32 program does to see every byte under Wine: read the file in 4 MiB blocks.
@@ -239,21 +261,8 @@ int Phases(const std::string& path) {
       if (!in.View(n, v, scratch)) return false;
     return true;
   });
-  struct Drop : qx::viewer::ByteSink {
-    bool Write(std::string_view b) override {
-      n += b.size();
-      return true;
-    }
-    bool WriteLine(std::string_view b) override {
-      n += b.size() + 2;
-      return true;
-    }
-    size_t n = 0;
-  } drop;
-  qx::viewer::SheetLayout layout;
-  layout.top = 1;
-  layout.bottom = 3;
-  layout.rows = 40;
+  DropSink drop;
+  const qx::viewer::SheetLayout layout = BenchLayout();
   const double toNothing = least([&] { return qx::viewer::WriteSheets(in, drop, layout).ok; });
   const double toFile = least([&] {
     qx::viewer::NewFile file;
@@ -274,17 +283,8 @@ int SheetPasses(const std::string& path, int passes) {
   qx::viewer::DocumentLines doc;
   if (!doc.PodMas(path.substr(slash + 1), path.substr(0, slash + 1))) return 1;
   qx::viewer::IndexedLines in(doc);
-  struct Drop : qx::viewer::ByteSink {
-    bool Write(std::string_view b) override {
-      n += b.size();
-      return true;
-    }
-    size_t n = 0;
-  } drop;
-  qx::viewer::SheetLayout layout;
-  layout.top = 1;
-  layout.bottom = 3;
-  layout.rows = 40;
+  DropSink drop;
+  const qx::viewer::SheetLayout layout = BenchLayout();
   for (int i = 0; i < passes; ++i)
     if (!qx::viewer::WriteSheets(in, drop, layout).ok) return 1;
   std::printf("bytes=%zu\n", drop.n);
