@@ -5,29 +5,14 @@
 
 #include "gui/methods.h"
 #include "rt/classes.h"
+#include "rt/files.h"
 
 namespace mirvalt {
-namespace {
-
-std::wstring ProgramFolder() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);
-  }
-  return path.substr(0, path.find_last_of(L"\\/") + 1);
-}
-
-}  // namespace
 
 void DebugLibrary::Show() {
   if (!module_) {
     // Only the program's own folder: never the current folder or the search path.
-    const std::wstring path = ProgramFolder() + L"X-Debug.DLL";
+    const std::wstring path = rt::ProgramFolder() + L"X-Debug.DLL";
     module_ = LoadLibraryExW(path.c_str(), nullptr,
                              LOAD_LIBRARY_SEARCH_APPLICATION_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (!module_) return;

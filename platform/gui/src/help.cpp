@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "rt/codepage.h"
+#include "rt/files.h"
 
 namespace gui {
 namespace {
@@ -23,19 +24,6 @@ struct KeywordLink {
 };
 
 using HtmlHelpFn = HWND(WINAPI*)(HWND, LPCWSTR, UINT, DWORD_PTR);
-
-std::wstring ProgramFolder() {
-  std::wstring p(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, p.data(), static_cast<DWORD>(p.size()));
-    if (n < p.size()) {
-      p.resize(n);
-      break;
-    }
-    p.resize(p.size() * 2);
-  }
-  return p.substr(0, p.find_last_of(L"\\/") + 1);
-}
 
 bool IsFullPath(const std::string& s) {
   return (s.size() >= 3 && s[1] == ':' && (s[2] == '\\' || s[2] == '/')) ||
@@ -59,7 +47,7 @@ HtmlHelpFn LoadHtmlHelp() {
 
 HelpDisplay::HelpDisplay(const std::string& fileName) {
   // Never the current folder: a bare name is the program's own folder's file.
-  path_ = IsFullPath(fileName) ? fileName : rt::FromWide(ProgramFolder()) + fileName;
+  path_ = IsFullPath(fileName) ? fileName : rt::FromWide(rt::ProgramFolder()) + fileName;
 }
 
 bool HelpDisplay::Show(const std::string& keyword) const {

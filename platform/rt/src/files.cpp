@@ -504,22 +504,25 @@ std::mutex gWorkDirLock;
 std::string gWorkDir;
 }  // namespace
 
+std::wstring ProgramFolder() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (n < path.size()) {
+      path.resize(n);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  return path.substr(0, path.find_last_of(L"\\/") + 1);
+}
+
 std::string WorkDir() {
   {
     std::lock_guard<std::mutex> g(gWorkDirLock);
     if (!gWorkDir.empty()) return gWorkDir;
   }
-  std::wstring buf(MAX_PATH, L'\0');
-  for (;;) {
-    DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
-    if (n < buf.size()) {
-      buf.resize(n);
-      break;
-    }
-    buf.resize(buf.size() * 2);
-  }
-  std::string path = FromWide(buf);
-  return path.substr(0, path.find_last_of('\\') + 1);
+  return FromWide(ProgramFolder());
 }
 
 std::string SetWorkDir(std::string path) {

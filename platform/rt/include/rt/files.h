@@ -132,6 +132,8 @@ RT_API bool FileInfo(std::string_view path, FileEntry& entry);
 // names without an extension (no dot), so "*." lists names without an extension.
 RT_API bool WildMatch(std::string_view pattern, std::string_view name);
 
+// The folder of the running program, full and wide, with a backslash at the end.
+RT_API std::wstring ProgramFolder();
 // The run time's work directory, with a final backslash: the folder of the program's file
 // unless set otherwise. SetWorkDir answers the previous one ("" goes back to the default).
 RT_API std::string WorkDir();
