@@ -89,6 +89,8 @@ std::string SetField(const Field& f, const std::string& t, long sign, bool& minu
 namespace {
 
 struct Engine {
+  explicit Engine(const Field& field) : f(field) {}
+
   const Field& f;
   Result r;
 
@@ -439,7 +441,7 @@ struct Engine {
 
 Result Apply(const Field& f, const State& s, const Key& k) {
   try {
-    Engine e{f};
+    Engine e(f);
     return e.Run(s, k);
   } catch (const std::exception&) {
     Result r;
