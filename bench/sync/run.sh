@@ -11,7 +11,8 @@
 # least Win32 listing of both trees: once as the first run of a process, and once as the
 # program's timer repeats it (a second scan and run on the same state, beside a second listing
 # in the same process).
-# Prints the median time of each and the ratios against their targets:
+# Prints the median time of each (of three runs per repetition for the runs with nothing to
+# copy) and the ratios against their targets:
 #   (a) engine within 1.5 x cp -a; (b) engine within 2 x rsync -a; (c) engine at most 6 x (b);
 #   the engine within 1.1 x the least Win32 copy; with nothing to copy, within 1.1 x the
 #   least Win32 listing (both the first run and the timer's repeat).
@@ -130,10 +131,13 @@ for c in $cases; do
   for ((i = 0; i < reps; i++)); do
     read -r own wall < <(run_engine "$c")
     e+=("$own") w+=("$wall")
-    no+=("$(run_noop "$c")")
-    ti+=("$(run_timer "$c")")
-    read -r first again < <(run_list "$c")
-    li+=("$first") la+=("$again")
+    # A run with nothing to copy takes half a second: three side by side per repetition.
+    for ((k = 0; k < 3; k++)); do
+      no+=("$(run_noop "$c")")
+      ti+=("$(run_timer "$c")")
+      read -r first again < <(run_list "$c")
+      li+=("$first") la+=("$again")
+    done
     cp_+=("$(run_native "$c" cp -a)")
     rs+=("$(run_native "$c" rsync -a)")
     f+=("$(run_floor "$c")")
@@ -153,8 +157,8 @@ for c in $cases; do
     "$c" "$reps" "${T[$c.engine]}" "${T[$c.wall]}" "${T[$c.cp]}" "${T[$c.rsync]}"
   printf '  least Win32 copy under Wine %s, the engine'"'"'s file operations done natively %s\n' \
     "${T[$c.floor]}" "${T[$c.plan]}"
-  printf '  nothing to copy: engine %s, least Win32 listing of both trees %s\n' \
-    "${T[$c.noop]}" "${T[$c.list]}"
+  printf '  nothing to copy (median of %d runs): engine %s, least Win32 listing of both trees %s\n' \
+    "$((3 * reps))" "${T[$c.noop]}" "${T[$c.list]}"
   printf '  nothing to copy, as the timer repeats it: engine %s, least Win32 listing %s\n' \
     "${T[$c.timer]}" "${T[$c.again]}"
   rm -rf "$work/$c" "$work/dst"

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "rt/codepage.h"
+
 std::shared_ptr<GSTRU> oGlobalState;
 
 std::wstring_view PathStore::Add(std::wstring_view head, std::wstring_view tail) {
@@ -27,6 +29,21 @@ std::wstring_view PathStore::Add(std::wstring_view head, std::wstring_view tail)
 void PathStore::Clear() {
   current_ = 0;
   used_ = 0;
+}
+
+void PathList::Append(std::string_view head, std::wstring_view name) {
+  // Names are mostly ASCII, which 1251 keeps as it is.
+  bool ascii = true;
+  for (wchar_t c : name) ascii = ascii && c < 0x80;
+  chars_.append(head);
+  if (ascii) {
+    size_t at = chars_.size();
+    chars_.resize(at + name.size());
+    for (wchar_t c : name) chars_[at++] = static_cast<char>(c);
+  } else {
+    chars_.append(rt::FromWide(name));
+  }
+  ends_.push_back(chars_.size());
 }
 
 void SyncSide::Clear() {

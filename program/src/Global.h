@@ -1,7 +1,10 @@
 #pragma once
 // The program's state record: start-up switches, the main window's stored size, and the four
 // lists of the last folder scan.
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +44,83 @@ class PathStore {
   size_t used_ = 0;     // characters of it in use
 };
 
+// An array of paths (1251) in one character buffer: a scan's tens of thousands of paths cost a
+// few allocations rather than one each, and clearing keeps the memory for the next scan.
+class PathList {
+ public:
+  class const_iterator {
+   public:
+    using iterator_category = std::random_access_iterator_tag;
+    using value_type = std::string_view;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = std::string_view;
+    const_iterator() = default;
+    std::string_view operator*() const { return (*list_)[at_]; }
+    std::string_view operator[](difference_type n) const { return (*list_)[at_ + n]; }
+    const_iterator& operator++() { return ++at_, *this; }
+    const_iterator operator++(int) { return {list_, at_++}; }
+    const_iterator& operator--() { return --at_, *this; }
+    const_iterator operator--(int) { return {list_, at_--}; }
+    const_iterator& operator+=(difference_type n) { return at_ += n, *this; }
+    const_iterator& operator-=(difference_type n) { return at_ -= n, *this; }
+    friend const_iterator operator+(const_iterator i, difference_type n) { return i += n; }
+    friend const_iterator operator+(difference_type n, const_iterator i) { return i += n; }
+    friend const_iterator operator-(const_iterator i, difference_type n) { return i -= n; }
+    friend difference_type operator-(const_iterator a, const_iterator b) {
+      return static_cast<difference_type>(a.at_) - static_cast<difference_type>(b.at_);
+    }
+    friend bool operator==(const_iterator a, const_iterator b) { return a.at_ == b.at_; }
+    friend bool operator!=(const_iterator a, const_iterator b) { return a.at_ != b.at_; }
+    friend bool operator<(const_iterator a, const_iterator b) { return a.at_ < b.at_; }
+    friend bool operator>(const_iterator a, const_iterator b) { return a.at_ > b.at_; }
+    friend bool operator<=(const_iterator a, const_iterator b) { return a.at_ <= b.at_; }
+    friend bool operator>=(const_iterator a, const_iterator b) { return a.at_ >= b.at_; }
+
+   private:
+    friend class PathList;
+    const_iterator(const PathList* list, size_t at) : list_(list), at_(at) {}
+    const PathList* list_ = nullptr;
+    size_t at_ = 0;
+  };
+  using iterator = const_iterator;
+  using value_type = std::string_view;
+  using size_type = size_t;
+
+  size_t size() const { return ends_.size(); }
+  bool empty() const { return ends_.empty(); }
+  std::string_view operator[](size_t i) const {
+    const size_t from = i ? ends_[i - 1] : 0;
+    return {chars_.data() + from, ends_[i] - from};
+  }
+  std::string_view back() const { return (*this)[size() - 1]; }
+  const_iterator begin() const { return {this, 0}; }
+  const_iterator end() const { return {this, size()}; }
+
+  void push_back(std::string_view path) { Append(path, {}); }
+  // Adds head followed by name, which is made 1251 here.
+  void Append(std::string_view head, std::wstring_view name);
+  // Clears the list but keeps its memory.
+  void clear() {
+    chars_.clear();
+    ends_.clear();
+  }
+  // Room for as many paths as other holds, about as long.
+  void Reserve(const PathList& other) {
+    chars_.reserve(other.chars_.size());
+    ends_.reserve(other.ends_.size());
+  }
+
+  friend bool operator==(const PathList& a, const std::vector<std::string>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
+  }
+  friend bool operator==(const std::vector<std::string>& a, const PathList& b) { return b == a; }
+
+ private:
+  std::string chars_;
+  std::vector<size_t> ends_;  // where each path ends in chars_
+};
+
 // One side of a scan: the root it was made of and what was found below it, in the order of
 // the side's folder and file lists.
 struct SyncSide {
@@ -69,10 +149,10 @@ class GSTRU {
   bool MAINMINIMIZE = false;  // start-up shows the main window at MAINWIDTH x MAINHEIGHT
   int32_t MAINWIDTH = 0;
   int32_t MAINHEIGHT = 0;
-  std::vector<std::string> AFILE;     // full paths of the files under the source root
-  std::vector<std::string> AFILE2;    // ... under the target root
-  std::vector<std::string> AFOLDER;   // full paths of the folders under the source root
-  std::vector<std::string> AFOLDER2;  // ... under the target root
+  PathList AFILE;     // full paths of the files under the source root
+  PathList AFILE2;    // ... under the target root
+  PathList AFOLDER;   // full paths of the folders under the source root
+  PathList AFOLDER2;  // ... under the target root
 
   // What the lists above were made of: a run always works on the roots of its own scan.
   SyncSide source;

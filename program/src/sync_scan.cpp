@@ -128,29 +128,9 @@ std::wstring Joined(std::wstring_view a, std::wstring_view b) {
   return s;
 }
 
-// Sets out to head followed by name in 1251. Names are mostly ASCII, which 1251 keeps as it is.
-void SetNarrowed(std::string& out, const std::string& head, std::wstring_view name) {
-  bool ascii = true;
-  for (wchar_t c : name) ascii = ascii && c < 0x80;
-  if (!ascii) {
-    out.assign(head).append(rt::FromWide(name));
-    return;
-  }
-  out.reserve(head.size() + name.size());
-  out.assign(head);
-  for (wchar_t c : name) out.push_back(static_cast<char>(c));
-}
-
-std::string& NextIn(std::vector<std::string>& list, size_t& at) {
-  if (at == list.size()) list.emplace_back();
-  return list[at++];
-}
-
-// The path lists are appended to, or, when reused, written over from their start: the paths of
-// the last scan keep their memory, so a scan that finds what the last one found takes none.
-void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::string>& files,
-          const std::string& scanPath, const std::string& leaveOut, bool reuse) {
-  size_t folderAt = reuse ? 0 : folders.size(), fileAt = reuse ? 0 : files.size();
+// Appends what lies below scanPath to folders and files.
+void Scan(SyncSide& side, PathList& folders, PathList& files, const std::string& scanPath,
+          const std::string& leaveOut) {
   // The root is the scan path without the backslash that was added to it.
   std::string root = scanPath;
   if (!root.empty() && root.back() == '\\') root.pop_back();
@@ -189,25 +169,21 @@ void Scan(SyncSide& side, std::vector<std::string>& folders, std::vector<std::st
       e.size = item.size;
       e.lastWrite = item.lastWrite;
       if (!IsFolder(item.attributes)) {
-        SetNarrowed(NextIn(files, fileAt), top.narrow, name);
+        files.Append(top.narrow, name);
         side.files.push_back(e);
         continue;
       }
       if (!side.leftOut.empty() && SameName(e.rel, side.leftOut)) continue;
-      std::string& path = NextIn(folders, folderAt);
-      SetNarrowed(path, top.narrow, name);
+      folders.Append(top.narrow, name);
       side.folders.push_back(e);
       if (levels.size() == depth) levels.emplace_back();  // invalidates top
       Level& below = levels[depth++];
       below.dir.assign(e.rel).push_back(L'\\');
-      below.narrow.assign(path).push_back('\\');
+      below.narrow.assign(folders.back()).push_back('\\');
       below.next = 0;
       ListFolder(JoinPath(side.base, e.rel), below.listing);
     }
   }
-  // Reused lists lose what lies past the new paths.
-  folders.resize(folderAt);
-  files.resize(fileAt);
   side.fileTable.Build(side.files);
 }
 
@@ -304,22 +280,26 @@ unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offse
 // rescans the same trees again and again.
 void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string& targetRoot) {
   state.source.Clear();
-  Scan(state.source, state.AFOLDER, state.AFILE, sourceRoot + "\\", targetRoot, true);
+  state.AFOLDER.clear();
+  state.AFILE.clear();
+  Scan(state.source, state.AFOLDER, state.AFILE, sourceRoot + "\\", targetRoot);
   state.target.Clear();
+  state.AFOLDER2.clear();
+  state.AFILE2.clear();
   // Two trees that a run keeps in step hold about as many entries.
   state.target.folders.reserve(state.source.folders.size());
   state.target.files.reserve(state.source.files.size());
-  state.AFOLDER2.reserve(state.AFOLDER.size());
-  state.AFILE2.reserve(state.AFILE.size());
-  Scan(state.target, state.AFOLDER2, state.AFILE2, targetRoot + "\\", sourceRoot, true);
+  state.AFOLDER2.Reserve(state.AFOLDER);
+  state.AFILE2.Reserve(state.AFILE);
+  Scan(state.target, state.AFOLDER2, state.AFILE2, targetRoot + "\\", sourceRoot);
 }
 
 }  // namespace mirvalt
 
 void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut, false);
+  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut);
 }
 
 void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut, false);
+  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut);
 }

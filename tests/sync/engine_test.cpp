@@ -286,7 +286,7 @@ TEST(SyncScan, ARescanListsWhatAFreshScanLists) {
     mirvalt::RescanRoots(fresh, src, dst);
     EXPECT_EQ(ScanText(kept), ScanText(fresh));
     std::set<std::string> listed, there;
-    for (const std::string& f : kept.AFILE) listed.insert(f.substr(src.size() + 1));
+    for (std::string_view f : kept.AFILE) listed.emplace(f.substr(src.size() + 1));
     for (const auto& [name, state] : Snapshot(src))
       if (state.bytes != "<dir>") there.insert(name);
     EXPECT_EQ(listed, there);
