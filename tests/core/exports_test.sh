@@ -4,6 +4,8 @@
 # members (arguments are left out: their mangling differs between the two builds).
 # The x86 build tree is the sibling of this one (build/mingw-x86); it must have been built.
 set -euo pipefail
+# objdump translates its headers under a caller's Russian locale, and sort and comm must agree.
+export LC_ALL=C
 x86=${QX_BUILD%/*}/mingw-x86/bin/QUARNEX.dll
 table=$(cat <<'END'
 system        AppAlreadyRun
