@@ -6,13 +6,13 @@ set -uo pipefail
 src=$(cd "$(dirname "$0")/../.." && pwd)
 preset=$(basename "$QX_BUILD")
 prefix=$QX_BUILD/wine
-leftovers() { grep -lsxzF "WINEPREFIX=$prefix" /proc/[0-9]*/environ | tr -dc '0-9\n' | paste -sd' '; }
+. "$src/tests/tools/leftovers.sh"
 
 fail=0
 for run in "bench/sync/run.sh --preset $preset 1 ''" "bench/dbf/run.sh --preset $preset 20"; do
   "$src/tools/winerun" --stop "$QX_BUILD"
   out=$(cd "$src" && eval "$run" 2>&1) || { echo "$run failed:"; echo "$out"; fail=1; }
-  left=$(leftovers)
+  left=$(leftovers "$prefix")
   if [ -n "$left" ]; then
     echo "$run left running:"
     for p in $left; do echo "  $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done

@@ -14,8 +14,7 @@ export QX_WINEDEBUG=err+all,fixme-all
 slack=5
 
 now() { date +%s.%N; }
-# Processes started by the environment carry its WINEPREFIX; this script does not.
-leftovers() { grep -lsxzF "WINEPREFIX=$prefix" /proc/[0-9]*/environ | tr -dc '0-9\n' | paste -sd' '; }
+. "$(dirname "$0")/leftovers.sh"
 cleanup() { [ -d "$T" ] && "$tools/winerun" --stop "$T" >/dev/null 2>&1; rm -rf "$T"; }
 
 cleanup
@@ -42,14 +41,14 @@ for i in $(seq $runs); do
   fi
   if [ "$(echo "$late > $slack" | bc)" = 1 ]; then
     echo "run $i: the pipe was read $late s after the program ended"
-    for p in $(leftovers); do echo "  $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done
+    for p in $(leftovers "$prefix"); do echo "  $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done
     fail=1
   else
     echo "run $i: program and read ended $late s apart"
   fi
   # The environment was ready before the program: Wine's services and the desktop run (rpcss
   # only once something has used it).
-  running=$(for p in $(leftovers); do tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null; echo; done)
+  running=$(for p in $(leftovers "$prefix"); do tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null; echo; done)
   for s in services.exe winedevice.exe plugplay.exe svchost.exe explorer.exe; do
     grep -qi "$s" <<<"$running" || { echo "run $i: $s is not running"; fail=1; }
   done
@@ -60,7 +59,7 @@ for i in $(seq $runs); do
   fi
   "$tools/winerun" --stop "$T"
   wait
-  left=$(leftovers)
+  left=$(leftovers "$prefix")
   if [ -n "$left" ]; then
     echo "run $i: still running after the stop:"
     for p in $left; do echo "  $p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"; done
