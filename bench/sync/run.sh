@@ -131,7 +131,9 @@ for c in $cases; do
   for ((i = 0; i < reps; i++)); do
     read -r own wall < <(run_engine "$c")
     e+=("$own") w+=("$wall")
-    # A run with nothing to copy takes half a second: three side by side per repetition.
+    # A run with nothing to copy takes half a second: three side by side per repetition, once
+    # the copy's writes have reached the disk (their write-back would slow the first ones).
+    sync
     for ((k = 0; k < 3; k++)); do
       no+=("$(run_noop "$c")")
       ti+=("$(run_timer "$c")")
