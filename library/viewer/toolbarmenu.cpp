@@ -36,7 +36,7 @@ const std::map<int, std::string>& DefaultTips() {
         {IDM_TB_FEXIT, "Выход"},
     };
     // "F2" ... "F11" are their own tips; "F12" ... "F20" have none.
-    for (int k = 2; k <= 11; ++k) t[IDM_TB_F2 + k - 2] = "F" + std::to_string(k);
+    for (int k = 2; k <= 11; ++k) t[IDM_TB_F2 + k - 2] = 'F' + std::to_string(k);
     return t;
   }();
   return tips;

@@ -141,10 +141,10 @@ TEST(CoreArrays, ListAsArray) {
 }
 
 TEST(CoreArrays, Hexadecimal) {
-  EXPECT_EQ(CharToHex("A" + rt::Chr(255)), "41FF");
+  EXPECT_EQ(CharToHex('A' + rt::Chr(255)), "41FF");
   EXPECT_EQ(CharToHex(""), "");
   EXPECT_EQ(CharToHex(std::string("\0\x0f", 2)), "000F");
-  EXPECT_EQ(HexToChar("41ff"), "A" + rt::Chr(255));
+  EXPECT_EQ(HexToChar("41ff"), 'A' + rt::Chr(255));
   EXPECT_EQ(HexToChar("414"), "");
   EXPECT_EQ(HexToChar(""), "");
   EXPECT_EQ(HexToChar("zz41"), std::string("\0A", 2));  // non-digits count as 0

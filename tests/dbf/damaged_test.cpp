@@ -326,7 +326,7 @@ TEST_F(Damaged, WalksOverAnIndexInStepAnswerWithoutError) {
        writing(2, [](size_t n) { return Value(int(n)); }), from(1)},
       // Keys that sort after every other: the record met moves to the end, and the walk ends.
       {"a walk that moves each record to the end", dbf_, false,
-       writing(1, [](size_t n) { return Value("z" + std::to_string(n)); }), {1}},
+       writing(1, [](size_t n) { return Value('z' + std::to_string(n)); }), {1}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(qxtest::WriteFile(Path("t.dbf"), c.dbf));

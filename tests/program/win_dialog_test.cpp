@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <memory>
 #include <string>
@@ -73,8 +74,10 @@ void Pump() { gui::Application::Current().RunPending(); }
 void Press(gui::TreeView& tree, const std::string& key) {
   auto item = tree.GetItem(rt::Symbol(key));
   ASSERT_TRUE(item) << key;
+  // The message takes the item in the rectangle it fills.
   RECT r{};
-  *reinterpret_cast<HTREEITEM*>(&r) = item->Handle();
+  const HTREEITEM handle = item->Handle();
+  std::memcpy(&r, &handle, sizeof handle);
   ASSERT_TRUE(tree.Send(TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)));
   const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
   // The tree waits for the release after a press: it is queued first.

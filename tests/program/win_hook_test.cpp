@@ -202,9 +202,9 @@ TEST(Hook, DebuggingLibraryOnlyFromTheProgramsFolder) {
 
   const std::string beside = Folder(qxtest::SelfPath()) + "\\X-Debug.DLL";
   ASSERT_TRUE(CopyFileW(rt::ToWide(stub).c_str(), rt::ToWide(beside).c_str(), FALSE));
-  EXPECT_EQ(qxtest::RunChild("debugkeys", "\"" + cwd.Path() + "\""), 11)
+  EXPECT_EQ(qxtest::RunChild("debugkeys", '"' + cwd.Path() + '"'), 11)
       << "a library beside the program is loaded";
-  EXPECT_EQ(qxtest::RunChild("debugkeys", "\"" + Folder(qxtest::SelfPath()) + "\""), 0);
+  EXPECT_EQ(qxtest::RunChild("debugkeys", '"' + Folder(qxtest::SelfPath()) + '"'), 0);
   DeleteFileW(rt::ToWide(beside).c_str());
 }
 

@@ -21,9 +21,9 @@ std::string Show(const ArrayRef& a) {
     switch (v.ValType()) {
       case 'U': s += "NIL"; break;
       case 'N': s += std::to_string(v.AsNumber()).substr(0, std::to_string(v.AsNumber()).find('.')); break;
-      case 'C': s += "\"" + v.AsString() + "\""; break;
+      case 'C': s += '"' + v.AsString() + '"'; break;
       case 'L': s += v.AsLogical() ? "T" : "F"; break;
-      case 'D': s += "D" + std::to_string(v.AsDate().jd); break;
+      case 'D': s += 'D' + std::to_string(v.AsDate().jd); break;
       default: s += v.ValType(); break;
     }
   }

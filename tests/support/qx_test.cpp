@@ -105,7 +105,7 @@ std::string SelfPath() {
 }
 
 std::string ChildCommandLine(const std::string& name, const std::string& args) {
-  std::string cmd = "\"" + SelfPath() + "\" --qx-child=" + name;
+  std::string cmd = '"' + SelfPath() + "\" --qx-child=" + name;
   if (!args.empty()) cmd += " " + args;
   return cmd;
 }

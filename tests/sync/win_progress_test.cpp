@@ -205,7 +205,7 @@ TEST(ProgressDialog, BatchedUpdatesShowWhatDirectCallsShow) {
   for (int64_t done = 1; done <= total; ++done) {
     if (done <= static_cast<int64_t>(std::size(sizes))) {
       const int64_t size = sizes[done - 1];
-      const std::string path = "C:\\ДАННЫЕ\\файл" + std::to_string(done);
+      const std::string path = std::string("C:\\ДАННЫЕ\\файл").append(std::to_string(done));
       direct->SetBarPosition(1, 0);
       direct->SetBarRange(1, 0, size);
       direct->SetODCTEXT1(path);

@@ -566,11 +566,11 @@ TEST(ReWriteF, OneCrLfLinePerDocumentLine) {
   };
   int n = 0;
   for (const Case& c : cases) {
-    const std::string name = "D" + std::to_string(++n) + ".TXT";
+    const std::string name = 'D' + std::to_string(++n) + ".TXT";
     ASSERT_TRUE(qxtest::WriteFile(dir / name, c.doc));
     Viewer v(dir, name);
     v.link.lOem2Ansi = c.oem;
-    const std::string page = dir / ("P" + std::to_string(n) + ".DOC");
+    const std::string page = dir / ('P' + std::to_string(n) + ".DOC");
     EXPECT_TRUE(ReWriteF(v.link, v.lines.Document(), page)) << c.name;
     EXPECT_EQ(qxtest::ReadFile(page), c.want) << c.name;
     // The document handle is left at its end.

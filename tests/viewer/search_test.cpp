@@ -212,8 +212,8 @@ TEST(Search, StreamingAnswersWhatLineByLineAnswers) {
         const std::string text = SearchText(typed);
         const int64_t from = 1 + pick(static_cast<int>(o.doc.LenFile()));
         for (int64_t start : {int64_t{1}, from}) {
-          SCOPED_TRACE("document " + std::to_string(docNo) + " text \"" + typed + "\" from " +
-                       std::to_string(start) + (oem ? " OEM" : ""));
+          SCOPED_TRACE(testing::Message() << "document " << docNo << " text \"" << typed
+                                          << "\" from " << start << (oem ? " OEM" : ""));
           EXPECT_EQ(FindLine(o.doc, text, start, oem != 0),
                     FindLineByLines(o.doc, text, start, oem != 0));
         }

@@ -202,7 +202,7 @@ TEST_P(Sheets, TheSameBytesWhateverIsHeldInTheFile) {
                                 : "строка " + std::to_string(i) + std::string(i % 50, ' ') + "|");
     if (i % 60 == 59) {
       doc.push_back("Шапка " + std::string(40, '='));
-      doc.push_back("Графа   лист " + std::to_string(i / 60 + 2));
+      doc.push_back(std::string("Графа   лист ").append(std::to_string(i / 60 + 2)));
     }
   }
   for (SheetLayout l : {L(4, 5, 2, 20), L(4, 5, 40, 0, "1,10,30"), Numbered(L(4, 5, 7, 15)),

@@ -166,7 +166,7 @@ void Engine::AutoClear() {
 
 void Engine::initcalc() {
   fOperand1 = fOperand2 = fResult = 0;
-  sPendingOp = "+";
+  sPendingOp = '+';
   lKeepText = true;
   nCalcState = 1;
   lCalcError = false;
@@ -298,7 +298,7 @@ Tidied TidyDisplay(const std::string& text) {
       continue;
     }
     if (!t.text.empty() && t.text[0] == '.') {
-      t.text.insert(0, "0");
+      t.text.insert(0, 1, '0');
       t.refocus = true;
       changed = true;
     } else if (t.text.compare(0, 2, "00") == 0) {

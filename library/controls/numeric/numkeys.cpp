@@ -238,8 +238,8 @@ struct Engine {
     if (nDec > 0) {
       int p = At(cDec, cText);
       if (p == 0 || cText.empty()) {
-        cInt = "0";
-        cFrac = "0";
+        cInt = '0';
+        cFrac = '0';
       } else {
         cInt = cText.substr(0, p - 1);
         cFrac = cText.substr(p);
@@ -260,12 +260,12 @@ struct Engine {
         r.eventReturn = true;
       } else {
         lInDec = true;
-        cInt = "0";
+        cInt = '0';
         cFrac = zeros;
       }
     } else if (cKey == "-") {
       r.minus = true;
-      cInt = "0";
+      cInt = '0';
       cFrac = zeros;
     } else {
       cInt = cKey;

@@ -50,7 +50,7 @@ Decimal ToDecimal(double n) {
 Decimal RoundDecimal(Decimal d, int decimals) {
   int64_t keep = d.point + decimals;  // digits kept from the left
   if (keep < 0) {
-    d.digits = "0";
+    d.digits = '0';
     d.point = 1;
   } else {
     bool up = static_cast<size_t>(keep) < d.digits.size() && d.digits[keep] >= '5';
@@ -68,7 +68,7 @@ Decimal RoundDecimal(Decimal d, int decimals) {
     }
     if (decimals < 0) d.digits.append(static_cast<size_t>(-decimals), '0');
     if (d.digits.empty()) {
-      d.digits = "0";
+      d.digits = '0';
       d.point = 1;
     }
   }
@@ -95,7 +95,7 @@ std::string FixedText(double n, int decimals) {
   Decimal d = RoundDecimal(ToDecimal(n), decimals);
   std::string s = d.negative ? "-" : "";
   s += WholePart(d);
-  if (decimals > 0) s += "." + Fraction(d);
+  if (decimals > 0) s += '.' + Fraction(d);
   return s;
 }
 
@@ -138,7 +138,7 @@ double Round(double n, int decimals) {
   if (!std::isfinite(n) || decimals > kMaxDecimals) return n;
   Decimal d = RoundDecimal(ToDecimal(n), decimals);
   std::string s = d.digits;
-  if (static_cast<size_t>(d.point) < s.size()) s.insert(static_cast<size_t>(d.point), ".");
+  if (static_cast<size_t>(d.point) < s.size()) s.insert(static_cast<size_t>(d.point), 1, '.');
   double v = 0;
   std::from_chars(s.data(), s.data() + s.size(), v);
   if (v == 0) return 0.0;
@@ -173,7 +173,7 @@ std::string StrZero(const Value& n, int64_t width, int decimals) {
     }
     return s;
   }
-  return "-" + PadL(AllTrim(s.substr(m + 1)), static_cast<int64_t>(s.size()) - 1, '0');
+  return '-' + PadL(AllTrim(s.substr(m + 1)), static_cast<int64_t>(s.size()) - 1, '0');
 }
 
 std::string Transform(const Value& n, std::string_view picture) {
