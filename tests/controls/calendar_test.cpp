@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,35 @@ TEST(CalendarPainting, GridLinesAreEngravedWhiteOverGreyWithoutOuterBorder) {
   EXPECT_EQ(lines[12].points[0].x, cw);
   EXPECT_EQ(lines[12].points[1].y, kLayout.gridBottom);
   EXPECT_EQ(lines[23].points[0].x, 6 * cw + 1);
+}
+
+// The control paints its steps one after another on one canvas, and hands that canvas on.
+TEST(CalendarPainting, EachStepHandsTheCanvasBackWithItsTextColoursAndMode) {
+  const gui::Pen grey(gui::Color::FromRGB(128, 128, 128));
+  const Month m(D(2024, 9, 10), 2);
+  const gui::Color text = gui::Color::FromRGB(10, 20, 30), back = gui::Color::FromRGB(40, 50, 60);
+  struct Step {
+    const char* name;
+    std::function<void(Painter&)> paint;
+  } steps[] = {
+      {"the whole control", [&](Painter& p) { p.Paint(RussianWords(m.Current())); }},
+      {"the days", [&](Painter& p) { p.DrawDays(RussianWords(m.Current())); }},
+      {"the highlight", [](Painter& p) { p.HighlightDay(); }},
+      {"the highlight taken off", [](Painter& p) { p.UnHighlightDay(); }},
+  };
+  for (const Step& s : steps) {
+    gui::RecordingCanvas c;
+    c.SetTextColor(text);
+    c.SetBkColor(back);
+    c.SetBkMode(OPAQUE);
+    Painter p(c, kLayout, m, grey);
+    s.paint(p);
+    ASSERT_FALSE(c.Of(gui::Drawn::DrawnText).empty()) << s.name;
+    EXPECT_EQ(c.Of(gui::Drawn::DrawnText).back().bkMode, TRANSPARENT) << s.name;
+    EXPECT_EQ(c.GetTextColor(), text) << s.name;
+    EXPECT_EQ(c.GetBkColor(), back) << s.name;
+    EXPECT_EQ(c.GetBkMode(), OPAQUE) << s.name;
+  }
 }
 
 TEST(CalendarPainting, AHighlightMoveTouchesOnlyTheOldAndTheNewCell) {

@@ -81,6 +81,36 @@ TEST(Recorder, SelectedObjectsComeBack) {
   EXPECT_EQ(lines[1].points[0].x, 5) << "a line starts where the last one ended";
 }
 
+TEST(Recorder, TextStateComesBackAtTheEndOfItsScope) {
+  gui::RecordingCanvas c;
+  c.SetTextColor(Color::FromRGB(1, 2, 3));
+  c.SetBkColor(Color::FromRGB(4, 5, 6));
+  c.SetBkMode(TRANSPARENT);
+  {
+    gui::TextState outer(c);
+    c.SetTextColor(Color(gui::ColorRed));
+    c.SetBkMode(OPAQUE);
+    {
+      gui::TextState inner(c);
+      c.SetBkColor(Color(gui::ColorBlue));
+      c.TextOut(0, 0, "A");
+    }
+    c.TextOut(0, 10, "B");
+  }
+  c.TextOut(0, 20, "C");
+  auto t = c.Of(Drawn::Text);
+  ASSERT_EQ(t.size(), 3u);
+  EXPECT_EQ(t[0].textColor, Color(gui::ColorRed));
+  EXPECT_EQ(t[0].bkColor, Color(gui::ColorBlue));
+  EXPECT_EQ(t[0].bkMode, OPAQUE);
+  EXPECT_EQ(t[1].textColor, Color(gui::ColorRed)) << "the inner scope gives back the outer's";
+  EXPECT_EQ(t[1].bkColor, Color::FromRGB(4, 5, 6));
+  EXPECT_EQ(t[1].bkMode, OPAQUE);
+  EXPECT_EQ(t[2].textColor, Color::FromRGB(1, 2, 3));
+  EXPECT_EQ(t[2].bkColor, Color::FromRGB(4, 5, 6));
+  EXPECT_EQ(t[2].bkMode, TRANSPARENT);
+}
+
 TEST(Recorder, MeasuresWithTheSelectedFont) {
   gui::RecordingCanvas c;
   gui::Font small(8, "Arial"), big(24, "Arial");

@@ -77,9 +77,10 @@ HeaderAreas Painter::DrawDays(const Words& words) {
   const int x = (header.right - header.left) / 2 - size.cx / 2;
   const int y = (header.bottom - header.top) / 2 - size.cy / 2;
 
-  const int oldMode = c_.SetBkMode(TRANSPARENT);
-  const gui::Color oldBk = c_.SetBkColor(gui::Color::FromSystem(COLOR_BTNFACE));
-  const gui::Color oldText = c_.SetTextColor(gui::Color::FromSystem(COLOR_WINDOWTEXT));
+  gui::TextState text(c_);
+  c_.SetBkMode(TRANSPARENT);
+  c_.SetBkColor(gui::Color::FromSystem(COLOR_BTNFACE));
+  c_.SetTextColor(gui::Color::FromSystem(COLOR_WINDOWTEXT));
   c_.ExtTextOut(header.left + x, header.top + y, ETO_OPAQUE | ETO_CLIPPED, &header, title);
 
   HeaderAreas areas;
@@ -120,9 +121,6 @@ HeaderAreas Painter::DrawDays(const Words& words) {
       }
     }
   }
-  c_.SetBkMode(oldMode);
-  c_.SetBkColor(oldBk);
-  c_.SetTextColor(oldText);
   return areas;
 }
 
@@ -138,6 +136,7 @@ void Painter::DrawArrows() {
 
 void Painter::DrawDayNumber(const RECT& cell) {
   gui::SelectedObject font(c_, Stock(ANSI_VAR_FONT));
+  gui::TextState state(c_);
   c_.SetBkMode(TRANSPARENT);
   RECT text{cell.left, cell.top + 2, cell.left + l_.CellWidth(), cell.top + 2 + l_.RowHeight()};
   c_.DrawText(DayText(m_.Current()), text, kCentred);
@@ -147,6 +146,7 @@ void Painter::HighlightDay() {
   const RECT cell = l_.Cell(m_.CurrentRow(), m_.CurrentColumn());
   gui::Brush brush(gui::Color::FromSystem(COLOR_ACTIVECAPTION));
   c_.FillRect({cell.left + 1, cell.top + 1, cell.right - 1, cell.bottom - 1}, brush);
+  gui::TextState text(c_);
   c_.SetTextColor(gui::Color::FromSystem(COLOR_CAPTIONTEXT));
   DrawDayNumber(cell);
 }

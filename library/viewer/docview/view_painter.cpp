@@ -8,34 +8,11 @@ ViewColors StandardColors() {
           Color(gui::ColorWhite), Color(gui::ColorCyan),  Color(gui::ColorBlack)};
 }
 
-namespace {
-
-// Puts the canvas's text colours and background mode back when painting is done, so that a
-// window's canvas is handed on as it came.
-class TextState {
- public:
-  explicit TextState(gui::Canvas& c)
-      : c_(c), mode_(c.SetBkMode(OPAQUE)), text_(c.GetTextColor()), back_(c.GetBkColor()) {}
-  ~TextState() {
-    c_.SetBkMode(mode_);
-    c_.SetTextColor(text_);
-    c_.SetBkColor(back_);
-  }
-  TextState(const TextState&) = delete;
-  TextState& operator=(const TextState&) = delete;
-
- private:
-  gui::Canvas& c_;
-  int mode_;
-  gui::Color text_, back_;
-};
-
-}  // namespace
-
 void PaintRows(gui::Canvas& canvas, ViewModel& view, gui::Font& font, const ViewColors& colors,
                int width, const std::string& ruler,
                const std::function<std::string(int64_t)>& readStr) {
-  TextState state(canvas);
+  gui::TextState state(canvas);
+  canvas.SetBkMode(OPAQUE);
   gui::SelectedObject selected(canvas, font);
   const double h = view.RowHeight();
   auto y = [&](int64_t row) { return static_cast<int>(static_cast<double>(row - 1) * h); };

@@ -50,6 +50,7 @@ PreviewPaint PaintPreview(gui::Canvas& c, const PreviewGeometry& g, gui::Font& f
   if (state != 1 && state != 2) state = 3;
   int f = ZoomFactor(state);
   if (state != 3) font.SetBold(true);
+  gui::TextState text(c);
   gui::SelectedObject selected(c, font);
   gui::Mapping zoom(c, MM_ANISOTROPIC);
   zoom.SetWindowExt(1440, 1440);

@@ -23,6 +23,15 @@ Mapping::Mapping(Canvas& c, int mode) : canvas_(c), saved_(c.SaveState()) {
 
 Mapping::~Mapping() { canvas_.RestoreState(saved_); }
 
+TextState::TextState(Canvas& c)
+    : canvas_(c), mode_(c.GetBkMode()), text_(c.GetTextColor()), back_(c.GetBkColor()) {}
+
+TextState::~TextState() {
+  canvas_.SetBkMode(mode_);
+  canvas_.SetTextColor(text_);
+  canvas_.SetBkColor(back_);
+}
+
 DeviceCanvas::~DeviceCanvas() = default;
 
 void DeviceCanvas::MoveTo(int x, int y) { MoveToEx(dc_, x, y, nullptr); }

@@ -10,7 +10,7 @@
 //
 // Device contexts and selections exist only as scopes: PaintCanvas, ClientCanvas and
 // MemoryCanvas give theirs back when they go, a SelectedObject puts the old object back, a
-// Mapping puts the old coordinates back.
+// Mapping puts the old coordinates back, a TextState the old text colours and mode.
 #include <windows.h>
 
 #include <memory>
@@ -134,6 +134,21 @@ class RT_API Mapping {
  private:
   Canvas& canvas_;
   int saved_ = 0;
+};
+
+// The text colour, background colour and background mode for the length of a scope: painting
+// code sets them freely inside it and hands the canvas on as it came.
+class RT_API TextState {
+ public:
+  explicit TextState(Canvas& c);
+  ~TextState();
+  TextState(const TextState&) = delete;
+  TextState& operator=(const TextState&) = delete;
+
+ private:
+  Canvas& canvas_;
+  int mode_;
+  Color text_, back_;
 };
 
 // A canvas over a device context that someone else owns.
