@@ -4,19 +4,9 @@
 
 namespace gui {
 
-RecordingCanvas::RecordingCanvas() {
-  SetHandle(CreateCompatibleDC(nullptr));
-  // A colour bitmap (bitmap_, like the screen's) so that the context measures like the
-  // screen's; nothing is drawn on it.
-  if (Handle() && bitmap_.Handle()) oldBitmap_ = SelectObject(Handle(), bitmap_.Handle());
-}
+RecordingCanvas::RecordingCanvas() : MemoryCanvas(nullptr, Dimension{1, 1}) {}
 
-RecordingCanvas::~RecordingCanvas() {
-  if (Handle()) {
-    if (oldBitmap_) SelectObject(Handle(), oldBitmap_);
-    DeleteDC(Handle());
-  }
-}
+RecordingCanvas::~RecordingCanvas() = default;
 
 Drawn RecordingCanvas::State(Drawn::Kind kind) {
   Drawn d;

@@ -39,7 +39,9 @@ struct Drawn {
   int mapMode = MM_TEXT;
 };
 
-class RT_API RecordingCanvas : public DeviceCanvas {
+// A memory canvas with a one-pixel bitmap like the screen's, so that it measures like the
+// screen's; nothing drawn reaches the bitmap.
+class RT_API RecordingCanvas : public MemoryCanvas {
  public:
   RecordingCanvas();
   ~RecordingCanvas() override;
@@ -71,8 +73,6 @@ class RT_API RecordingCanvas : public DeviceCanvas {
 
  private:
   Drawn State(Drawn::Kind kind);
-  Bitmap bitmap_{Dimension{1, 1}};
-  HGDIOBJ oldBitmap_ = nullptr;
   std::vector<Drawn> items_;
   std::map<int, int> caps_;
 };
