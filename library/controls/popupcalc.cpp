@@ -19,8 +19,6 @@ constexpr const char* kButtonNames[30] = {
     "BClearEntry", "BClear", "BEquals",
 };
 
-const COLORREF kBackground = RGB(190, 220, 190);
-
 }  // namespace
 
 // --- POPUPCALCICO ---
@@ -116,7 +114,9 @@ void PopUpCalc::PostInit(gui::Window*, const rt::Value& initial) {
   // An empty value of another type than text (0, FALSE, an empty date) is no number to show,
   // as blanks are; only one that holds something cannot be shown.
   engine_->Open(!initial.IsString() && initial.Empty() ? rt::Value() : initial);
-  background_ = std::make_shared<gui::Brush>(gui::Color::FromRGB(190, 220, 190));
+  // The face and its texts and buttons stand on green; the display keeps its white.
+  SetBackgroundColor(gui::Color::FromRGB(190, 220, 190));
+  oDCDISPLAYZ->SetTextColor(gui::Color::FromRGB(1, 0, 0));
   displayFont_ = std::make_shared<gui::Font>(10, "MS Sans Serif");
   buttonFont_ = std::make_shared<gui::Font>(10, "Times New Roman");
   buttonFont_->SetBold(true);
@@ -154,21 +154,6 @@ long PopUpCalc::Dispatch(gui::Event& e) {
         return 1;
       }
       AutoClear();
-      break;
-    case WM_CTLCOLORDLG:
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-      SetBkColor(reinterpret_cast<HDC>(e.wParam), kBackground);
-      SetEventReturnValue(reinterpret_cast<LRESULT>(background_ ? background_->Handle() : nullptr));
-      return background_ ? 1 : 0;
-    case WM_CTLCOLOREDIT:
-      if (reinterpret_cast<HWND>(e.lParam) == oDCDISPLAYZ->Handle()) {
-        HDC dc = reinterpret_cast<HDC>(e.wParam);
-        ::SetTextColor(dc, RGB(1, 0, 0));
-        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-        SetEventReturnValue(reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW)));
-        return 1;
-      }
       break;
   }
   return _PopUpCalc::Dispatch(e);

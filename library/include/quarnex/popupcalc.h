@@ -102,6 +102,5 @@ class QX_API PopUpCalc : public _PopUpCalc {
   void Ending(int result);
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<gui::Font> displayFont_, buttonFont_;
-  std::shared_ptr<gui::Brush> background_;
   std::shared_ptr<POPUPCALCICO> icon_;
 };
