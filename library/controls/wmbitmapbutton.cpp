@@ -85,8 +85,8 @@ void wmBitmapButton::ReleaseBitmaps() {
   // The fields are open to the client, so the button owns whatever they hold when it lets go;
   // one bitmap in both is deleted once.
   HBITMAP up = std::exchange(HBITMAPUP, nullptr), down = std::exchange(HBITMAPDOWN, nullptr);
-  const gui::Bitmap releasedUp(up);
-  const gui::Bitmap releasedDown(down != up ? down : nullptr);
+  if (up) DeleteObject(up);
+  if (down && down != up) DeleteObject(down);
 }
 
 void wmBitmapButton::Destroy() {
