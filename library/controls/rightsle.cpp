@@ -495,6 +495,22 @@ bool rightSle::AddPickerButton(PickerButton kind) {
   return true;
 }
 
+bool rightSle::CalculatorEvent(const gui::Event& e) {
+  switch (e.message) {
+    case WM_LBUTTONUP:
+      lReplaceAll = false;
+      return false;
+    case WM_COMMAND:
+      if (e.wParam != IDM_CALCSLE_CALCULATOR) return false;
+      [[fallthrough]];
+    case WM_LBUTTONDBLCLK:
+      if (!HasMethod(SYMMETHOD)) return false;
+      Invoke(SYMMETHOD);
+      return true;
+  }
+  return false;
+}
+
 bool rightSle::rslePaste() { return PasteKeys(true); }
 
 namespace {
