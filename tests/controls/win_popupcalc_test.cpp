@@ -45,8 +45,7 @@ class PopUp : public ::testing::Test {
   // what the one before it posted has been handled.
   void Run(PopUpCalc& c, const std::vector<std::function<void(HWND)>>& steps) {
     qxtest::DialogDriver driver;
-    for (const auto& step : steps)
-      driver.Add([&c] { return IsWindowVisible(c.Handle()) ? c.Handle() : HWND(nullptr); }, step);
+    for (const auto& step : steps) driver.Add(c, step);
     c.Show(gui::ShowCentered);
     EXPECT_TRUE(driver.Done()) << "the calculator closed before the last step";
   }
