@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -214,6 +215,36 @@ TEST(RazMerCommand, FailuresKeepTheDocument) {
 // Another program changes the document: how (append, replace, delete), the folder, the name.
 // A Windows program can neither delete nor rename over a file that the viewer holds, but it
 // can move its folder away and put another folder in its place.
+// The same bytes moved 3 places to the front: every line end moves, the size stays.
+std::string Rotated(std::string bytes) {
+  std::rotate(bytes.begin(), bytes.begin() + 3, bytes.end());
+  return bytes;
+}
+// Latin letters in upper case: the same line ends, other text.
+std::string Upper(std::string bytes) {
+  for (char& c : bytes)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return bytes;
+}
+
+// A rewrite of the same size in place by another program, which then puts the last-write time
+// back as `touch -r` does.
+bool RewriteInPlace(const std::string& path, const std::string& how) {
+  const std::string old = qxtest::ReadFile(path);
+  const std::string now = how == "rotate" ? Rotated(old) : Upper(old);
+  HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FILETIME written{};
+  DWORD put = 0;
+  const bool ok = GetFileTime(h, nullptr, nullptr, &written) &&
+                  ::WriteFile(h, now.data(), static_cast<DWORD>(now.size()), &put, nullptr) &&
+                  put == now.size() && SetFileTime(h, nullptr, nullptr, &written);
+  CloseHandle(h);
+  return ok;
+}
+
 QX_CHILD(rz_change) {
   if (argc < 5) return 2;
   const std::string how = argv[2], folder = argv[3], path = folder + "\\" + argv[4];
@@ -226,6 +257,7 @@ QX_CHILD(rz_change) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     return ok ? 0 : 3;
   }
+  if (how == "rotate" || how == "upper") return RewriteInPlace(path, how) ? 0 : 7;
   if (!MoveFileExW(rt::ToWide(folder).c_str(), rt::ToWide(folder + ".old").c_str(), 0) ||
       !CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr))
     return 4;
@@ -289,6 +321,112 @@ TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
       EXPECT_TRUE(WorkFiles(folder + ".old").empty()) << name;
     }
   }
+}
+
+// A report of about 300 bytes: a preamble, a two-line header repeated once, body lines.
+std::string ShortReport() {
+  std::string doc = "Ведомость за месяц\r\n";
+  for (int page = 0; page < 2; ++page) {
+    doc += "  Шапка 1\r\n  ------\r\n";
+    for (int i = 0; i < 7; ++i)
+      doc += "line " + std::to_string(page * 7 + i) + std::string(static_cast<size_t>(i + 3), 'x') +
+             "\r\n";
+  }
+  return doc;
+}
+
+// Another program rewrites the document in place with the same size and puts its last-write
+// time back: other line lengths, or the same line ends and other text, before the re-layout or
+// while it reads. It is never replaced (by lines cut at the old line ends) and the change is
+// said.
+TEST(RazMerCommand, ARewriteOfTheSameSizeWithItsTimePutBackIsNeverReplaced) {
+  struct Case {
+    const char* how;
+    bool whileReading;
+  };
+  const Case cases[] = {{"rotate", false}, {"rotate", true}, {"upper", false}};
+  const std::string report = ShortReport();
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.how) + (c.whileReading ? " while reading" : "");
+    qxtest::TempDir tmp;
+    const std::string folder = tmp / "D", doc = folder + "\\REPORT.TXT";
+    ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
+    ASSERT_TRUE(qxtest::WriteFile(doc, report));
+    const std::string args = std::string(c.how) + " \"" + folder + "\" REPORT.TXT";
+    qxtest::RecordedBoxes boxes;
+    {
+      Viewer v(folder, "REPORT.TXT");
+      v.view.nBL = 2;
+      v.view.kBL = 3;
+      int changed = -1;
+      if (c.whileReading) {
+        auto faults = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
+          if (call.op == FileOp::Read && call.path == doc && changed < 0)
+            changed = qxtest::RunChild("rz_change", args);
+          return 0;
+        });
+        v.Run(5);
+      } else {
+        changed = qxtest::RunChild("rz_change", args);
+        v.Run(5);
+      }
+      ASSERT_EQ(changed, 0) << name;
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kChanged}) << name;
+      EXPECT_EQ(v.view.Nzap, 2) << name;
+    }
+    const std::string want = std::string(c.how) == "rotate" ? Rotated(report) : Upper(report);
+    EXPECT_EQ(qxtest::ReadFile(doc), want) << name;
+    EXPECT_TRUE(WorkFiles(folder).empty()) << name;
+  }
+}
+
+// A line end inside an indexed line is a rewrite: the re-layout's reads fail as a change, which
+// cancels the re-layout even where the stamp cannot tell (a file system without change times);
+// the view, the search and the text printing go on reading it as a blank.
+TEST(IndexedLines, ALineEndInsideALineIsAChangeForTheReLayoutOnly) {
+  qxtest::TempDir dir;
+  const std::string report = ShortReport(), doc = dir / "REPORT.TXT";
+  ASSERT_TRUE(qxtest::WriteFile(doc, report));
+  DocumentLines lines;
+  ASSERT_TRUE(lines.PodMas("REPORT.TXT", dir.Path() + "\\"));
+  ASSERT_TRUE(RewriteInPlace(doc, "rotate"));
+  {
+    qx::viewer::IndexedLines view(lines);
+    std::string line, scratch;
+    std::string_view seen;
+    for (int64_t n = 1; n <= lines.LenFile(); ++n) {
+      EXPECT_TRUE(view.Read(n, line) && line == lines.ReadStr(n)) << n;
+      EXPECT_TRUE(view.View(n, seen, scratch) && seen == lines.ReadStr(n)) << n;
+    }
+    EXPECT_FALSE(view.Changed());
+  }
+  // Line 1's own line end moved 3 bytes to the front, into it.
+  for (bool viewed : {false, true}) {
+    qx::viewer::IndexedLines in(lines, qx::viewer::LineEndInLine::Changed);
+    std::string line, scratch;
+    std::string_view seen;
+    EXPECT_FALSE(viewed ? in.View(1, seen, scratch) : in.Read(1, line)) << viewed;
+    EXPECT_TRUE(in.Changed()) << viewed;
+  }
+  // The stamp taken now, as if the file system kept no change time: the reads alone cancel.
+  const std::string rewritten = qxtest::ReadFile(doc);
+  HANDLE h = CreateFileW(rt::ToWide(doc).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  qx::viewer::FileStamp now;
+  ASSERT_TRUE(qx::viewer::StampOf(h, now));
+  CloseHandle(h);
+  qx::viewer::SheetLayout layout;
+  layout.top = 2;
+  layout.bottom = 3;
+  layout.rows = 5;
+  qx::viewer::IndexedLines in(lines, qx::viewer::LineEndInLine::Changed);
+  const qx::viewer::RelayoutRun run =
+      qx::viewer::RelayoutDocument(in, doc, now, layout, [&] { lines.CloseFile(); });
+  EXPECT_EQ(run.outcome, qx::viewer::RelayoutOutcome::Changed);
+  EXPECT_EQ(qx::viewer::RelayoutMessage(run.outcome), kChanged);
+  EXPECT_EQ(qxtest::ReadFile(doc), rewritten);
+  EXPECT_TRUE(WorkFiles(dir.Path()).empty());
 }
 
 // A re-layout in progress: it makes its work file and writes into it until it is told to end
@@ -542,6 +680,10 @@ TEST(ReWriteS, WritesANewFileOnlyAndKeepsNothingOnFailure) {
   EXPECT_FALSE(qxtest::Exists(dir / "FULL.DOC"));
   EXPECT_FALSE(ReWriteS(v.link, nullptr, dir / "NONE.DOC", 0, 0, 3));
   EXPECT_FALSE(qxtest::Exists(dir / "NONE.DOC"));
+  // Rewritten since it was indexed: its lines would be cut at the old line ends.
+  ASSERT_TRUE(RewriteInPlace(dir / "R.TXT", "rotate"));
+  EXPECT_FALSE(ReWriteS(v.link, nullptr, dir / "MOVED.DOC", 3, 4, 100));
+  EXPECT_FALSE(qxtest::Exists(dir / "MOVED.DOC"));
 }
 
 TEST(ReWriteF, OneCrLfLinePerDocumentLine) {

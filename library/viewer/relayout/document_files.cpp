@@ -175,7 +175,8 @@ class IndexedLines::ReadAhead {
   JobThread thread_;  // declared last: it ends before what its job writes
 };
 
-IndexedLines::IndexedLines(DocumentLines& doc) : doc_(doc) {}
+IndexedLines::IndexedLines(DocumentLines& doc, LineEndInLine lineEnd)
+    : doc_(doc), lineEnd_(lineEnd) {}
 IndexedLines::~IndexedLines() = default;
 
 // Where the next block lands: after room for the end of the line that the block in use cuts.
@@ -289,9 +290,17 @@ bool IndexedLines::Bytes(int64_t n, std::string_view& line) {
   return true;
 }
 
+// The index never puts a line end inside a line: one there is a document rewritten since.
+bool IndexedLines::LineEndMet(std::string_view line) {
+  if (lineEnd_ != LineEndInLine::Changed || line.find_first_of("\r\n") == line.npos)
+    return false;
+  changed_ = true;
+  return true;
+}
+
 bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
   std::string_view bytes;
-  if (!Bytes(n, bytes)) {
+  if (!Bytes(n, bytes) || (HasControl(bytes.data(), bytes.size()) && LineEndMet(bytes))) {
     line.clear();
     return false;
   }
@@ -305,6 +314,7 @@ bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
 bool IndexedLines::View(int64_t n, std::string_view& line, std::string& scratch) {
   if (!Bytes(n, line)) return false;
   if (HasControl(line.data(), line.size())) {
+    if (LineEndMet(line)) return false;
     scratch.assign(line);
     for (char& c : scratch)
       if (c == '\f' || c == '\r' || c == '\n') c = ' ';
@@ -696,7 +706,7 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const 
     return run;
   }
   if (r.readFailed) {
-    run.outcome = RelayoutOutcome::ReadFailed;
+    run.outcome = in.Changed() ? RelayoutOutcome::Changed : RelayoutOutcome::ReadFailed;
     run.error = GetLastError();
     return run;
   }

@@ -18,14 +18,18 @@ namespace qx::viewer {
 
 // The lines of an open document, where its index says they lie: the index's records and the
 // document are both read in large blocks, a few dozen calls for a report of 100 MiB.
+// A line end inside an indexed line (the document was rewritten since) reads as a blank, as
+// the view shows it, or, for a reader that writes the lines back, fails the read as a change.
+enum class LineEndInLine { Blank, Changed };
 class IndexedLines : public LineSource {
  public:
-  explicit IndexedLines(DocumentLines& doc);
+  explicit IndexedLines(DocumentLines& doc, LineEndInLine lineEnd = LineEndInLine::Blank);
   ~IndexedLines() override;
   int64_t Count() override { return doc_.LenFile(); }
   bool Read(int64_t n, std::string& line, bool formFeedAsBlank = true) override;
   // Straight from the block read, unless the line has a form feed to turn into a blank.
   bool View(int64_t n, std::string_view& line, std::string& scratch) override;
+  bool Changed() const override { return changed_; }
 
  private:
   // The line's bytes in the block; FALSE on a failure. A line beyond the document or the one
@@ -34,8 +38,11 @@ class IndexedLines : public LineSource {
   bool Fill(uint64_t offset, uint32_t length);
   void Ahead();
   bool SpanOf(int64_t n, LineSpan& span);
+  bool LineEndMet(std::string_view line);
   class ReadAhead;
   DocumentLines& doc_;
+  LineEndInLine lineEnd_;
+  bool changed_ = false;
   std::unique_ptr<char[]> records_;
   std::unique_ptr<uint64_t[]> offsets_;  // the records held, decoded
   std::unique_ptr<uint32_t[]> lengths_;
