@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "sync_fs.h"
+#include "sync_newest.h"
 
 namespace mirvalt {
 

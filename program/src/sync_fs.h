@@ -1,5 +1,6 @@
 #pragma once
-// File-system helpers of the synchronization engine: Win32 paths and the fault seam.
+// File-system helpers of the synchronization engine: Win32 paths, the fault seam and the names
+// of its temporary files.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,8 +27,5 @@ unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offse
 std::wstring TempName(uint32_t process, unsigned long n);
 // Whether name is such a name; *process gets the process that made it.
 bool IsTempName(std::wstring_view name, uint32_t* process = nullptr);
-
-// A copy is older than another when its last-write time is earlier, counted in whole seconds.
-inline bool Older(int64_t a, int64_t b) { return a / 10000000 < b / 10000000; }
 
 }  // namespace mirvalt
