@@ -1,6 +1,5 @@
 #pragma once
-// File-system helpers of the synchronization engine: Win32 paths, the fault seam and the names
-// of its temporary files.
+// File-system helpers of the synchronization engine: Win32 paths and the fault seam.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,10 +21,5 @@ std::string SeamPath(std::wstring_view path);
 // Asks the fault seam before a file-system operation; 0 lets it go on.
 unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset = 0,
                     uint64_t size = 0);
-
-// The name of a copy's temporary file: "~mv<process>-<n>.tmp", both numbers in hex.
-std::wstring TempName(uint32_t process, unsigned long n);
-// Whether name is such a name; *process gets the process that made it.
-bool IsTempName(std::wstring_view name, uint32_t* process = nullptr);
 
 }  // namespace mirvalt
