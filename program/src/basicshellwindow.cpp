@@ -1,8 +1,8 @@
-#include "BasicShell.h"
+#include "basicshellwindow.h"
 
-#include "BasicMenu.h"
-#include "Image.h"
-#include "WMIRVALT.h"
+#include "basicmenu.h"
+#include "gnome.h"
+#include "wmirvalt.h"
 
 int TopInsideWorkArea(const RECT& window, const RECT& work) {
   return window.top < work.top ? work.top : window.top;

@@ -1,4 +1,4 @@
-#include "BasicMenu.h"
+#include "basicmenu.h"
 
 #include "gui/module.h"
 #include "mirvalt_ids.h"

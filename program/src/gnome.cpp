@@ -1,4 +1,4 @@
-#include "Image.h"
+#include "gnome.h"
 
 #include "gui/module.h"
 

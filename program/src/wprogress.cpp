@@ -1,4 +1,4 @@
-#include "WProgress.h"
+#include "wprogress.h"
 
 #include <windows.h>
 
