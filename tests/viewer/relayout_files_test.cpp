@@ -17,6 +17,7 @@
 #include "quarnex/sheets.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
+#include "rt/temp_files.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
 #include "viewer/relayout/document_files.h"
@@ -485,8 +486,21 @@ class Relayouter {
   bool started_ = false;
 };
 
-// A re-layout first removes the work files that killed re-layouts left in the document's
-// folder: only names of exactly their form, only of processes that no longer run.
+std::string WorkFileName(uint32_t process, uint32_t n) {
+  return rt::FromWide(rt::TempFileName(rt::TempKind::Relayout, process, n));
+}
+
+bool PutHidden(const std::string& path, const std::string& bytes) {
+  return qxtest::WriteFile(path, bytes) &&
+         SetFileAttributesW(rt::ToWide(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
+}
+
+const char* kRelaid =
+    "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\n"
+    "  Шапка 1\r\n  ------\r\nb\r\nc\r\n";
+
+// A re-layout first removes the work files that killed re-layouts of this machine left in the
+// document's folder: not a running one's, not another machine's, not one only named alike.
 TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   qxtest::TempDir dir;
   ASSERT_TRUE(qxtest::WriteFile(dir / "REPORT.TXT", kReport));
@@ -496,25 +510,26 @@ TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   killed.Kill();
   const std::vector<std::string> left = WorkFiles(dir.Path());
   ASSERT_EQ(left.size(), 2u);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%x", killed.id());
-  const std::string dead = hex;
-  std::snprintf(hex, sizeof hex, "%x", running.id());
-  const std::string mine = "~rz" + std::string(hex) + "-";
+  std::string mine = WorkFileName(running.id(), 0);
+  mine.resize(mine.size() - 5);  // without "0.tmp"
   std::string runningFile;
-  for (const std::string& f : left)
+  for (const std::string& f : left) {
+    EXPECT_TRUE(GetFileAttributesW(rt::ToWide(dir / f).c_str()) & FILE_ATTRIBUTE_HIDDEN) << f;
     if (f.rfind(mine, 0) == 0) runningFile = f;
+  }
   ASSERT_FALSE(runningFile.empty());
-  // Another one of the killed process, and names that only look like work files.
-  const std::vector<std::string> stale = {"~rz" + dead + "-ABC.TMP"};
-  const std::vector<std::string> kept = {
-      "~rz" + dead + "-1.tmp.bak", "x~rz" + dead + "-1.tmp", "~rz" + dead + ".tmp",
-      "~rz" + dead + "-.tmp",      "~rz" + dead + "-123456789.tmp", "~rz-1.tmp",
-      "~rz0-1.tmp",                "~rz" + dead + "g-1.tmp",        "~rz" + dead + "-1x.tmp"};
-  for (const std::string& f : stale) ASSERT_TRUE(qxtest::WriteFile(dir / f, "stale"));
-  for (const std::string& f : kept) ASSERT_TRUE(qxtest::WriteFile(dir / f, "kept"));
-  const std::string folderLike = "~rz" + dead + "-2.tmp";
+  // Another one of the killed process, hidden as the re-layout makes them; and hidden files
+  // that only differ from one.
+  const std::string stale = WorkFileName(killed.id(), 1);
+  std::string otherMachine = WorkFileName(killed.id(), 2);
+  for (size_t i = 3; i < 11; ++i) otherMachine[i] = otherMachine[i] == '0' ? '1' : '0';
+  const std::vector<std::string> kept = {otherMachine, WorkFileName(killed.id(), 3) + ".bak",
+                                         "~RZ" + WorkFileName(killed.id(), 4).substr(3)};
+  ASSERT_TRUE(PutHidden(dir / stale, "stale"));
+  for (const std::string& f : kept) ASSERT_TRUE(PutHidden(dir / f, "kept"));
+  const std::string folderLike = WorkFileName(killed.id(), 6);
   ASSERT_TRUE(CreateDirectoryW(rt::ToWide(dir / folderLike).c_str(), nullptr));
+  SetFileAttributesW(rt::ToWide(dir / folderLike).c_str(), FILE_ATTRIBUTE_HIDDEN);
   {
     qxtest::RecordedBoxes boxes;
     Viewer v(dir, "REPORT.TXT");
@@ -524,12 +539,45 @@ TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   const Files after = Snapshot(dir);
   for (const std::string& f : left)
     EXPECT_EQ(after.count(f), f == runningFile ? 1u : 0u) << f;
-  for (const std::string& f : stale) EXPECT_EQ(after.count(f), 0u) << f;
+  EXPECT_EQ(after.count(stale), 0u);
   for (const std::string& f : kept) EXPECT_EQ(after.count(f), 1u) << f;
   EXPECT_TRUE(qxtest::Exists(dir / folderLike));
-  EXPECT_EQ(after.at("REPORT.TXT"),
-            "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\n"
-            "  Шапка 1\r\n  ------\r\nb\r\nc\r\n");
+  EXPECT_EQ(after.at("REPORT.TXT"), kRelaid);
+  // The hidden bit marks the work file only: the re-laid document does not keep it.
+  EXPECT_FALSE(GetFileAttributesW(rt::ToWide(dir / "REPORT.TXT").c_str()) &
+               FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Files beside the document that are named like work files but are not hidden as the
+// re-layout makes them are the user's, whatever process their name gives; so are those of the
+// earlier form of the name, which said neither machine nor kind of file.
+TEST(RazMerCommand, AUsersFileNamedLikeAWorkFileStays) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "REPORT.TXT", kReport));
+  Relayouter killed(dir.Path());
+  ASSERT_TRUE(killed.started());
+  killed.Kill();
+  const std::vector<std::string> left = WorkFiles(dir.Path());
+  ASSERT_EQ(left.size(), 1u);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", killed.id());
+  const std::string dead = hex;
+  const std::vector<std::string> users = {
+      "~rzbeef-1.tmp",         "~RZ5-CAFE.TMP",        WorkFileName(killed.id(), 1),
+      "~rz" + dead + "-1.tmp", "~rz" + dead + "-ABC.TMP", "x~rz" + dead + "-1.tmp",
+      "~rz" + dead + ".tmp",   "~rz0-1.tmp"};
+  for (const std::string& f : users) ASSERT_TRUE(qxtest::WriteFile(dir / f, "user's " + f));
+  {
+    qxtest::RecordedBoxes boxes;
+    Viewer v(dir, "REPORT.TXT");
+    v.Run();
+    EXPECT_TRUE(boxes.Texts().empty());
+  }
+  const Files after = Snapshot(dir);
+  for (const std::string& f : users)
+    EXPECT_EQ(after.count(f) ? after.at(f) : "(removed)", "user's " + f) << f;
+  EXPECT_EQ(after.at("REPORT.TXT"), kRelaid);
+  EXPECT_EQ(after.count(left[0]), 0u) << "the killed re-layout's own work file stays";
 }
 
 TEST(RazMerCommand, CancelForgetsTheHeaderAndNoRowsIsRefused) {

@@ -84,7 +84,8 @@ class NewFile : public ByteSink {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
-  // A file of a name of its own in `folder` (1251, with or without a final backslash).
+  // A hidden work file of a name of its own in `folder` (1251, with or without a final
+  // backslash), which a later re-layout there knows as this process's.
   unsigned long CreateIn(const std::string& folder);
   // Exactly this path, only when no file is there.
   unsigned long CreateAt(const std::string& path);
@@ -101,7 +102,7 @@ class NewFile : public ByteSink {
  private:
   class Writer;
   static unsigned long WriteAll(HANDLE h, const char* bytes, size_t size);
-  unsigned long Open(const std::string& path);
+  unsigned long Open(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
   bool Flush();
   unsigned long Drain();
   void Discard();
@@ -135,11 +136,8 @@ struct RelayoutRun {
 RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const FileStamp& read,
                              const SheetLayout& layout, const std::function<void()>& release);
 
-// The name of a re-layout's work file, "~rz<process>-<n>.tmp" (both numbers in hex): TRUE
-// only for a name of exactly that form, with its process.
-bool IsWorkFileName(std::wstring_view name, uint32_t* process);
-// Removes the work files in `folder` (1251, with its final separator) whose process no longer
-// runs; answers how many.
+// Removes the work files in `folder` (1251, with its final separator) that re-layouts of this
+// machine's processes that no longer run left there; answers how many.
 int RemoveStaleWorkFiles(const std::string& folder);
 
 // What the user is told when the document was left as it was.
