@@ -1,8 +1,8 @@
 // The program's pre-dispatch hook: the legacy keys of the dialogs that ask for them, and the
 // debugging keys.
-#include "Start.h"
+#include "start.h"
 
-#include "Global.h"
+#include "program_state.h"
 #include "gui/controls.h"
 #include "gui/dialog.h"
 #include "rt/seams.h"
@@ -14,8 +14,6 @@ bool IsClass(HWND h, const wchar_t* name) {
   GetClassNameW(h, buf, 32);
   return _wcsicmp(buf, name) == 0;
 }
-
-bool Held(int vk) { return (rt::seams::KeyState(vk) & 0x8000) != 0; }
 
 }  // namespace
 
@@ -46,7 +44,8 @@ bool App::BEFOREDISPATCH(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return true;
   }
   if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && oGlobalState &&
-      oGlobalState->ISDEBUG && Held(VK_CONTROL) && Held(VK_SHIFT) && Held(VK_MENU)) {
+      oGlobalState->ISDEBUG && rt::seams::KeyHeld(VK_CONTROL) && rt::seams::KeyHeld(VK_SHIFT) &&
+      rt::seams::KeyHeld(VK_MENU)) {
     INIT_XDEBUG();
     return false;
   }

@@ -11,7 +11,9 @@ namespace mirvalt {
 // The folder that a root text names, as a full Win32 path in the long-path form. A drive
 // letter with a colon alone means the drive's root. "" when it cannot be made.
 std::wstring Win32Base(const std::string& root);
-// base + "\" + rel (base may end in a backslash, as a drive root does).
+// base + "\" + rel: a root and a path below it, a folder and a name. No backslash is added
+// where base ends in one (a drive root, a relative folder with its backslash) or either part
+// is empty.
 std::wstring JoinPath(std::wstring_view base, std::wstring_view rel);
 // The part of rel before its last backslash ("" for a name directly below the root).
 std::wstring_view ParentOf(std::wstring_view rel);
@@ -21,13 +23,5 @@ std::string SeamPath(std::wstring_view path);
 // Asks the fault seam before a file-system operation; 0 lets it go on.
 unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset = 0,
                     uint64_t size = 0);
-
-// The name of a copy's temporary file: "~mv<process>-<n>.tmp", both numbers in hex.
-std::wstring TempName(uint32_t process, unsigned long n);
-// Whether name is such a name; *process gets the process that made it.
-bool IsTempName(std::wstring_view name, uint32_t* process = nullptr);
-
-// A copy is older than another when its last-write time is earlier, counted in whole seconds.
-inline bool Older(int64_t a, int64_t b) { return a / 10000000 < b / 10000000; }
 
 }  // namespace mirvalt

@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "rt/codepage.h"
-#include "rt/handles.h"
+#include "rt/temp_files.h"
 #include "sync_copy.h"
 #include "sync_engine.h"
 #include "sync_fs.h"
 #include "sync_index.h"
+#include "sync_newest.h"
 #include "sync_pool.h"
 
 namespace mirvalt {
@@ -66,14 +67,6 @@ class FolderSet {
   std::deque<std::wstring> made_;
 };
 
-// A process that cannot be asked about (another user's) counts as running.
-bool ProcessRunning(uint32_t pid) {
-  const rt::ScopedHandle h(
-      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
-  if (!h.Valid()) return GetLastError() == ERROR_ACCESS_DENIED;
-  return WaitForSingleObject(h.Get(), 0) == WAIT_TIMEOUT;
-}
-
 // A side's files by relative path: the scan's table, or one made here for lists that it does
 // not cover.
 class FileIndex {
@@ -119,13 +112,6 @@ class ParentLookup {
   std::wstring_view spelling_;
 };
 
-std::wstring Concat(std::wstring_view parent, std::wstring_view name) {
-  std::wstring s(parent);
-  if (!s.empty()) s += L'\\';
-  s += name;
-  return s;
-}
-
 void Note(RunReport& r, bool toTarget, std::wstring_view rel, FileOutcome o, unsigned long e) {
   switch (o) {
     case FileOutcome::Copied:
@@ -160,7 +146,7 @@ void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
       ++report.foldersFailed;
       continue;
     }
-    std::wstring rel = Concat(toFolders.Spelling(parent), NameOf(f.rel));
+    std::wstring rel = JoinPath(toFolders.Spelling(parent), NameOf(f.rel));
     // The other root, when it lies inside this one, is never written into.
     if (!to.leftOut.empty() && SameName(rel, to.leftOut)) {
       ++report.foldersFailed;
@@ -276,7 +262,7 @@ class Runner {
   // Temporary files that copies of processes that no longer run left behind.
   void RemoveLeftovers(const SyncSide& side) {
     for (const SyncSide::Leftover& l : side.leftovers) {
-      if (ProcessRunning(l.process)) continue;
+      if (rt::ProcessRunning(l.process)) continue;
       std::wstring path = JoinPath(side.base, l.rel);
       if ((l.attributes & FILE_ATTRIBUTE_READONLY) && !Fault(FileOp::SetAttributes, path))
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -319,7 +305,7 @@ class Runner {
       if (toFolders.Has(e.rel, fromFiles.Hash(i))) return plan;  // a folder of that name is there
       std::wstring_view dir = parents.Spelling();
       plan.job = std::make_unique<CopyJob>();
-      plan.job->target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
+      plan.job->target = JoinPath(to.base, JoinPath(dir, NameOf(e.rel)));
       plan.job->targetDir = JoinPath(to.base, dir);
     }
     plan.job->source = JoinPath(from.base, e.rel);

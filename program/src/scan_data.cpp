@@ -1,10 +1,8 @@
-#include "Global.h"
+#include "scan_data.h"
 
 #include <algorithm>
 
 #include "rt/codepage.h"
-
-std::shared_ptr<GSTRU> oGlobalState;
 
 std::wstring_view PathStore::Add(std::wstring_view head, std::wstring_view tail) {
   const size_t n = head.size() + tail.size();

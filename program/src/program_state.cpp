@@ -1,0 +1,3 @@
+#include "program_state.h"
+
+std::shared_ptr<GSTRU> oGlobalState;
