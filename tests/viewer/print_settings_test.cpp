@@ -516,7 +516,7 @@ TEST(PrintSettings, SavesOfSeveralProcessesAtOnceLoseNoSection) {
   ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
   std::string text;
   for (int i = 0; i < 100; ++i) {
-    text += "[" + OtherName(i) + "]\r\n";
+    text += '[' + OtherName(i) + "]\r\n";
     for (const std::string& line : OtherSection(i)) text += line + "\r\n";
   }
   ASSERT_TRUE(qxtest::WriteFile(path, text));
@@ -558,10 +558,13 @@ TEST(PrintSettings, SavesOfSeveralProcessesAtOnceLoseNoSection) {
   std::map<std::string, int> seen;
   for (const auto& [name, lines] : sections) ++seen[name];
   for (int i = 0; i < 100; ++i) {
-    const std::string name = "[" + OtherName(i) + "]";
+    const std::string name = '[' + OtherName(i) + ']';
     EXPECT_EQ(seen[name], 1) << name;
-    for (const auto& [section, lines] : sections)
-      if (section == name) EXPECT_EQ(lines, OtherSection(i)) << name;
+    for (const auto& [section, lines] : sections) {
+      if (section == name) {
+        EXPECT_EQ(lines, OtherSection(i)) << name;
+      }
+    }
   }
   for (int child = 1; child <= kSavers; ++child) {
     const std::string doc = "DOC" + std::to_string(child) + ".TXT";
@@ -605,14 +608,14 @@ TEST(PrintSettings, AnyChangedSettingDiffersAndOnlyThat) {
       [](PrintSettings& s) { s.BOTTITL = 1; },
       [](PrintSettings& s) { s.ROWLIST = 60; },
       [](PrintSettings& s) { s.COLLIST = 1; },
-      [](PrintSettings& s) { s.WIDTHLIST = "1"; },
+      [](PrintSettings& s) { s.WIDTHLIST = '1'; },
       [](PrintSettings& s) { s.MELEFT = 10.5f; },
       [](PrintSettings& s) { s.MERIGHT = 9; },
       [](PrintSettings& s) { s.METOP = 0; },
       [](PrintSettings& s) { s.MEBOTTOM = 11; },
       [](PrintSettings& s) { s.ROWDOC = 65; },
-      [](PrintSettings& s) { s.CUPRTEXTPRN = "x"; },
-      [](PrintSettings& s) { s.LISTWIDTH = "1"; },
+      [](PrintSettings& s) { s.CUPRTEXTPRN = 'x'; },
+      [](PrintSettings& s) { s.LISTWIDTH = '1'; },
       [](PrintSettings& s) { s.WITBAND = 1; },
       [](PrintSettings& s) { s.AMOBAND = 1; },
       [](PrintSettings& s) { s.MAINMINIMIZE = true; },
