@@ -2,6 +2,7 @@
 #include "quarnex/yesno.h"
 
 #include "core_ids.h"
+#include "gui/binding.h"
 #include "gui/module.h"
 #include "rt/value.h"
 
@@ -23,12 +24,10 @@ const gui::MethodTable* YesNo::Methods() const {
 bool YesNo::Init(gui::Window* owner, const rt::Value&) {
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "YesNo", true)) return false;
-  if (!oDCCaseName->Init(this, IDC_YESNO_TEXT, gui::HyperLabel("CASENAME", "Fixed Text")) ||
-      !oDCPushYes->Init(this, IDC_YESNO_YES, gui::HyperLabel("PUSHYES", "ДА")) ||
-      !oDCPushNo->Init(this, IDC_YESNO_NO, gui::HyperLabel("PUSHNO", "НЕТ"))) {
-    Destroy();
+  if (!gui::BindControls(*this, {{*oDCCaseName, IDC_YESNO_TEXT, "CASENAME", "Fixed Text"},
+                                 {*oDCPushYes, IDC_YESNO_YES, "PUSHYES", "ДА"},
+                                 {*oDCPushNo, IDC_YESNO_NO, "PUSHNO", "НЕТ"}}))
     return false;
-  }
   SetCaption("Выбор");
   SetHyperLabel(gui::HyperLabel("YESNO", "Выбор"));
   SetLegacyKeys(true);

@@ -71,6 +71,13 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
   oDCFIXEDTEXT4 = std::make_shared<gui::FixedText>();
   oDCPUSHSTOP = std::make_shared<gui::PushButton>();
   oDCPUSHSTART = std::make_shared<gui::PushButton>();
+  // The minutes field: the library's right-aligned edit, made by its class name.
+  oDCMMIN = rt::CreateObject("rightSle");
+  auto sle = MinutesEdit();
+  if (!sle) {
+    Destroy();
+    return false;
+  }
   using gui::kTemplateCaption;
   if (!gui::BindControls(
           *this, {{*oDCTREEVIEW_1, IDC_SOURCE_TREE, "TREEVIEW_1"},
@@ -84,16 +91,10 @@ bool WMIRVALT::Init(gui::Window* owner, const rt::Value&, bool modal) {
                   {*oDCFIXEDTEXT3, IDC_EVERY_LABEL, "FIXEDTEXT3", kTemplateCaption},
                   {*oDCFIXEDTEXT4, IDC_MINUTES_LABEL, "FIXEDTEXT4", kTemplateCaption},
                   {*oDCPUSHSTOP, IDC_STOP, "PUSHSTOP", kTemplateCaption},
-                  {*oDCPUSHSTART, IDC_START, "PUSHSTART", kTemplateCaption}}))
+                  {*oDCPUSHSTART, IDC_START, "PUSHSTART", kTemplateCaption},
+                  {*sle, IDC_MINUTES, "MMIN"}}))
     return false;
-  // The minutes field: the library's right-aligned edit, made by its class name; at most three
-  // digits.
-  oDCMMIN = rt::CreateObject("rightSle");
-  auto sle = MinutesEdit();
-  if (!sle || !sle->Init(this, IDC_MINUTES)) {
-    Destroy();
-    return false;
-  }
+  // At most three digits.
   sle->SetTextLimit(3);
   sle->SetPicture("999");
   oDCRADIOBUTTONGROUP1->FillUsing({{oDCRADIOBUTTON1, rt::Value("RadioButton1")},

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "gui/binding.h"
 #include "mirvalt_ids.h"
 
 namespace {
@@ -16,22 +17,13 @@ int Fit(int64_t v, int shift) { return static_cast<int>(v >> shift); }
 bool WProgressDual::Init(gui::Window* owner, const rt::Value&) {
   PreInit();
   if (!DialogWindow::Init(owner, gui::ThisModule(), "WProgressDual", false)) return false;
-  // Bound without captions, so that the template's texts stay; the hyperlabels carry theirs.
-  const struct {
-    gui::Control* control;
-    int id;
-    const char* name;
-  } bound[] = {{oDCProgressBar1.get(), IDC_PROGRESS_BAR1, "PROGRESSBAR1"},
-               {oDCFixedText1.get(), IDC_PROGRESS_TEXT1, "FIXEDTEXT1"},
-               {oDCProgressBar2.get(), IDC_PROGRESS_BAR2, "PROGRESSBAR2"},
-               {oDCFixedText2.get(), IDC_PROGRESS_TEXT2, "FIXEDTEXT2"},
-               {oDCFixedText3.get(), IDC_PROGRESS_TEXT3, "FIXEDTEXT3"},
-               {oDCFixedText4.get(), IDC_PROGRESS_TEXT4, "FIXEDTEXT4"}};
-  for (const auto& [control, id, name] : bound) {
-    if (!control->Init(this, id, gui::HyperLabel(name))) return false;
-    bool text = dynamic_cast<gui::FixedText*>(control) != nullptr;
-    control->SetHyperLabel(gui::HyperLabel(name, text ? "ОТБОР" : ""));
-  }
+  if (!gui::BindControls(*this, {{*oDCProgressBar1, IDC_PROGRESS_BAR1, "PROGRESSBAR1"},
+                                 {*oDCFixedText1, IDC_PROGRESS_TEXT1, "FIXEDTEXT1", "ОТБОР"},
+                                 {*oDCProgressBar2, IDC_PROGRESS_BAR2, "PROGRESSBAR2"},
+                                 {*oDCFixedText2, IDC_PROGRESS_TEXT2, "FIXEDTEXT2", "ОТБОР"},
+                                 {*oDCFixedText3, IDC_PROGRESS_TEXT3, "FIXEDTEXT3", "ОТБОР"},
+                                 {*oDCFixedText4, IDC_PROGRESS_TEXT4, "FIXEDTEXT4", "ОТБОР"}}))
+    return false;
   SetCaption("Dialog Caption");
   SetHyperLabel(gui::HyperLabel("WPROGRESSDUAL", "Dialog Caption"));
   PostInit();

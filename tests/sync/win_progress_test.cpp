@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "wprogress.h"
 #include "gui/gui.h"
@@ -98,6 +99,45 @@ TEST(ProgressDialog, TemplateHasSixControlsWhereTheyBelongAndNoTitleBar) {
   EXPECT_EQ(d->SetODCTEXT1("C:\\ДАННЫЕ\\отчёт.dbf"), "C:\\ДАННЫЕ\\отчёт.dbf");
   d->EndDialog();
   EXPECT_FALSE(IsWindow(h));
+}
+
+struct OwnedSearch {
+  HWND owner;
+  std::vector<HWND> found;
+};
+
+BOOL CALLBACK AddOwnedDialog(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<OwnedSearch*>(p);
+  wchar_t cls[16] = {};
+  GetClassNameW(h, cls, 16);
+  if (GetWindow(h, GW_OWNER) == s->owner && wcscmp(cls, L"#32770") == 0) s->found.push_back(h);
+  return TRUE;
+}
+
+// The dialogs of this thread that owner owns.
+std::vector<HWND> OwnedDialogs(HWND owner) {
+  OwnedSearch s{owner, {}};
+  EnumThreadWindows(GetCurrentThreadId(), AddOwnedDialog, reinterpret_cast<LPARAM>(&s));
+  return s.found;
+}
+
+TEST(ProgressDialog, AControlThatCannotBeBoundTakesTheDialogWithIt) {
+  auto owner = std::make_shared<gui::ShellWindow>();
+  ASSERT_TRUE(owner->Init());
+  for (int failing = 0; failing < 2; ++failing) {
+    SCOPED_TRACE(failing == 0 ? "the first bar" : "the last text");
+    auto d = std::make_shared<WProgressDual>();
+    // A control that is bound already cannot be bound again.
+    gui::Control& taken = failing == 0 ? static_cast<gui::Control&>(*d->ODCPROGRESSBAR1())
+                                       : static_cast<gui::Control&>(*d->ODCTEXT4());
+    ASSERT_TRUE(taken.Init(owner.get(), 900 + failing, gui::Point{0, 0}, gui::Dimension{40, 10}));
+    EXPECT_FALSE(d->Init(owner.get()));
+    EXPECT_TRUE(OwnedDialogs(owner->Handle()).empty()) << "the dialog is left behind";
+  }
+  auto d = Made(owner.get());
+  ASSERT_TRUE(d);
+  EXPECT_EQ(OwnedDialogs(owner->Handle()), std::vector<HWND>{d->Handle()});
+  d->EndDialog();
 }
 
 TEST(ProgressDialog, PercentagesChangeTheTextsOnlyWhenTheWholePartChanges) {

@@ -23,7 +23,7 @@ class RT_API Control : public Window {
   // bottom-left in the owner's client area, Y upwards). style adds to the kind's own style.
   virtual bool Init(Window* owner, int id, Point origin, Dimension size, DWORD style = 0,
                     DWORD exStyle = 0);
-  // Binds with a hyperlabel whose caption, when it has one, becomes the control's text.
+  // Binds and gives the control a hyperlabel; the control's text stays the template's.
   bool Init(Window* owner, int id, const HyperLabel& hl);
 
   int ControlId() const { return id_; }
