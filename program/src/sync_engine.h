@@ -18,8 +18,6 @@ void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leav
 
 namespace mirvalt {
 
-void Alive();
-
 // A scan or a run takes no input, but calls the hook of the innermost AliveScope a few times
 // a second on the thread that started it, so that a window program can let the system see it
 // alive. Copying threads never call it.

@@ -1,10 +1,13 @@
 // The bitmap button's latch and the picker-button placement, without windows.
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "controls/buttons/latch.h"
 #include "controls/buttons/placement.h"
+#include "rt/codepage.h"
 
 namespace {
 
@@ -56,8 +59,23 @@ TEST(PickerButtonPlacement, RightEndOfTheEdit) {
     EXPECT_EQ(p.buttonOrigin, c.buttonOrigin) << c.up;
     EXPECT_EQ(p.buttonSize, c.buttonSize) << c.up;
     EXPECT_EQ(p.editWidth, c.editWidth) << c.up;
-    EXPECT_STREQ(qx::buttons::RowOf(c.picker).bitmapUp, c.up);
   }
+}
+
+// Each picker's two looks are pictures that the library holds, and not the same one.
+TEST(PickerButtonPlacement, TheBitmapsAreTheLibrarys) {
+  const HMODULE library = LoadLibraryW(L"QUARNEX.dll");
+  ASSERT_TRUE(library);
+  for (Picker p : {Picker::Calc, Picker::Search, Picker::Date, Picker::File}) {
+    const qx::buttons::PickerRow& row = qx::buttons::RowOf(p);
+    EXPECT_STRNE(row.bitmapUp, row.bitmapDown);
+    for (const char* name : {row.bitmapUp, row.bitmapDown}) {
+      HBITMAP b = LoadBitmapW(library, rt::ToWide(name).c_str());
+      EXPECT_TRUE(b) << name;
+      if (b) DeleteObject(b);
+    }
+  }
+  FreeLibrary(library);
 }
 
 }  // namespace

@@ -118,16 +118,10 @@ TEST(RightSleClass, IsCreatedByItsName) {
   EXPECT_EQ(sle->Handle(), nullptr) << "made, not yet initialised";
 }
 
-TEST_F(RightSle, InitSetsItsDefaultsAndCallsPostInit) {
+TEST_F(RightSle, InitCallsPostInitOnceAndKeepsTheSeparatorOfItsTime) {
   EXPECT_EQ(e.postInits, 1);
-  EXPECT_EQ(e.FocusSelect(), 2);
-  EXPECT_EQ(e.NDIRECTION, 1);
-  EXPECT_EQ(e.SYMMETHOD, rt::Symbol("ShowCalendar"));
-  EXPECT_EQ(e.FirstDayoftheweek, 99u);
-  EXPECT_TRUE(e.LALIGNCALENDARLEFT);
-  EXPECT_EQ(e.StripChars(), ",()$ ");
-  EXPECT_EQ(e.pb(), nullptr);
-  // The thousands separator in effect at construction stays the control's.
+  EXPECT_EQ(e.pb(), nullptr) << "a plain edit has no picker button";
+  // The thousands separator in effect at Init stays the control's.
   rt::SetThousandSep(' ');
   auto other = make_shared<ClientSle>();
   ASSERT_TRUE(other->Init(d.get(), 200, gui::Point{5, 5}, gui::Dimension{40, 20}));

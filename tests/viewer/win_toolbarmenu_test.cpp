@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -203,7 +204,12 @@ TEST(TBToolBarMenu, EveryButtonOfTheViewerSendsItsCommand) {
   for (int id : order) b.Click(id);
   EXPECT_EQ(b.w->commands, order);
   // Every button shows a picture of its own.
-  for (int id : order) EXPECT_GE(b.tb().ItemImage(id), 0) << id;
+  std::set<int> images;
+  for (int id : order) {
+    const int image = b.tb().ItemImage(id);
+    EXPECT_GE(image, 0) << id;
+    EXPECT_TRUE(images.insert(image).second) << id << " shows another button's picture";
+  }
   EXPECT_EQ(b.Tip(IDM_TB_F18), "Разметка");
   EXPECT_EQ(b.Tip(IDM_TB_FBOTTOM), "Конец");
 }

@@ -344,7 +344,6 @@ struct Engine {
         lInDec = true;
         nCaret = At(cDec, cText);
       }
-      lContinue = false;
       r.eventReturn = true;
     } else if (cKey[0] >= '0' && cKey[0] <= '9') {
       Digit();

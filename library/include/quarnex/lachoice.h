@@ -101,8 +101,6 @@ class QX_API Lachoice : public gui::DialogWindow,
   // Test seam: the save question answers from here instead of showing (1 yes, 0 no).
   using QuestionHook = std::function<int(Lachoice&)>;
   static rt::Seam<QuestionHook>& QuestionSeam();
-  // How many times the close sequence ran (it runs once whatever way the viewer closes).
-  int Closings() const { return closings_; }
 
   // What the re-layout, the page file and the text printing see of this viewer, and their
   // changes taken back.

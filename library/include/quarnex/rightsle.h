@@ -118,7 +118,10 @@ class QX_API rightSle : public gui::SingleLineEdit {
  private:
   void Reset();
   bool Setup();
-  // The steps of Dispatch, in its order; each answers whether it dealt with the message.
+  // The steps of Dispatch, in its order. The bool ones answer whether they dealt with the
+  // message (LimitSetText leaves the message's answer in `answer`); AskOwnerToCancel acts and
+  // lets the message go on; the last step, one for each kind of field, answers the message's
+  // result. ConsumeEnter is a part of EnterKey.
   struct Keys;
   bool LimitSetText(gui::Event& e, long& answer);
   bool SwallowConsumedEnter(const gui::Event& e);
