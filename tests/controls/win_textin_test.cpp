@@ -11,6 +11,7 @@
 #include <string>
 
 #include "gui/gui.h"
+#include "qx_edits.h"
 #include "qx_test.h"
 #include "qx_window.h"
 #include "quarnex/datesle.h"
@@ -22,8 +23,6 @@
 
 namespace {
 
-using std::make_shared;
-
 class CountedSle : public rightSle {
  public:
   int beeps = 0;
@@ -34,11 +33,6 @@ class CountedDate : public DateSle {
  public:
   int beeps = 0;
   void InvalidAction() override { ++beeps; }
-};
-
-class Host : public gui::DialogWindow {
- public:
-  bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
 };
 
 // Each way in, from the edit's current selection.
@@ -94,31 +88,19 @@ std::string Digits(size_t n) {
   return s;
 }
 
-class TextIn : public ::testing::Test {
+class TextIn : public qxtest::EditDialogTest<> {
  protected:
-  void SetUp() override {
-    rt::ResetSettings();
-    ASSERT_TRUE(d->Build());
-    d->Show();
-    SetForegroundWindow(d->Handle());
-  }
-  void TearDown() override {
-    d->Destroy();
-    rt::ResetSettings();
-  }
   // The focus goes to another control of the dialog, as a Tab or a click takes it.
   void Leave() {
     ::SetFocus(GetDlgItem(d->Handle(), 110));
     qxtest::Pump();
   }
-  std::shared_ptr<Host> d = make_shared<Host>();
 };
 
 TEST_F(TextIn, ADateFieldKeepsADateOrNothing) {
   rt::SetDateCountry(4);
   rt::SetCentury(true);  // DD.MM.YYYY
-  auto date = make_shared<CountedDate>();
-  ASSERT_TRUE(date->Init(d.get(), 201, gui::Point{5, 5}, gui::Dimension{120, 20}));
+  auto date = Edit<CountedDate>();
   const rt::Date may17 = rt::MakeDate(2024, 5, 17), may18 = rt::MakeDate(2024, 5, 18);
   const std::string blank = "  .  .    ";
   struct Row {
@@ -161,8 +143,7 @@ TEST_F(TextIn, ADateFieldKeepsADateOrNothing) {
 }
 
 TEST_F(TextIn, NumbersAndTimesChangeOnlyThroughTheirRules) {
-  auto n = make_shared<CountedSle>();
-  ASSERT_TRUE(n->Init(d.get(), 201, gui::Point{5, 5}, gui::Dimension{120, 20}));
+  auto n = Edit<CountedSle>();
   // Insert toggled on: the engine inserts what it is given.
   auto insert = rt::seams::KeyStateSeam().Install(
       [](int vk) -> short { return vk == VK_INSERT ? 1 : 0; });

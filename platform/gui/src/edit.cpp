@@ -1,5 +1,6 @@
 #include "gui/edit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -23,8 +24,6 @@ std::string TemplatePart(const std::string& picture) {
 
 void Beep() { MessageBeep(0xFFFFFFFF); }
 
-bool Held(int vk) { return (rt::seams::KeyState(vk) & 0x8000) != 0; }
-
 // The template editor's steps, in the one form ApplyEdit takes.
 bool OpType(const TemplateEditor& ed, EditState& s, char c, bool ow, bool fresh) {
   return ed.Type(s, c, ow, fresh);
@@ -37,6 +36,27 @@ bool OpClear(const TemplateEditor& ed, EditState& s, char, bool, bool) {
   if (s.start == s.finish) return false;
   ed.RemoveSelection(s);
   return true;
+}
+
+// A number without a picture is written as Str writes it, its point shown as the decimal
+// separator in effect, and read back the same way, so that it keeps its value under every
+// pair of separators.
+std::string PointShownAsSeparator(std::string text) {
+  const char sep = rt::GetDecimalSep();
+  if (sep != '.') std::replace(text.begin(), text.end(), '.', sep);
+  return text;
+}
+
+// The text with the separator in effect as its point; a "." that is not that separator ends
+// the number.
+std::string SeparatorReadAsPoint(std::string text) {
+  const char sep = rt::GetDecimalSep();
+  if (sep == '.') return text;
+  for (char& c : text) {
+    if (c == '.') c = '\x01';
+    else if (c == sep) c = '.';
+  }
+  return text;
 }
 }  // namespace
 
@@ -51,8 +71,9 @@ rt::Value FieldSpec::Val(const std::string& text) const {
   switch (valType_) {
     case 'N': {
       std::string tpl = TemplatePart(EffectivePicture());
-      double n = tpl.empty() ? rt::Val(text) : rt::UnTransform(text, tpl);
-      bool whole = decimals_ == 0 && (tpl.empty() ? text.find('.') == std::string::npos
+      const std::string plain = tpl.empty() ? SeparatorReadAsPoint(text) : std::string();
+      double n = tpl.empty() ? rt::Val(plain) : rt::UnTransform(text, tpl);
+      bool whole = decimals_ == 0 && (tpl.empty() ? plain.find('.') == std::string::npos
                                                   : tpl.find('.') == std::string::npos);
       if (whole && std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.0e15)
         return rt::Value(static_cast<long long>(n));
@@ -75,8 +96,8 @@ std::string FieldSpec::Transform(const rt::Value& v) const {
       rt::Value n = v.IsNumber() ? v : rt::Value(rt::Val(v.AsString()));
       std::string tpl = TemplatePart(EffectivePicture());
       if (!tpl.empty()) return rt::Transform(n, tpl);
-      if (length_ > 0) return rt::Str(n, length_, decimals_);
-      return rt::AllTrim(rt::Str(n));
+      if (length_ > 0) return PointShownAsSeparator(rt::Str(n, length_, decimals_));
+      return PointShownAsSeparator(rt::AllTrim(rt::Str(n)));
     }
     case 'D':
       return rt::DToC(v.IsDate() ? v.AsDate() : rt::CToD(v.AsString()));
@@ -522,8 +543,8 @@ long SingleLineEdit::Dispatch(Event& e) {
     case WM_KEYDOWN:
       // Shift+Insert is a paste like any other; the system edit's own would bring in the raw
       // text.
-      if (e.wParam == VK_INSERT && editable && Held(VK_SHIFT) && !Held(VK_CONTROL) &&
-          !Held(VK_MENU) && RoomForOutside()) {
+      if (e.wParam == VK_INSERT && editable && rt::seams::KeyHeld(VK_SHIFT) &&
+          !rt::seams::KeyHeld(VK_CONTROL) && !rt::seams::KeyHeld(VK_MENU) && RoomForOutside()) {
         Send(WM_PASTE);
         return 1;
       }
