@@ -1,3 +1,4 @@
+// RazMer: the re-layout's dialog "Размер", and the viewer's re-layout command.
 #include "quarnex/razmer.h"
 
 #include "gui/binding.h"

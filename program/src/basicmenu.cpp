@@ -1,3 +1,4 @@
+// BasicMenu: the main window's menu.
 #include "basicmenu.h"
 
 #include "gui/module.h"

@@ -1,3 +1,4 @@
+// BASICSHELLWINDOW: the main window, with its menu, icon and help.
 #include "basicshellwindow.h"
 
 #include "basicmenu.h"

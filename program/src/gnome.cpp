@@ -1,3 +1,4 @@
+// GNOME: the program's icon.
 #include "gnome.h"
 
 #include "gui/module.h"

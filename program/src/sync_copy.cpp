@@ -9,6 +9,7 @@
 
 #include "rt/temp_files.h"
 #include "sync_fs.h"
+#include "sync_newest.h"
 
 namespace mirvalt {
 

@@ -22,7 +22,4 @@ std::string SeamPath(std::wstring_view path);
 unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset = 0,
                     uint64_t size = 0);
 
-// A copy is older than another when its last-write time is earlier, counted in whole seconds.
-inline bool Older(int64_t a, int64_t b) { return a / 10000000 < b / 10000000; }
-
 }  // namespace mirvalt

@@ -12,6 +12,7 @@
 #include "sync_engine.h"
 #include "sync_fs.h"
 #include "sync_index.h"
+#include "sync_newest.h"
 #include "sync_pool.h"
 
 namespace mirvalt {

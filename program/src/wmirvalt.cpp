@@ -1,3 +1,4 @@
+// WMIRVALT: the synchronization dialog's window; its rules are in sync_dialog.
 #include "wmirvalt.h"
 
 #include "gnome.h"

@@ -1,3 +1,4 @@
+// WProgressDual: a run's two-bar progress dialog; DualProgress reports the run on it.
 #include "wprogress.h"
 
 #include <windows.h>
