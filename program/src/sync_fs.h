@@ -11,7 +11,9 @@ namespace mirvalt {
 // The folder that a root text names, as a full Win32 path in the long-path form. A drive
 // letter with a colon alone means the drive's root. "" when it cannot be made.
 std::wstring Win32Base(const std::string& root);
-// base + "\" + rel (base may end in a backslash, as a drive root does).
+// base + "\" + rel: a root and a path below it, a folder and a name. No backslash is added
+// where base ends in one (a drive root, a relative folder with its backslash) or either part
+// is empty.
 std::wstring JoinPath(std::wstring_view base, std::wstring_view rel);
 // The part of rel before its last backslash ("" for a name directly below the root).
 std::wstring_view ParentOf(std::wstring_view rel);
