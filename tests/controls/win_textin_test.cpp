@@ -177,11 +177,14 @@ TEST_F(TextIn, NumbersAndTimesChangeOnlyThroughTheirRules) {
     BringIn(*n, r.sel, r.way, r.text);
     const std::string shown = r.shown ? r.shown : start;
     EXPECT_EQ(n->CurrentText(), shown) << r.name;
-    if (&r.fs == &time)
+    if (&r.fs == &time) {
       EXPECT_EQ(n->Value().AsString(), shown) << r.name;
-    else
+    } else {
       EXPECT_DOUBLE_EQ(n->Value().AsNumber(), r.fs.Val(shown).AsNumber()) << r.name;
-    if (!r.shown) EXPECT_GT(n->beeps, 0) << r.name;
+    }
+    if (!r.shown) {
+      EXPECT_GT(n->beeps, 0) << r.name;
+    }
   }
 }
 
