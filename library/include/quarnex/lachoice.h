@@ -98,10 +98,6 @@ class QX_API Lachoice : public gui::DialogWindow,
   void VerticalScroll(gui::ScrollEvent& e) override;
   void MenuCommand(gui::MenuCommandEvent& e) override;
 
-  // Test seam: the save question answers from here instead of showing (1 yes, 0 no).
-  using QuestionHook = std::function<int(Lachoice&)>;
-  static rt::Seam<QuestionHook>& QuestionSeam();
-
   // What the re-layout, the page file and the text printing see of this viewer, and their
   // changes taken back.
   ViewerLink Link();
