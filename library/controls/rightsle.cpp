@@ -494,7 +494,7 @@ bool rightSle::rslePaste() {
 
 std::optional<gui::SingleLineEdit::OutsideRoom> rightSle::RoomForOutside() const {
   if (!IsNumericField()) return SingleLineEdit::RoomForOutside();
-  return OutsideRoom{SetTextRoom(), rt::ToWide(cStripChars)};
+  return OutsideRoom{SetTextRoom(), rt::ToWide(qx::numkeys::DroppedChars(NumField()))};
 }
 
 // A number or a time from outside changes only through the field's own rules: a paste or an
