@@ -4,12 +4,13 @@
 
 #include "rt/codepage.h"
 #include "rt/files.h"
-#include "viewer/relayout/file_access.h"
+#include "rt/seams.h"
 #include "viewer/relayout/new_file.h"
 #include "viewer/relayout/work_file_sweep.h"
 
 namespace qx::viewer {
 
+using rt::seams::FileFault;
 using rt::seams::FileOp;
 
 namespace {
@@ -21,7 +22,7 @@ class HeldDocument {
   ~HeldDocument() { Release(); }
   // 0 when it is held; otherwise the reason it cannot be.
   unsigned long Hold(const std::string& path, FileStamp& now) {
-    if (unsigned long e = Fault(FileOp::Open, path)) return e;
+    if (unsigned long e = FileFault(FileOp::Open, path)) return e;
     h_ = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                      OPEN_EXISTING, 0, nullptr);
     if (h_ == INVALID_HANDLE_VALUE) return GetLastError();

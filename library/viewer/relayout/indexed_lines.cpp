@@ -7,17 +7,42 @@
 #include <emmintrin.h>
 #endif
 
-#include "viewer/relayout/file_access.h"
-#include "viewer/relayout/job_thread.h"
+#include "rt/seams.h"
+#include "rt/threads.h"
 
 namespace qx::viewer {
 
 namespace {
 
+using rt::seams::FileFault;
 using rt::seams::FileOp;
 
 constexpr size_t kDocumentBlock = 1u << 20;
 constexpr int64_t kRecordBlock = 1 << 14;
+
+// Reads exactly `size` bytes at `offset` unless the file ends first; FALSE on a failure.
+bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t size,
+            size_t& got) {
+  got = 0;
+  if (unsigned long e = FileFault(FileOp::Read, name, offset, size)) {
+    SetLastError(e);
+    return false;
+  }
+  while (got < size) {
+    OVERLAPPED at{};
+    const uint64_t pos = offset + got;
+    at.Offset = static_cast<DWORD>(pos);
+    at.OffsetHigh = static_cast<DWORD>(pos >> 32);
+    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30)), done = 0;
+    if (!ReadFile(h, to + got, chunk, &done, &at)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return false;
+    }
+    if (done == 0) break;
+    got += done;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -37,7 +62,7 @@ class IndexedLines::ReadAhead {
   }
   // Waits for the read in hand: FALSE when it failed (error() tells why); got: its bytes.
   bool Wait(size_t* got = nullptr) {
-    thread_.Wait();
+    thread_.Join();
     if (got) *got = got_;
     return error_ == 0;
   }
@@ -72,7 +97,7 @@ class IndexedLines::ReadAhead {
   size_t size_ = 0;
   size_t got_ = 0;
   unsigned long error_ = 0;
-  JobThread thread_;  // declared last: it ends before what its job writes
+  rt::WorkerThread thread_;  // declared last: it ends before what its job writes
 };
 
 IndexedLines::IndexedLines(DocumentLines& doc, LineEndInLine lineEnd)
@@ -98,7 +123,7 @@ bool IndexedLines::Fill(uint64_t offset, uint32_t length) {
     // crosses into it carried over.
     const bool carried = offset >= blockOffset_ && offset < end && end - offset <= kCarry;
     if ((carried || offset >= end) && length <= kDocumentBlock) {
-      if (unsigned long e = Fault(FileOp::Read, doc_.FullName(), end, kDocumentBlock)) {
+      if (unsigned long e = FileFault(FileOp::Read, doc_.FullName(), end, kDocumentBlock)) {
         SetLastError(e);
         return false;
       }

@@ -5,14 +5,15 @@
 #include <cstring>
 
 #include "rt/codepage.h"
+#include "rt/seams.h"
 #include "rt/temp_files.h"
-#include "viewer/relayout/file_access.h"
-#include "viewer/relayout/job_thread.h"
+#include "rt/threads.h"
 
 namespace qx::viewer {
 
 namespace {
 
+using rt::seams::FileFault;
 using rt::seams::FileOp;
 
 constexpr size_t kBlock = 1u << 20;
@@ -28,7 +29,7 @@ class NewFile::Writer {
 
   // Waits until the block in hand is written; its error, 0 when none.
   unsigned long Wait() {
-    thread_.Wait();
+    thread_.Join();
     return error_;
   }
   // Hands over a block, after Wait; the bytes stay untouched until the next Wait. After a
@@ -46,7 +47,7 @@ class NewFile::Writer {
   const char* bytes_ = nullptr;
   size_t size_ = 0;
   unsigned long error_ = 0;
-  JobThread thread_;  // declared last: it ends before what its job writes
+  rt::WorkerThread thread_;  // declared last: it ends before what its job writes
 };
 
 unsigned long NewFile::WriteAll(HANDLE h, const char* bytes, size_t size) {
@@ -70,7 +71,7 @@ NewFile::~NewFile() {
 }
 
 unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
-  if (unsigned long e = Fault(FileOp::Create, path)) return e;
+  if (unsigned long e = FileFault(FileOp::Create, path)) return e;
   HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          attributes | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
@@ -115,7 +116,7 @@ bool NewFile::Flush() {
     return false;
   }
   if (used_ == 0) return true;
-  if (unsigned long e = Fault(FileOp::Write, path_, written_, used_)) {
+  if (unsigned long e = FileFault(FileOp::Write, path_, written_, used_)) {
     error_ = e;
     return false;
   }
@@ -147,7 +148,7 @@ bool NewFile::Write(std::string_view bytes) {
     if (!Flush()) return false;
     // More than a block: straight to the file, after what was handed over.
     if (bytes.size() > kBlock) {
-      if (unsigned long e = Fault(FileOp::Write, path_, written_, bytes.size())) {
+      if (unsigned long e = FileFault(FileOp::Write, path_, written_, bytes.size())) {
         error_ = e;
         return false;
       }
@@ -177,10 +178,10 @@ unsigned long NewFile::Finish(bool durable) {
   Drain();
   writer_.reset();
   if (durable && !error_) {
-    error_ = Fault(FileOp::Flush, path_);
+    error_ = FileFault(FileOp::Flush, path_);
     if (!error_ && !FlushFileBuffers(h_)) error_ = GetLastError();
   }
-  if (!error_) error_ = Fault(FileOp::Close, path_);
+  if (!error_) error_ = FileFault(FileOp::Close, path_);
   if (!CloseHandle(h_) && !error_) error_ = GetLastError();
   h_ = INVALID_HANDLE_VALUE;
   return error_;

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "rt/codepage.h"
-#include "viewer/relayout/file_access.h"
+#include "rt/seams.h"
 #include "viewer/relayout/new_file.h"
 
 namespace qx::viewer {
@@ -55,6 +55,7 @@ bool CopyPageFile(ByteSource& in, ByteSink& out, bool oem) {
 
 // --- the page file written from an open document ---
 
+using rt::seams::FileFault;
 using rt::seams::FileOp;
 
 bool HandleBytes::Rewind() {
@@ -65,7 +66,7 @@ bool HandleBytes::Rewind() {
 
 bool HandleBytes::Read(char* buffer, size_t size, size_t& got) {
   got = 0;
-  if (unsigned long e = Fault(FileOp::Read, name_, at_, size)) {
+  if (unsigned long e = FileFault(FileOp::Read, name_, at_, size)) {
     SetLastError(e);
     return false;
   }

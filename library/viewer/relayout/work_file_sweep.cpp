@@ -4,15 +4,16 @@
 
 #include "rt/codepage.h"
 #include "rt/handles.h"
+#include "rt/seams.h"
 #include "rt/temp_files.h"
-#include "viewer/relayout/file_access.h"
 
 namespace qx::viewer {
 
+using rt::seams::FileFault;
 using rt::seams::FileOp;
 
 int RemoveStaleWorkFiles(const std::string& folder) {
-  if (Fault(FileOp::List, folder)) return 0;
+  if (FileFault(FileOp::List, folder)) return 0;
   const std::wstring dir = rt::ToWide(folder);
   WIN32_FIND_DATAW d;
   const rt::ScopedFind find(FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
@@ -25,7 +26,7 @@ int RemoveStaleWorkFiles(const std::string& folder) {
         rt::ProcessRunning(pid))
       continue;
     const std::wstring path = dir + d.cFileName;
-    if (!Fault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
+    if (!FileFault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
   } while (FindNextFileW(find.Get(), &d));
   return removed;
 }
