@@ -133,6 +133,19 @@ std::string FixtureDrive() {
   return d ? d : "";
 }
 
+std::string FixtureThroughDriveZ() {
+  const char* dir = std::getenv("QX_FIXTURE_DIR");
+  if (!dir || dir[0] != '/') return "";
+  std::string z = std::string("Z:") + dir;
+  std::replace(z.begin(), z.end(), '/', '\\');
+  return z;
+}
+
+std::string FixtureShare() {
+  const char* share = std::getenv("QX_FIXTURE_SHARE");
+  return share ? share : "";
+}
+
 RecordedBoxes::RecordedBoxes()
     : boxes_(rt::seams::MessageBoxSeam(), [this](const rt::seams::MessageBoxCall& c) {
         calls.push_back(c);
