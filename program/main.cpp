@@ -1,7 +1,7 @@
 // MIRVALT: keeps two folders in step.
 #include <windows.h>
 
-#include "Start.h"
+#include "start.h"
 #include "rt/codepage.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "WProgress.h"
+#include "wprogress.h"
 #include "rt/codepage.h"
 #include "sync_engine.h"
 

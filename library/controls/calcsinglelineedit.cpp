@@ -1,3 +1,4 @@
+// CALCSINGLELINEEDIT: the pop-up calculator's display, which filters the keys it types.
 #include "quarnex/calcsinglelineedit.h"
 
 #include <cstring>

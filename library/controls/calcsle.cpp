@@ -1,3 +1,4 @@
+// CalcSLE and pbCalcSlE: numeric edits that open the pop-up calculator beside them.
 #include "quarnex/calcsle.h"
 
 #include "controls_ids.h"

@@ -1,3 +1,4 @@
+// DateSle: the ready-made date edit, with its calendar button.
 #include "quarnex/datesle.h"
 
 #include "controls/calendar/month.h"

@@ -1,3 +1,4 @@
+// dlgZarnCalendar: the modal calendar dialog that a date edit opens under itself.
 #include "quarnex/dlgzarncalendar.h"
 
 #include "controls/calendar/month.h"

@@ -1,3 +1,4 @@
+// FileSLE and pbFileSLE: edits that take a file name from the standard file dialogs.
 #include "quarnex/filesle.h"
 
 #include "controls/pickers/pickers.h"

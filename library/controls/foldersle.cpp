@@ -1,3 +1,4 @@
+// FolderSLE and pbFolderSLE: edits that take a folder from the standard folder browser.
 #include "quarnex/foldersle.h"
 
 #include "controls/pickers/pickers.h"

@@ -1,3 +1,4 @@
+// inlineCalcSLE and pbinlineCalcSLE: numeric edits in which the user computes in place.
 #include "quarnex/inlinecalcsle.h"
 
 #include "controls/calc/inlinecalc.h"

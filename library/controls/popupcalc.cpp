@@ -1,3 +1,4 @@
+// PopUpCalc: the pop-up calculator, a modal dialog that hands its result back.
 #include "quarnex/popupcalc.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// rightSle: the library's single-line edit, base of every entry control.
 #include "quarnex/rightsle.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SearchSLE: an edit whose double-click or magnifier button calls its owner's search.
 #include "quarnex/searchsle.h"
 
 SleSearchOwner::~SleSearchOwner() = default;

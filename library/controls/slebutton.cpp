@@ -1,3 +1,4 @@
+// SLEButton: the picker button attached to a right-aligned edit.
 #include "quarnex/slebutton.h"
 
 SLEButton::SLEButton() = default;

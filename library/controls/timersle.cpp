@@ -1,3 +1,4 @@
+// TimerSLE: an edit that shows the time of day or a running stopwatch.
 #include "quarnex/timersle.h"
 
 #include "controls/timer/stopwatch.h"

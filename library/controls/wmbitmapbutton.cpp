@@ -1,3 +1,4 @@
+// wmBitmapButton: a push button drawn from its released and pressed bitmaps.
 #include "quarnex/wmbitmapbutton.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// ZarnCalendar: the owner-drawn one-month calendar.
 #include "quarnex/zarncalendar.h"
 
 #include <cstdio>

@@ -1,3 +1,4 @@
+// ZarnCalendarSLE: the month calendar's in-place year edit.
 #include "quarnex/zarncalendarsle.h"
 
 ZarnCalendarSLE::ZarnCalendarSLE() = default;

@@ -1,3 +1,4 @@
+// FileObject: a file of the run time's low-level functions, with its path and error state.
 #include "quarnex/fileobject.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// IniFile: typed access to one INI file through the private-profile functions.
 #include "quarnex/inifile.h"
 
 #include <windows.h>

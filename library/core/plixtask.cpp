@@ -1,3 +1,4 @@
+// PlixTask: another program started as a child process, never waited for.
 #include "quarnex/plixtask.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// YesNo: the yes/no question dialog.
 #include "quarnex/yesno.h"
 
 #include "core_ids.h"

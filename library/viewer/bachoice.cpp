@@ -1,3 +1,4 @@
+// Bachoice: the viewer's view of a text report, read through a line index of its own.
 #include "quarnex/bachoice.h"
 
 #include <limits>

@@ -1,3 +1,4 @@
+// FGoto: the preview's go-to-sheet dialog.
 #include "quarnex/fgoto.h"
 
 #include "form_ids.h"

@@ -1,3 +1,4 @@
+// FGrafPrint: the graphic printing's dialog, with FGPrinter, its print job.
 #include "quarnex/fgrafprint.h"
 
 #include <string>

@@ -1,3 +1,4 @@
+// FindRec: the viewer's search dialog.
 #include "quarnex/findrec.h"
 
 #include "gui/binding.h"

@@ -1,3 +1,4 @@
+// FormSetup: the print-form setup, which rebuilds the page file for preview and printing.
 #include "quarnex/formsetup.h"
 
 #include <windows.h>

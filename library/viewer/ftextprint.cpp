@@ -1,3 +1,4 @@
+// FTextPrint: the text printing dialog, raw text to a printer port.
 #include "quarnex/ftextprint.h"
 
 #include <windows.h>

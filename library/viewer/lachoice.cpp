@@ -1,3 +1,4 @@
+// Lachoice: the viewer of a text report, with its toolbar and its settings per document.
 #include "quarnex/lachoice.h"
 
 #include <windows.h>

@@ -1,3 +1,4 @@
+// PageView: the page inside the preview, a large surface scrolled in its frame.
 #include <windows.h>
 
 #include <algorithm>

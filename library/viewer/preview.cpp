@@ -1,3 +1,4 @@
+// PreView: the print preview of the page file's sheets, at three zoom levels.
 #include "quarnex/preview.h"
 
 #include <windows.h>

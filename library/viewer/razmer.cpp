@@ -1,3 +1,4 @@
+// RazMer: the re-layout's dialog "Размер", and the viewer's re-layout command.
 #include "quarnex/razmer.h"
 
 #include "gui/binding.h"
@@ -120,7 +121,7 @@ void RazMer::Command(ViewerLink& viewer, const std::function<int(ViewerLink&)>& 
   layout.oem = viewer.lOem2Ansi;
   layout.dropMarked = viewer.lDelLst;
   layout.numberLine = viewer.lInsLst;
-  qx::viewer::IndexedLines in(*viewer.lines);
+  qx::viewer::IndexedLines in(*viewer.lines, qx::viewer::LineEndInLine::Changed);
   bool released = false;
   qx::viewer::RelayoutRun run = qx::viewer::RelayoutDocument(
       in, viewer.DocumentPath(), viewer.lines->Stamp(), layout, [&] {

@@ -19,7 +19,7 @@ extern "C" QX_API bool ReWriteS(ViewerLink& viewer, HANDLE, const std::string& n
   layout.oem = viewer.lOem2Ansi;
   layout.dropMarked = viewer.lDelLst;
   layout.numberLine = viewer.lInsLst;
-  qx::viewer::IndexedLines in(*viewer.lines);
+  qx::viewer::IndexedLines in(*viewer.lines, qx::viewer::LineEndInLine::Changed);
   if (!qx::viewer::WriteSheets(in, out, layout).ok || out.Finish() != 0) return false;
   out.Keep();
   return true;

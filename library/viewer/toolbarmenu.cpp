@@ -1,3 +1,4 @@
+// TBToolBarMenu: toolbars built from the shared command table "TBMMENU" (TBMMenu).
 #include "quarnex/toolbarmenu.h"
 
 #include <windows.h>

@@ -1,8 +1,8 @@
 // The program's pre-dispatch hook: the legacy keys of the dialogs that ask for them, and the
 // debugging keys.
-#include "Start.h"
+#include "start.h"
 
-#include "Global.h"
+#include "program_state.h"
 #include "gui/controls.h"
 #include "gui/dialog.h"
 #include "rt/seams.h"

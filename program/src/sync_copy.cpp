@@ -7,7 +7,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "rt/temp_files.h"
 #include "sync_fs.h"
+#include "sync_newest.h"
 
 namespace mirvalt {
 
@@ -97,9 +99,10 @@ class TempFile {
   ~TempFile() { Discard(); }
 
   unsigned long Create(const std::wstring& dir) {
-    static std::atomic<unsigned long> counter{0};
+    static std::atomic<uint32_t> counter{0};
     for (int attempt = 0; attempt < 16; ++attempt) {
-      std::wstring p = JoinPath(dir, TempName(GetCurrentProcessId(), ++counter));
+      std::wstring p =
+          JoinPath(dir, rt::TempFileName(rt::TempKind::Copy, GetCurrentProcessId(), ++counter));
       // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
       unsigned long e = Fault(FileOp::Create, p);
       HANDLE h = e ? INVALID_HANDLE_VALUE

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Global.h"
+#include "program_state.h"
 #include "sync_progress.h"
 
 // Lists everything below scanPath (a root text followed by "\") into AFOLDER and AFILE of

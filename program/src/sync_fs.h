@@ -25,12 +25,4 @@ std::string SeamPath(std::wstring_view path);
 unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset = 0,
                     uint64_t size = 0);
 
-// The name of a copy's temporary file: "~mv<process>-<n>.tmp", both numbers in hex.
-std::wstring TempName(uint32_t process, unsigned long n);
-// Whether name is such a name; *process gets the process that made it.
-bool IsTempName(std::wstring_view name, uint32_t* process = nullptr);
-
-// A copy is older than another when its last-write time is earlier, counted in whole seconds.
-inline bool Older(int64_t a, int64_t b) { return a / 10000000 < b / 10000000; }
-
 }  // namespace mirvalt

@@ -1,6 +1,7 @@
 #pragma once
-// Relative paths compared the way Windows file systems compare names: without regard to
-// letter case. An index answers what a linear search for the first equal entry would.
+// Names compared the way Windows file systems compare them, without regard to letter case,
+// and the indexes that find a relative path of a scan by its name so compared. An index
+// answers what a linear search for the first equal entry would.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>

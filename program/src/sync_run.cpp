@@ -7,11 +7,12 @@
 #include <memory>
 
 #include "rt/codepage.h"
-#include "rt/handles.h"
+#include "rt/temp_files.h"
 #include "sync_copy.h"
 #include "sync_engine.h"
 #include "sync_fs.h"
 #include "sync_index.h"
+#include "sync_newest.h"
 #include "sync_pool.h"
 
 namespace mirvalt {
@@ -65,14 +66,6 @@ class FolderSet {
   std::vector<std::wstring_view> spelling_;
   std::deque<std::wstring> made_;
 };
-
-// A process that cannot be asked about (another user's) counts as running.
-bool ProcessRunning(uint32_t pid) {
-  const rt::ScopedHandle h(
-      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
-  if (!h.Valid()) return GetLastError() == ERROR_ACCESS_DENIED;
-  return WaitForSingleObject(h.Get(), 0) == WAIT_TIMEOUT;
-}
 
 // A side's files by relative path: the scan's table, or one made here for lists that it does
 // not cover.
@@ -276,7 +269,7 @@ class Runner {
   // Temporary files that copies of processes that no longer run left behind.
   void RemoveLeftovers(const SyncSide& side) {
     for (const SyncSide::Leftover& l : side.leftovers) {
-      if (ProcessRunning(l.process)) continue;
+      if (rt::ProcessRunning(l.process)) continue;
       std::wstring path = JoinPath(side.base, l.rel);
       if ((l.attributes & FILE_ATTRIBUTE_READONLY) && !Fault(FileOp::SetAttributes, path))
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);

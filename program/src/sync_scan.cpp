@@ -3,6 +3,7 @@
 
 #include "rt/codepage.h"
 #include "rt/handles.h"
+#include "rt/temp_files.h"
 #include "sync_engine.h"
 #include "sync_fs.h"
 #include "sync_index.h"
@@ -39,16 +40,6 @@ std::wstring WithLongPrefix(const std::wstring& full) {
   return full;
 }
 
-std::wstring Hex(unsigned long v) {
-  static const wchar_t digits[] = L"0123456789abcdef";
-  std::wstring s;
-  do {
-    s.insert(s.begin(), digits[v & 15]);
-    v >>= 4;
-  } while (v);
-  return s;
-}
-
 // One entry of a folder's listing; its name lies in the listing's name buffer.
 struct Listed {
   uint32_t nameAt, nameLen;
@@ -66,9 +57,8 @@ struct Listing {
   std::wstring_view Name(const Listed& l) const { return {names.data() + l.nameAt, l.nameLen}; }
 };
 
-// Lists one folder into out, without ".", ".." and hidden or system entries, but with the
-// engine's temporary files (whatever their attributes: a file system may not keep the hidden
-// bit). A folder that cannot be listed gives nothing.
+// Lists one folder into out, without ".", ".." and hidden or system entries; the engine's own
+// temporary files are marked as such. A folder that cannot be listed gives nothing.
 void ListFolder(const std::wstring& dir, Listing& out) {
   out.names.clear();
   out.items.clear();
@@ -86,8 +76,7 @@ void ListFolder(const std::wstring& dir, Listing& out) {
     const wchar_t* n = fd.cFileName;
     if (n[0] == L'.' && (n[1] == 0 || (n[1] == L'.' && n[2] == 0))) continue;
     uint32_t process = 0;
-    bool temp = n[0] == L'~' && IsTempName(n, &process) &&
-                !(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    bool temp = rt::IsOwnTempFile(rt::TempKind::Copy, n, fd.dwFileAttributes, &process);
     if (!temp && (fd.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM))) continue;
     Listed l;
     l.nameAt = static_cast<uint32_t>(out.names.size());
@@ -175,40 +164,6 @@ void Scan(SyncSide& side, PathList& folders, PathList& files, const std::string&
 }
 
 }  // namespace
-
-std::wstring TempName(uint32_t process, unsigned long n) {
-  return L"~mv" + Hex(process) + L"-" + Hex(n) + L".tmp";
-}
-
-bool IsTempName(std::wstring_view name, uint32_t* process) {
-  constexpr std::wstring_view head = L"~mv", tail = L".tmp";
-  if (name.size() < head.size() + tail.size() + 3) return false;
-  if (!SameName(name.substr(0, head.size()), head)) return false;
-  if (!SameName(name.substr(name.size() - tail.size()), tail)) return false;
-  std::wstring_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
-  size_t dash = mid.find(L'-');
-  if (dash == 0 || dash == std::wstring_view::npos || dash > 8 || dash + 1 == mid.size() ||
-      mid.size() - dash - 1 > 8)
-    return false;
-  uint32_t pid = 0;
-  for (size_t i = 0; i < mid.size(); ++i) {
-    if (i == dash) continue;
-    wchar_t c = mid[i];
-    uint32_t d;
-    if (c >= L'0' && c <= L'9')
-      d = c - L'0';
-    else if (c >= L'a' && c <= L'f')
-      d = c - L'a' + 10;
-    else if (c >= L'A' && c <= L'F')
-      d = c - L'A' + 10;
-    else
-      return false;
-    if (i < dash) pid = pid * 16 + d;
-  }
-  if (pid == 0) return false;
-  if (process) *process = pid;
-  return true;
-}
 
 namespace {
 AliveScope* gAlive = nullptr;

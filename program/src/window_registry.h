@@ -20,5 +20,5 @@ class MIRVALT {
   MIRVALT& RPMSG(const std::string& text, const std::optional<std::string>& caption = {});
 };
 
-// The one registry of the program, created first at start-up (Start.cpp).
+// The one registry of the program, created first at start-up (start.cpp).
 extern std::shared_ptr<MIRVALT> oWindowRegistry;

@@ -3,7 +3,7 @@
 
 #include <windows.h>
 
-#include "Start.h"
+#include "start.h"
 #include "qx_test.h"
 #include "rt/seams.h"
 

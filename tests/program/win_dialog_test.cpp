@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "BasicShell.h"
-#include "Global.h"
-#include "Start.h"
-#include "WMIRVALT.h"
+#include "basicshellwindow.h"
+#include "program_state.h"
+#include "start.h"
+#include "wmirvalt.h"
 #include "mirvalt_ids.h"
 #include "qx_test.h"
 #include "rt/codepage.h"

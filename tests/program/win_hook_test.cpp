@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "Global.h"
-#include "Start.h"
-#include "WMIRVALT.h"
+#include "program_state.h"
+#include "start.h"
+#include "wmirvalt.h"
 #include "gui/gui.h"
 #include "qx_test.h"
 #include "rt/codepage.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "BasicShell.h"
+#include "basicshellwindow.h"
 #include "gui/gui.h"
 #include "mirvalt_ids.h"
 #include "qx_test.h"

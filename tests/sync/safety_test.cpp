@@ -1,12 +1,17 @@
 // What a run must never do, tried under the answers Windows gives: lose an edit made to the
-// older copy while it is being replaced, leave a read-only older copy behind for good, or
-// synchronize (or keep) the temporary files of a copy killed half way.
+// older copy while it is being replaced, leave a read-only older copy behind for good,
+// synchronize (or keep) the temporary files of a copy killed half way, or take a user's file
+// for one.
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 
 #include "qx_test.h"
 #include "rt/codepage.h"
+#include "rt/temp_files.h"
 #include "sync_fs.h"
 #include "sync_support.h"
 
@@ -22,7 +27,8 @@ const size_t kBigSize = 2 * kMiB + 300;
 
 bool IsTempPath(const std::string& path) {
   size_t slash = path.find_last_of('\\');
-  return mirvalt::IsTempName(rt::ToWide(path.substr(slash + 1)));
+  return rt::IsOwnTempFile(rt::TempKind::Copy, rt::ToWide(path.substr(slash + 1)),
+                           Attributes(path));
 }
 
 void SetWriteTime(HANDLE h, int64_t t) {
@@ -189,45 +195,136 @@ class Process {
   PROCESS_INFORMATION pi_{};
 };
 
+// copy_killed <source> <target> <event>: a run that stops for good once its first copy has
+// begun, so that the test can kill it there.
+QX_CHILD(copy_killed) {
+  if (argc < 5) return 2;
+  struct Stop : mirvalt::QuietProgress {
+    HANDLE begun = nullptr;
+    void Bar1Range(int64_t, int64_t) override {
+      SetEvent(begun);
+      Sleep(60000);
+    }
+  } stop;
+  stop.begun = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[4]);
+  if (!stop.begun) return 3;
+  GSTRU state;
+  mirvalt::RescanRoots(state, argv[2], argv[3]);
+  mirvalt::RunSync(state, stop, mirvalt::RunOptions{1 << 20, 1});
+  return 4;
+}
+
+// Kills a run of another process half way through its copy of the one file below source.
+void KillACopyHalfWay(const std::string& source, const std::string& target) {
+  const std::string ev = "qxsynckilled" + std::to_string(GetCurrentProcessId());
+  HANDLE begun = CreateEventA(nullptr, TRUE, FALSE, ev.c_str());
+  std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine(
+      "copy_killed", "\"" + source + "\" \"" + target + "\" " + ev));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  CloseHandle(pi.hThread);
+  HANDLE both[2] = {begun, pi.hProcess};
+  const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 60000);
+  TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, 60000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(begun);
+  ASSERT_EQ(woke, WAIT_OBJECT_0) << "the copy never began";
+}
+
+std::string TempName(uint32_t process, uint32_t n) {
+  return rt::FromWide(rt::TempFileName(rt::TempKind::Copy, process, n));
+}
+
+std::vector<std::string> Sorted(std::vector<std::string> v) {
+  std::sort(v.begin(), v.end());
+  return v;
+}
+
+std::string Hex(uint32_t v) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%x", v);
+  return buf;
+}
+
+// The same name with every digit of its machine changed.
+std::string OnOtherMachine(std::string name) {
+  for (size_t i = 3; i < 11; ++i) name[i] = name[i] == '0' ? '1' : '0';
+  return name;
+}
+
+// A run removes what copies killed half way on this machine left, and nothing else.
 TEST(SyncSafety, TemporaryFilesOfACopyKilledHalfWay) {
   Process dead(false), alive(true);
   ASSERT_NE(dead.id(), 0u);
   ASSERT_NE(alive.id(), 0u);
   qxtest::TempDir tmp;
   const std::string src = tmp / "src", dst = tmp / "dst";
-  auto name = [](uint32_t pid, unsigned n) { return rt::FromWide(mirvalt::TempName(pid, n)); };
-  const std::string deadHidden = name(dead.id(), 1), deadPlain = name(dead.id(), 2),
-                    deadReadOnly = name(dead.id(), 3), running = name(alive.id(), 1);
+  const std::string big = Bytes(kBigSize, 7);
+  Put(src + "\\big.bin", big, Stamp(2024, 1, 1));
+  MakeDirs(dst);
+  KillACopyHalfWay(src, dst);
+  std::vector<std::string> killed = Names(Snapshot(dst));
+  ASSERT_EQ(killed.size(), 1u);
+  EXPECT_TRUE(Attributes(dst + "\\" + killed[0]) & FILE_ATTRIBUTE_HIDDEN) << killed[0];
+
+  const std::string deadHidden = TempName(dead.id(), 1),
+                    deadReadOnly = "sub\\" + TempName(dead.id(), 2),
+                    running = TempName(alive.id(), 1),
+                    otherMachine = OnOtherMachine(TempName(dead.id(), 3)),
+                    earlierForm = "~mv" + Hex(dead.id()) + "-1.tmp";
   Put(src + "\\" + deadHidden, "partial", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
-  // A file system that keeps no hidden bit, and a leftover already given its source's bits.
-  Put(src + "\\sub\\" + deadPlain, "partial", Stamp(2024, 1, 1));
   Put(dst + "\\" + deadReadOnly, "partial", Stamp(2024, 1, 1),
       FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
-  Put(dst + "\\" + running, "in progress", Stamp(2024, 1, 1));
-  Put(src + "\\keep.txt", "keep", Stamp(2024, 1, 1));
+  Put(dst + "\\" + running, "in progress", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
+  // A run of another machine on a shared folder, and a copy killed under the earlier form of
+  // the name, which said neither: not known to be this machine's, so they stay.
+  Put(src + "\\" + otherMachine, "theirs", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
+  Put(src + "\\" + earlierForm, "earlier", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
 
   GSTRU state;
   mirvalt::RescanRoots(state, src, dst);
-  EXPECT_EQ(state.AFILE, std::vector<std::string>{src + "\\keep.txt"});
+  EXPECT_EQ(state.AFILE, std::vector<std::string>{src + "\\big.bin"});
   EXPECT_TRUE(state.AFILE2.empty());
   mirvalt::QuietProgress quiet;
   RunReport rep = mirvalt::RunSync(state, quiet);
   EXPECT_EQ(rep.leftoversRemoved, 3);
   EXPECT_EQ(rep.copied, 1);
-  EXPECT_EQ(Names(Snapshot(src)), (std::vector<std::string>{"keep.txt", "sub"}));
-  EXPECT_EQ(Names(Snapshot(dst)), (std::vector<std::string>{"keep.txt", "sub", running}));
+  EXPECT_EQ(Names(Snapshot(src)), Sorted({"big.bin", "sub", earlierForm, otherMachine}));
+  EXPECT_EQ(Names(Snapshot(dst)), Sorted({"big.bin", "sub", running}));
+  EXPECT_EQ(qxtest::ReadFile(dst + "\\big.bin"), big);
   EXPECT_EQ(qxtest::ReadFile(dst + "\\" + running), "in progress");
 }
 
-TEST(SyncSafety, TemporaryFileNames) {
-  uint32_t pid = 0;
-  EXPECT_EQ(mirvalt::TempName(0x1a2b, 0x3c), L"~mv1a2b-3c.tmp");
-  EXPECT_TRUE(mirvalt::IsTempName(L"~mv1a2b-3c.tmp", &pid));
-  EXPECT_EQ(pid, 0x1a2bu);
-  EXPECT_TRUE(mirvalt::IsTempName(L"~MV1A2B-3C.TMP", &pid));
-  for (const wchar_t* other : {L"~mv1a2b.tmp", L"~mv-3c.tmp", L"~mv1a2b-.tmp", L"~mv1g-3.tmp",
-                               L"~mv1-3.txt", L"x~mv1-3.tmp", L"~mv0-3.tmp", L"~mv123456789-1.tmp"})
-    EXPECT_FALSE(mirvalt::IsTempName(other)) << rt::FromWide(other);
+// Files of the user that only look like the engine's temporary files are synchronized like
+// any other and never removed.
+TEST(SyncSafety, AUsersFileNamedLikeATemporaryFileIsTheUsers) {
+  Process dead(false);
+  ASSERT_NE(dead.id(), 0u);
+  qxtest::TempDir tmp;
+  const std::string a = tmp / "A", b = tmp / "B";
+  const std::string exact = TempName(dead.id(), 1);
+  std::string upper = TempName(dead.id(), 2);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Put(a + "\\~mv1-1.tmp", "one", Stamp(2024, 1, 1));
+  Put(a + "\\~MVabc-def.TMP", "two", Stamp(2024, 1, 1));
+  // The exact name, but not hidden as the engine makes it.
+  Put(a + "\\" + exact, "three", Stamp(2024, 1, 1));
+  // Hidden, but not in the letter case the engine writes: hidden files are not synchronized,
+  // and this one is not removed either.
+  Put(b + "\\" + upper, "four", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
+  const Tree before = Snapshot(a);
+  RunReport rep = Sync(a, b);
+  EXPECT_EQ(rep.leftoversRemoved, 0);
+  EXPECT_EQ(rep.copied, 3);
+  EXPECT_EQ(Snapshot(a), before);
+  const Tree copied = Snapshot(b);
+  EXPECT_EQ(Names(copied), Sorted({exact, upper, "~MVabc-def.TMP", "~mv1-1.tmp"}));
+  for (const auto& [name, state] : before) EXPECT_EQ(copied.at(name).bytes, state.bytes) << name;
+  EXPECT_EQ(copied.at(upper).bytes, "four");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Global.h"
+#include "program_state.h"
 #include "rt/seams.h"
 #include "sync_engine.h"
 #include "sync_progress.h"

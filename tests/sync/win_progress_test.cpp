@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "WProgress.h"
+#include "wprogress.h"
 #include "gui/gui.h"
 #include "qx_test.h"
 #include "rt/codepage.h"

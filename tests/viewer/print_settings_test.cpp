@@ -2,14 +2,20 @@
 // checks, writing (also read back by Python, print_settings_test.sh), the section names, and
 // the comparison that decides the save question.
 #include "viewer/settings/print_settings.h"
+#include "viewer/settings/file_mutex.h"
 #include "viewer/settings/ini_settings_file.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "qx_test.h"
 #include "rt/codepage.h"
@@ -204,6 +210,23 @@ TEST(PrintSettings, KeysMissingEmptyOrOutOfRange) {
        "Orientation=x\nFontName=Arial\nFontPoint=abc\nFontPitch=-\nRowDoc=abc\nAmoBand=.\n"
        "MergeLeft=abc\nMergeRight=nan\nMergeTop=nan\nMergeBottom=inf\nMainWidth=wide",
        [](PrintSettings& s) { s.PRNFONTNAME = "Arial"; }},
+      {"numbers beyond 32 bits are out of range as written, not wrapped",
+       "Orientation=4294967298\nFontName=Arial\nFontPoint=4294967308\nFontPitch=-4294967295\n"
+       "FontCond=4294967346\nTopTitl=4294967298\nBotTitl=99999999999\nRowList=-4294967286\n"
+       "ColList=000000000000000000004294967376\nRowDoc=4294967306\nWitBand=18446744073709551716\n"
+       "AmoBand=99999999999999999999999999999999\nMergeLeft=10\nMergeRight=10\nMergeTop=10\n"
+       "MergeBottom=10\nMainMinimize=TRUE\nMainWidth=4294967396\nMainHeight=-4294966796",
+       [](PrintSettings& s) {
+         s.PRNFONTNAME = "Arial";
+         s.MAINMINIMIZE = true;
+       }},
+      {"leading zeros do not count against the range",
+       "Orientation=0000000000000000000000002\nTopTitl=+000000000000000000000007\nRowDoc=66\n"
+       "MergeLeft=10\nMergeRight=10\nMergeTop=10\nMergeBottom=10",
+       [](PrintSettings& s) {
+         s.PRNORIENTATION = 2;
+         s.TOPTITL = 7;
+       }},
       {"numbers with a sign or a point first are numbers",
        "Orientation=+2\nRowDoc=60 lines\nMergeLeft=.5\nMergeRight=-0\nMergeTop=10\n"
        "MergeBottom=10",
@@ -223,9 +246,14 @@ TEST(PrintSettings, KeysMissingEmptyOrOutOfRange) {
     c.want(want);
     const PrintSettings got = ReadFrom(dir / "PRINT.INI", "R.TXT");
     EXPECT_TRUE(got == want) << "orientation " << got.PRNORIENTATION << " point "
-                             << got.PRNFONTPOINT << " cond " << got.PRNFONTCOND << " rowdoc "
-                             << got.ROWDOC << " margins " << got.MELEFT << " " << got.MERIGHT
-                             << " " << got.METOP << " " << got.MEBOTTOM << " port " << got.CLPT;
+                             << got.PRNFONTPOINT << " pitch " << got.PRNFONTPITCH << " cond "
+                             << got.PRNFONTCOND << " header " << got.TOPTITL << "-"
+                             << got.BOTTITL << " rows " << got.ROWLIST << " cols "
+                             << got.COLLIST << " rowdoc " << got.ROWDOC << " bands "
+                             << got.WITBAND << "x" << got.AMOBAND << " window "
+                             << got.MAINWIDTH << "x" << got.MAINHEIGHT << " margins "
+                             << got.MELEFT << " " << got.MERIGHT << " " << got.METOP << " "
+                             << got.MEBOTTOM << " port " << got.CLPT;
   }
 }
 
@@ -305,6 +333,246 @@ TEST(PrintSettings, ASaveThatFailsIsAnswered) {
   }
   Ini ini(path);
   EXPECT_TRUE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+}
+
+// Another thread holds the file's turn, as a process in the middle of a save does.
+class TurnHeldElsewhere {
+ public:
+  explicit TurnHeldElsewhere(const std::string& path) : path_(path) {
+    held_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    done_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    thread_ = CreateThread(nullptr, 0, &TurnHeldElsewhere::Main, this, 0, nullptr);
+    HANDLE both[2] = {held_, thread_};
+    ok_ = thread_ && WaitForMultipleObjects(2, both, FALSE, 60000) == WAIT_OBJECT_0;
+  }
+  ~TurnHeldElsewhere() {
+    SetEvent(done_);
+    if (thread_) {
+      WaitForSingleObject(thread_, 60000);
+      CloseHandle(thread_);
+    }
+    CloseHandle(held_);
+    CloseHandle(done_);
+  }
+  bool Held() const { return ok_; }
+
+ private:
+  static DWORD WINAPI Main(void* p) {
+    auto* self = static_cast<TurnHeldElsewhere*>(p);
+    qx::viewer::FileMutex mutex(self->path_);
+    if (!mutex.Lock(60000)) return 1;
+    SetEvent(self->held_);
+    WaitForSingleObject(self->done_, 60000);
+    return 0;
+  }
+  std::string path_;
+  HANDLE held_, done_, thread_;
+  bool ok_ = false;
+};
+
+// A read or a save that cannot have the file's turn (another holds it for longer than the
+// wait, or its name is taken by an object that is no mutex) touches nothing and answers
+// FALSE, which the viewer says.
+TEST(PrintSettings, AReadOrSaveThatCannotHaveTheFilesTurnIsAnswered) {
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  const std::string before = "[R.TXT]\r\nRowDoc=60\r\n";
+  ASSERT_TRUE(qxtest::WriteFile(path, before));
+  PrintSettings s;
+  s.ROWDOC = 30;
+  {
+    SCOPED_TRACE("held by another");
+    TurnHeldElsewhere other(path);
+    ASSERT_TRUE(other.Held());
+    Ini ini(path, 0);
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+    PrintSettings read;
+    EXPECT_FALSE(ReadPrintSettings(ini, "R.TXT", read));
+    EXPECT_TRUE(read == PrintSettings{});
+  }
+  {
+    SCOPED_TRACE("name taken by an event");
+    HANDLE squatter = CreateEventW(nullptr, TRUE, FALSE, qx::viewer::FileMutexName(path).c_str());
+    ASSERT_NE(squatter, nullptr);
+    Ini ini(path);
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+    CloseHandle(squatter);
+  }
+  EXPECT_EQ(qxtest::ReadFile(path), before);
+  Ini ini(path, 0);
+  EXPECT_TRUE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+  EXPECT_EQ(ReadFrom(path, "R.TXT").ROWDOC, 30);
+}
+
+// Every spelling of one file's path gives one name of the turn, another file another; the name
+// holds no backslash after its namespace and has one length whatever the path.
+TEST(PrintSettings, OneFileHasOneTurnWhateverItsPathsSpelling) {
+  using qx::viewer::FileMutexName;
+  qxtest::TempDir dir;
+  const std::string leaf = "Настройки печати", folder = dir / leaf, path = folder + "\\PRINT.INI";
+  ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
+  ASSERT_TRUE(qxtest::WriteFile(path, ""));
+  const std::wstring name = FileMutexName(path);
+  ASSERT_EQ(name.rfind(L"Global\\", 0), 0u);
+  EXPECT_EQ(name.find(L'\\', 7), std::wstring::npos);
+  EXPECT_EQ(FileMutexName(dir / std::string(200, 'x') + "\\PRINT.INI").size(), name.size());
+  EXPECT_EQ(FileMutexName("PRINT.INI").size(), name.size());
+  std::vector<std::string> spellings = {
+      dir / "настройки ПЕЧАТИ\\print.ini",
+      folder + "\\.\\PRINT.INI",
+      folder + "\\..\\" + leaf + "\\PRINT.INI",
+      folder + "/PRINT.INI",
+  };
+  wchar_t shortName[MAX_PATH];
+  const DWORD n = GetShortPathNameW(rt::ToWide(folder).c_str(), shortName, MAX_PATH);
+  if (n > 0 && n < MAX_PATH) spellings.push_back(rt::FromWide(shortName) + "\\PRINT.INI");
+  for (const std::string& spelling : spellings)
+    EXPECT_EQ(FileMutexName(spelling), name) << spelling;
+  // Relative to the current folder.
+  wchar_t current[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryW(MAX_PATH, current), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(rt::ToWide(dir.Path()).c_str()));
+  const std::wstring relative = FileMutexName(leaf + "\\PRINT.INI");
+  SetCurrentDirectoryW(current);
+  EXPECT_EQ(relative, name);
+  for (const std::string& other : {dir / "PRINT.INI", folder + "\\PRINT2.INI"})
+    EXPECT_NE(FileMutexName(other), name) << other;
+}
+
+// The settings a saving child writes for its document.
+PrintSettings SettingsOf(int child) {
+  PrintSettings s;
+  s.ROWLIST = 10 + child;
+  s.WIDTHLIST = "1," + std::to_string(40 + child);
+  s.CLPT = "LPT" + std::to_string(child) + ":";
+  return s;
+}
+
+// The sections of an INI file's text in order, each with its "key=value" lines.
+std::vector<std::pair<std::string, std::vector<std::string>>> Sections(const std::string& text) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> out;
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    from = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    if (line[0] == '[')
+      out.emplace_back(line, std::vector<std::string>{});
+    else if (!out.empty())
+      out.back().second.push_back(line);
+  }
+  return out;
+}
+
+std::vector<std::string> OtherSection(int i) {
+  return {"Orientation=2", "RowList=" + std::to_string(i), "WidthList=1," + std::to_string(i + 2),
+          "Port=LPT" + std::to_string(1 + i % 3) + ":", "RowDoc=" + std::to_string(i + 1),
+          "MergeLeft=10.0", "MergeRight=10.0", "MergeTop=10.0", "MergeBottom=10.0"};
+}
+
+std::string OtherName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "OTHER%03d.TXT", i);
+  return name;
+}
+
+// Saves the settings of document DOC<n> a few times, once the start is given.
+QX_CHILD(print_ini_save) {
+  if (argc < 6) return 2;
+  HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, argv[4]);
+  if (!go || WaitForSingleObject(go, 60000) != WAIT_OBJECT_0) return 3;
+  const int child = std::atoi(argv[3]);
+  bool ok = true;
+  for (int round = std::atoi(argv[5]); round > 0; --round) {
+    Ini ini(argv[2]);
+    ok &= WritePrintSettings(ini, SettingsSection("DOC" + std::to_string(child) + ".TXT"),
+                             SettingsOf(child), WindowState{true, 700, 500});
+  }
+  return ok ? 0 : 1;
+}
+
+// Reads another document's section a few times while the saves go on: always whole.
+QX_CHILD(print_ini_look) {
+  if (argc < 5) return 2;
+  HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, argv[3]);
+  if (!go || WaitForSingleObject(go, 60000) != WAIT_OBJECT_0) return 3;
+  for (int round = std::atoi(argv[4]); round > 0; --round) {
+    PrintSettings s;
+    if (!ReadPrintSettings(Ini(argv[2]), SettingsSection(OtherName(50)), s)) return 4;
+    if (s.ROWLIST != 50 || s.ROWDOC != 51 || s.CLPT != "LPT3:" || s.PRNORIENTATION != 2) return 5;
+  }
+  return 0;
+}
+
+// Several processes save their documents' sections at once, through two spellings of the
+// file's path, while another reads: every other document's section stays whole, once, and
+// each save is there once, with all its keys.
+TEST(PrintSettings, SavesOfSeveralProcessesAtOnceLoseNoSection) {
+  qxtest::TempDir dir;
+  const std::string folder = dir / "Общие настройки", path = folder + "\\PRINT.INI";
+  ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
+  std::string text;
+  for (int i = 0; i < 100; ++i) {
+    text += "[" + OtherName(i) + "]\r\n";
+    for (const std::string& line : OtherSection(i)) text += line + "\r\n";
+  }
+  ASSERT_TRUE(qxtest::WriteFile(path, text));
+  const std::string other = dir / "общие НАСТРОЙКИ\\.\\print.ini";
+  const std::string start = "qxprintini" + std::to_string(GetCurrentProcessId());
+  HANDLE go = CreateEventA(nullptr, TRUE, FALSE, start.c_str());
+  ASSERT_NE(go, nullptr);
+  constexpr int kSavers = 4;
+  std::vector<std::string> commands;
+  for (int child = 1; child <= kSavers; ++child)
+    commands.push_back(qxtest::ChildCommandLine(
+        "print_ini_save",
+        "\"" + (child % 2 ? path : other) + "\" " + std::to_string(child) + " " + start + " 3"));
+  commands.push_back(qxtest::ChildCommandLine("print_ini_look", "\"" + path + "\" " + start + " 20"));
+  std::vector<HANDLE> children;
+  for (const std::string& command : commands) {
+    std::wstring cmd = rt::ToWide(command);
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+      break;
+    CloseHandle(pi.hThread);
+    children.push_back(pi.hProcess);
+  }
+  SetEvent(go);
+  ASSERT_EQ(children.size(), commands.size());
+  for (size_t i = 0; i < children.size(); ++i) {
+    DWORD code = 99;
+    EXPECT_EQ(WaitForSingleObject(children[i], 120000), WAIT_OBJECT_0);
+    GetExitCodeProcess(children[i], &code);
+    EXPECT_EQ(code, 0u) << commands[i];
+    CloseHandle(children[i]);
+  }
+  CloseHandle(go);
+
+  const auto sections = Sections(qxtest::ReadFile(path));
+  std::map<std::string, int> seen;
+  for (const auto& [name, lines] : sections) ++seen[name];
+  for (int i = 0; i < 100; ++i) {
+    const std::string name = "[" + OtherName(i) + "]";
+    EXPECT_EQ(seen[name], 1) << name;
+    for (const auto& [section, lines] : sections)
+      if (section == name) EXPECT_EQ(lines, OtherSection(i)) << name;
+  }
+  for (int child = 1; child <= kSavers; ++child) {
+    const std::string doc = "DOC" + std::to_string(child) + ".TXT";
+    EXPECT_EQ(seen["[" + doc + "]"], 1) << doc;
+    PrintSettings want = SettingsOf(child);
+    want.MAINMINIMIZE = true;
+    want.MAINWIDTH = 700;
+    want.MAINHEIGHT = 500;
+    EXPECT_TRUE(ReadFrom(path, doc) == want) << doc;
+  }
+  EXPECT_EQ(seen.size(), 100u + kSavers);
 }
 
 TEST(PrintSettings, OnlyPortraitOrLandscapeReachesThePrinter) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -16,6 +17,7 @@
 #include "quarnex/sheets.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
+#include "rt/temp_files.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
 #include "viewer/relayout/document_files.h"
@@ -214,6 +216,36 @@ TEST(RazMerCommand, FailuresKeepTheDocument) {
 // Another program changes the document: how (append, replace, delete), the folder, the name.
 // A Windows program can neither delete nor rename over a file that the viewer holds, but it
 // can move its folder away and put another folder in its place.
+// The same bytes moved 3 places to the front: every line end moves, the size stays.
+std::string Rotated(std::string bytes) {
+  std::rotate(bytes.begin(), bytes.begin() + 3, bytes.end());
+  return bytes;
+}
+// Latin letters in upper case: the same line ends, other text.
+std::string Upper(std::string bytes) {
+  for (char& c : bytes)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return bytes;
+}
+
+// A rewrite of the same size in place by another program, which then puts the last-write time
+// back as `touch -r` does.
+bool RewriteInPlace(const std::string& path, const std::string& how) {
+  const std::string old = qxtest::ReadFile(path);
+  const std::string now = how == "rotate" ? Rotated(old) : Upper(old);
+  HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE | FILE_WRITE_ATTRIBUTES,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return false;
+  FILETIME written{};
+  DWORD put = 0;
+  const bool ok = GetFileTime(h, nullptr, nullptr, &written) &&
+                  ::WriteFile(h, now.data(), static_cast<DWORD>(now.size()), &put, nullptr) &&
+                  put == now.size() && SetFileTime(h, nullptr, nullptr, &written);
+  CloseHandle(h);
+  return ok;
+}
+
 QX_CHILD(rz_change) {
   if (argc < 5) return 2;
   const std::string how = argv[2], folder = argv[3], path = folder + "\\" + argv[4];
@@ -226,6 +258,7 @@ QX_CHILD(rz_change) {
     if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
     return ok ? 0 : 3;
   }
+  if (how == "rotate" || how == "upper") return RewriteInPlace(path, how) ? 0 : 7;
   if (!MoveFileExW(rt::ToWide(folder).c_str(), rt::ToWide(folder + ".old").c_str(), 0) ||
       !CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr))
     return 4;
@@ -291,6 +324,112 @@ TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
   }
 }
 
+// A report of about 300 bytes: a preamble, a two-line header repeated once, body lines.
+std::string ShortReport() {
+  std::string doc = "Ведомость за месяц\r\n";
+  for (int page = 0; page < 2; ++page) {
+    doc += "  Шапка 1\r\n  ------\r\n";
+    for (int i = 0; i < 7; ++i)
+      doc += "line " + std::to_string(page * 7 + i) + std::string(static_cast<size_t>(i + 3), 'x') +
+             "\r\n";
+  }
+  return doc;
+}
+
+// Another program rewrites the document in place with the same size and puts its last-write
+// time back: other line lengths, or the same line ends and other text, before the re-layout or
+// while it reads. It is never replaced (by lines cut at the old line ends) and the change is
+// said.
+TEST(RazMerCommand, ARewriteOfTheSameSizeWithItsTimePutBackIsNeverReplaced) {
+  struct Case {
+    const char* how;
+    bool whileReading;
+  };
+  const Case cases[] = {{"rotate", false}, {"rotate", true}, {"upper", false}};
+  const std::string report = ShortReport();
+  for (const Case& c : cases) {
+    const std::string name = std::string(c.how) + (c.whileReading ? " while reading" : "");
+    qxtest::TempDir tmp;
+    const std::string folder = tmp / "D", doc = folder + "\\REPORT.TXT";
+    ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
+    ASSERT_TRUE(qxtest::WriteFile(doc, report));
+    const std::string args = std::string(c.how) + " \"" + folder + "\" REPORT.TXT";
+    qxtest::RecordedBoxes boxes;
+    {
+      Viewer v(folder, "REPORT.TXT");
+      v.view.nBL = 2;
+      v.view.kBL = 3;
+      int changed = -1;
+      if (c.whileReading) {
+        auto faults = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
+          if (call.op == FileOp::Read && call.path == doc && changed < 0)
+            changed = qxtest::RunChild("rz_change", args);
+          return 0;
+        });
+        v.Run(5);
+      } else {
+        changed = qxtest::RunChild("rz_change", args);
+        v.Run(5);
+      }
+      ASSERT_EQ(changed, 0) << name;
+      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kChanged}) << name;
+      EXPECT_EQ(v.view.Nzap, 2) << name;
+    }
+    const std::string want = std::string(c.how) == "rotate" ? Rotated(report) : Upper(report);
+    EXPECT_EQ(qxtest::ReadFile(doc), want) << name;
+    EXPECT_TRUE(WorkFiles(folder).empty()) << name;
+  }
+}
+
+// A line end inside an indexed line is a rewrite: the re-layout's reads fail as a change, which
+// cancels the re-layout even where the stamp cannot tell (a file system without change times);
+// the view, the search and the text printing go on reading it as a blank.
+TEST(IndexedLines, ALineEndInsideALineIsAChangeForTheReLayoutOnly) {
+  qxtest::TempDir dir;
+  const std::string report = ShortReport(), doc = dir / "REPORT.TXT";
+  ASSERT_TRUE(qxtest::WriteFile(doc, report));
+  DocumentLines lines;
+  ASSERT_TRUE(lines.PodMas("REPORT.TXT", dir.Path() + "\\"));
+  ASSERT_TRUE(RewriteInPlace(doc, "rotate"));
+  {
+    qx::viewer::IndexedLines view(lines);
+    std::string line, scratch;
+    std::string_view seen;
+    for (int64_t n = 1; n <= lines.LenFile(); ++n) {
+      EXPECT_TRUE(view.Read(n, line) && line == lines.ReadStr(n)) << n;
+      EXPECT_TRUE(view.View(n, seen, scratch) && seen == lines.ReadStr(n)) << n;
+    }
+    EXPECT_FALSE(view.Changed());
+  }
+  // Line 1's own line end moved 3 bytes to the front, into it.
+  for (bool viewed : {false, true}) {
+    qx::viewer::IndexedLines in(lines, qx::viewer::LineEndInLine::Changed);
+    std::string line, scratch;
+    std::string_view seen;
+    EXPECT_FALSE(viewed ? in.View(1, seen, scratch) : in.Read(1, line)) << viewed;
+    EXPECT_TRUE(in.Changed()) << viewed;
+  }
+  // The stamp taken now, as if the file system kept no change time: the reads alone cancel.
+  const std::string rewritten = qxtest::ReadFile(doc);
+  HANDLE h = CreateFileW(rt::ToWide(doc).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  qx::viewer::FileStamp now;
+  ASSERT_TRUE(qx::viewer::StampOf(h, now));
+  CloseHandle(h);
+  qx::viewer::SheetLayout layout;
+  layout.top = 2;
+  layout.bottom = 3;
+  layout.rows = 5;
+  qx::viewer::IndexedLines in(lines, qx::viewer::LineEndInLine::Changed);
+  const qx::viewer::RelayoutRun run =
+      qx::viewer::RelayoutDocument(in, doc, now, layout, [&] { lines.CloseFile(); });
+  EXPECT_EQ(run.outcome, qx::viewer::RelayoutOutcome::Changed);
+  EXPECT_EQ(qx::viewer::RelayoutMessage(run.outcome), kChanged);
+  EXPECT_EQ(qxtest::ReadFile(doc), rewritten);
+  EXPECT_TRUE(WorkFiles(dir.Path()).empty());
+}
+
 // A re-layout in progress: it makes its work file and writes into it until it is told to end
 // (then its work file goes) or it is killed (then the file stays).
 QX_CHILD(rz_work) {
@@ -347,8 +486,21 @@ class Relayouter {
   bool started_ = false;
 };
 
-// A re-layout first removes the work files that killed re-layouts left in the document's
-// folder: only names of exactly their form, only of processes that no longer run.
+std::string WorkFileName(uint32_t process, uint32_t n) {
+  return rt::FromWide(rt::TempFileName(rt::TempKind::Relayout, process, n));
+}
+
+bool PutHidden(const std::string& path, const std::string& bytes) {
+  return qxtest::WriteFile(path, bytes) &&
+         SetFileAttributesW(rt::ToWide(path).c_str(), FILE_ATTRIBUTE_HIDDEN);
+}
+
+const char* kRelaid =
+    "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\n"
+    "  Шапка 1\r\n  ------\r\nb\r\nc\r\n";
+
+// A re-layout first removes the work files that killed re-layouts of this machine left in the
+// document's folder: not a running one's, not another machine's, not one only named alike.
 TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   qxtest::TempDir dir;
   ASSERT_TRUE(qxtest::WriteFile(dir / "REPORT.TXT", kReport));
@@ -358,25 +510,26 @@ TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   killed.Kill();
   const std::vector<std::string> left = WorkFiles(dir.Path());
   ASSERT_EQ(left.size(), 2u);
-  char hex[16];
-  std::snprintf(hex, sizeof hex, "%x", killed.id());
-  const std::string dead = hex;
-  std::snprintf(hex, sizeof hex, "%x", running.id());
-  const std::string mine = "~rz" + std::string(hex) + "-";
+  std::string mine = WorkFileName(running.id(), 0);
+  mine.resize(mine.size() - 5);  // without "0.tmp"
   std::string runningFile;
-  for (const std::string& f : left)
+  for (const std::string& f : left) {
+    EXPECT_TRUE(GetFileAttributesW(rt::ToWide(dir / f).c_str()) & FILE_ATTRIBUTE_HIDDEN) << f;
     if (f.rfind(mine, 0) == 0) runningFile = f;
+  }
   ASSERT_FALSE(runningFile.empty());
-  // Another one of the killed process, and names that only look like work files.
-  const std::vector<std::string> stale = {"~rz" + dead + "-ABC.TMP"};
-  const std::vector<std::string> kept = {
-      "~rz" + dead + "-1.tmp.bak", "x~rz" + dead + "-1.tmp", "~rz" + dead + ".tmp",
-      "~rz" + dead + "-.tmp",      "~rz" + dead + "-123456789.tmp", "~rz-1.tmp",
-      "~rz0-1.tmp",                "~rz" + dead + "g-1.tmp",        "~rz" + dead + "-1x.tmp"};
-  for (const std::string& f : stale) ASSERT_TRUE(qxtest::WriteFile(dir / f, "stale"));
-  for (const std::string& f : kept) ASSERT_TRUE(qxtest::WriteFile(dir / f, "kept"));
-  const std::string folderLike = "~rz" + dead + "-2.tmp";
+  // Another one of the killed process, hidden as the re-layout makes them; and hidden files
+  // that only differ from one.
+  const std::string stale = WorkFileName(killed.id(), 1);
+  std::string otherMachine = WorkFileName(killed.id(), 2);
+  for (size_t i = 3; i < 11; ++i) otherMachine[i] = otherMachine[i] == '0' ? '1' : '0';
+  const std::vector<std::string> kept = {otherMachine, WorkFileName(killed.id(), 3) + ".bak",
+                                         "~RZ" + WorkFileName(killed.id(), 4).substr(3)};
+  ASSERT_TRUE(PutHidden(dir / stale, "stale"));
+  for (const std::string& f : kept) ASSERT_TRUE(PutHidden(dir / f, "kept"));
+  const std::string folderLike = WorkFileName(killed.id(), 6);
   ASSERT_TRUE(CreateDirectoryW(rt::ToWide(dir / folderLike).c_str(), nullptr));
+  SetFileAttributesW(rt::ToWide(dir / folderLike).c_str(), FILE_ATTRIBUTE_HIDDEN);
   {
     qxtest::RecordedBoxes boxes;
     Viewer v(dir, "REPORT.TXT");
@@ -386,12 +539,45 @@ TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   const Files after = Snapshot(dir);
   for (const std::string& f : left)
     EXPECT_EQ(after.count(f), f == runningFile ? 1u : 0u) << f;
-  for (const std::string& f : stale) EXPECT_EQ(after.count(f), 0u) << f;
+  EXPECT_EQ(after.count(stale), 0u);
   for (const std::string& f : kept) EXPECT_EQ(after.count(f), 1u) << f;
   EXPECT_TRUE(qxtest::Exists(dir / folderLike));
-  EXPECT_EQ(after.at("REPORT.TXT"),
-            "Ведомость\r\n  Шапка 1\r\n  ------\r\na\r\n"
-            "  Шапка 1\r\n  ------\r\nb\r\nc\r\n");
+  EXPECT_EQ(after.at("REPORT.TXT"), kRelaid);
+  // The hidden bit marks the work file only: the re-laid document does not keep it.
+  EXPECT_FALSE(GetFileAttributesW(rt::ToWide(dir / "REPORT.TXT").c_str()) &
+               FILE_ATTRIBUTE_HIDDEN);
+}
+
+// Files beside the document that are named like work files but are not hidden as the
+// re-layout makes them are the user's, whatever process their name gives; so are those of the
+// earlier form of the name, which said neither machine nor kind of file.
+TEST(RazMerCommand, AUsersFileNamedLikeAWorkFileStays) {
+  qxtest::TempDir dir;
+  ASSERT_TRUE(qxtest::WriteFile(dir / "REPORT.TXT", kReport));
+  Relayouter killed(dir.Path());
+  ASSERT_TRUE(killed.started());
+  killed.Kill();
+  const std::vector<std::string> left = WorkFiles(dir.Path());
+  ASSERT_EQ(left.size(), 1u);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%x", killed.id());
+  const std::string dead = hex;
+  const std::vector<std::string> users = {
+      "~rzbeef-1.tmp",         "~RZ5-CAFE.TMP",        WorkFileName(killed.id(), 1),
+      "~rz" + dead + "-1.tmp", "~rz" + dead + "-ABC.TMP", "x~rz" + dead + "-1.tmp",
+      "~rz" + dead + ".tmp",   "~rz0-1.tmp"};
+  for (const std::string& f : users) ASSERT_TRUE(qxtest::WriteFile(dir / f, "user's " + f));
+  {
+    qxtest::RecordedBoxes boxes;
+    Viewer v(dir, "REPORT.TXT");
+    v.Run();
+    EXPECT_TRUE(boxes.Texts().empty());
+  }
+  const Files after = Snapshot(dir);
+  for (const std::string& f : users)
+    EXPECT_EQ(after.count(f) ? after.at(f) : "(removed)", "user's " + f) << f;
+  EXPECT_EQ(after.at("REPORT.TXT"), kRelaid);
+  EXPECT_EQ(after.count(left[0]), 0u) << "the killed re-layout's own work file stays";
 }
 
 TEST(RazMerCommand, CancelForgetsTheHeaderAndNoRowsIsRefused) {
@@ -542,6 +728,10 @@ TEST(ReWriteS, WritesANewFileOnlyAndKeepsNothingOnFailure) {
   EXPECT_FALSE(qxtest::Exists(dir / "FULL.DOC"));
   EXPECT_FALSE(ReWriteS(v.link, nullptr, dir / "NONE.DOC", 0, 0, 3));
   EXPECT_FALSE(qxtest::Exists(dir / "NONE.DOC"));
+  // Rewritten since it was indexed: its lines would be cut at the old line ends.
+  ASSERT_TRUE(RewriteInPlace(dir / "R.TXT", "rotate"));
+  EXPECT_FALSE(ReWriteS(v.link, nullptr, dir / "MOVED.DOC", 3, 4, 100));
+  EXPECT_FALSE(qxtest::Exists(dir / "MOVED.DOC"));
 }
 
 TEST(ReWriteF, OneCrLfLinePerDocumentLine) {

@@ -123,6 +123,9 @@ bool StampOf(HANDLE file, FileStamp& stamp) {
   stamp.lastWrite = static_cast<int64_t>(static_cast<uint64_t>(info.ftLastWriteTime.dwHighDateTime)
                                              << 32 |
                                          info.ftLastWriteTime.dwLowDateTime);
+  FILE_BASIC_INFO basic;
+  if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic))
+    stamp.changed = basic.ChangeTime.QuadPart;
   stamp.known = true;
   return true;
 }

@@ -49,17 +49,20 @@ inline constexpr uint32_t kMaxLineLength = 1u << 20;
 // The document is read in blocks of this size, a few blocks ahead of the scan.
 inline constexpr uint32_t kReadBlock = 2u << 20;
 
-// One state of one file: which file it is (its volume and its number there), its size and its
-// last write. A file renamed over it, an append or a rewrite gives another stamp.
+// One state of one file: which file it is (its volume and its number there), its size, its
+// last write and its change time. A file renamed over it, an append or a rewrite gives another
+// stamp, also a rewrite whose last-write time was put back (that does not put back the change
+// time; where the file system keeps none, it stays 0 and the rest decides).
 struct FileStamp {
   bool known = false;
   uint32_t volume = 0;
   uint64_t file = 0;
   uint64_t size = 0;
   int64_t lastWrite = 0;
+  int64_t changed = 0;
   bool operator==(const FileStamp& o) const {
     return known && o.known && volume == o.volume && file == o.file && size == o.size &&
-           lastWrite == o.lastWrite;
+           lastWrite == o.lastWrite && changed == o.changed;
   }
   bool operator!=(const FileStamp& o) const { return !(*this == o); }
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -15,6 +14,7 @@
 #include "rt/files.h"
 #include "rt/handles.h"
 #include "rt/seams.h"
+#include "rt/temp_files.h"
 
 namespace qx::viewer {
 
@@ -175,7 +175,8 @@ class IndexedLines::ReadAhead {
   JobThread thread_;  // declared last: it ends before what its job writes
 };
 
-IndexedLines::IndexedLines(DocumentLines& doc) : doc_(doc) {}
+IndexedLines::IndexedLines(DocumentLines& doc, LineEndInLine lineEnd)
+    : doc_(doc), lineEnd_(lineEnd) {}
 IndexedLines::~IndexedLines() = default;
 
 // Where the next block lands: after room for the end of the line that the block in use cuts.
@@ -289,9 +290,17 @@ bool IndexedLines::Bytes(int64_t n, std::string_view& line) {
   return true;
 }
 
+// The index never puts a line end inside a line: one there is a document rewritten since.
+bool IndexedLines::LineEndMet(std::string_view line) {
+  if (lineEnd_ != LineEndInLine::Changed || line.find_first_of("\r\n") == line.npos)
+    return false;
+  changed_ = true;
+  return true;
+}
+
 bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
   std::string_view bytes;
-  if (!Bytes(n, bytes)) {
+  if (!Bytes(n, bytes) || (HasControl(bytes.data(), bytes.size()) && LineEndMet(bytes))) {
     line.clear();
     return false;
   }
@@ -305,6 +314,7 @@ bool IndexedLines::Read(int64_t n, std::string& line, bool formFeedAsBlank) {
 bool IndexedLines::View(int64_t n, std::string_view& line, std::string& scratch) {
   if (!Bytes(n, line)) return false;
   if (HasControl(line.data(), line.size())) {
+    if (LineEndMet(line)) return false;
     scratch.assign(line);
     for (char& c : scratch)
       if (c == '\f' || c == '\r' || c == '\n') c = ' ';
@@ -443,10 +453,10 @@ NewFile::~NewFile() {
   if (!kept_) Discard();
 }
 
-unsigned long NewFile::Open(const std::string& path) {
+unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
   if (unsigned long e = Fault(FileOp::Create, path)) return e;
   HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                         attributes | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
   h_ = h;
   path_ = path;
@@ -465,15 +475,14 @@ unsigned long NewFile::Open(const std::string& path) {
 }
 
 unsigned long NewFile::CreateIn(const std::string& folder) {
-  static std::atomic<unsigned> counter{0};
+  static std::atomic<uint32_t> counter{0};
   std::string dir = folder;
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
   unsigned long e = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, "~rz%lx-%x.tmp", GetCurrentProcessId(),
-                  static_cast<unsigned>(++counter + GetTickCount64() * 7919u));
-    e = Open(dir + name);
+    const uint32_t n = ++counter + static_cast<uint32_t>(GetTickCount64() * 7919u);
+    const std::wstring name = rt::TempFileName(rt::TempKind::Relayout, GetCurrentProcessId(), n);
+    e = Open(dir + rt::FromWide(name), FILE_ATTRIBUTE_HIDDEN);
     if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return e;
   }
   return e;
@@ -571,59 +580,6 @@ void NewFile::Discard() {
 
 // --- work files ---
 
-namespace {
-
-int HexDigit(wchar_t c) {
-  if (c >= L'0' && c <= L'9') return c - L'0';
-  if (c >= L'a' && c <= L'f') return c - L'a' + 10;
-  if (c >= L'A' && c <= L'F') return c - L'A' + 10;
-  return -1;
-}
-
-bool SameLetters(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    wchar_t x = a[i], y = b[i];
-    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
-    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// A process that cannot be asked about (another user's) counts as running.
-bool ProcessRunning(uint32_t pid) {
-  const rt::ScopedHandle h(
-      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
-  if (!h.Valid()) return GetLastError() == ERROR_ACCESS_DENIED;
-  return WaitForSingleObject(h.Get(), 0) == WAIT_TIMEOUT;
-}
-
-}  // namespace
-
-bool IsWorkFileName(std::wstring_view name, uint32_t* process) {
-  constexpr std::wstring_view head = L"~rz", tail = L".tmp";
-  if (name.size() < head.size() + 3 + tail.size()) return false;
-  if (!SameLetters(name.substr(0, head.size()), head) ||
-      !SameLetters(name.substr(name.size() - tail.size()), tail))
-    return false;
-  const std::wstring_view mid = name.substr(head.size(), name.size() - head.size() - tail.size());
-  const size_t dash = mid.find(L'-');
-  if (dash == std::wstring_view::npos || dash == 0 || dash > 8 || mid.size() - dash - 1 == 0 ||
-      mid.size() - dash - 1 > 8)
-    return false;
-  uint32_t pid = 0;
-  for (size_t i = 0; i < mid.size(); ++i) {
-    if (i == dash) continue;
-    const int d = HexDigit(mid[i]);
-    if (d < 0) return false;
-    if (i < dash) pid = pid * 16 + static_cast<uint32_t>(d);
-  }
-  if (pid == 0) return false;
-  if (process) *process = pid;
-  return true;
-}
-
 int RemoveStaleWorkFiles(const std::string& folder) {
   if (Fault(FileOp::List, folder)) return 0;
   const std::wstring dir = rt::ToWide(folder);
@@ -634,10 +590,9 @@ int RemoveStaleWorkFiles(const std::string& folder) {
   int removed = 0;
   do {
     uint32_t pid = 0;
-    if ((d.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !IsWorkFileName(d.cFileName, &pid) ||
-        ProcessRunning(pid))
+    if (!rt::IsOwnTempFile(rt::TempKind::Relayout, d.cFileName, d.dwFileAttributes, &pid) ||
+        rt::ProcessRunning(pid))
       continue;
-    // A file still open in a process of another machine cannot be removed: it stays.
     const std::wstring path = dir + d.cFileName;
     if (!Fault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
   } while (FindNextFileW(find.Get(), &d));
@@ -696,7 +651,7 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const 
     return run;
   }
   if (r.readFailed) {
-    run.outcome = RelayoutOutcome::ReadFailed;
+    run.outcome = in.Changed() ? RelayoutOutcome::Changed : RelayoutOutcome::ReadFailed;
     run.error = GetLastError();
     return run;
   }
@@ -725,8 +680,9 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const 
   }
   if (release) release();
   held.Release();
-  // Into place in one step: the document is either the old one or the complete new one.
-  if (!rt::FReplace(work.Path(), document)) {
+  // Into place in one step: the document is either the old one or the complete new one. It
+  // takes the attributes of a new file, not those that mark the work file.
+  if (!rt::SetFAttr(work.Path(), rt::FC_ARCHIVE) || !rt::FReplace(work.Path(), document)) {
     run.error = rt::FError();
     run.outcome = RelayoutOutcome::ReplaceFailed;
     return run;

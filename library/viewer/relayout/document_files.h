@@ -18,14 +18,18 @@ namespace qx::viewer {
 
 // The lines of an open document, where its index says they lie: the index's records and the
 // document are both read in large blocks, a few dozen calls for a report of 100 MiB.
+// A line end inside an indexed line (the document was rewritten since) reads as a blank, as
+// the view shows it, or, for a reader that writes the lines back, fails the read as a change.
+enum class LineEndInLine { Blank, Changed };
 class IndexedLines : public LineSource {
  public:
-  explicit IndexedLines(DocumentLines& doc);
+  explicit IndexedLines(DocumentLines& doc, LineEndInLine lineEnd = LineEndInLine::Blank);
   ~IndexedLines() override;
   int64_t Count() override { return doc_.LenFile(); }
   bool Read(int64_t n, std::string& line, bool formFeedAsBlank = true) override;
   // Straight from the block read, unless the line has a form feed to turn into a blank.
   bool View(int64_t n, std::string_view& line, std::string& scratch) override;
+  bool Changed() const override { return changed_; }
 
  private:
   // The line's bytes in the block; FALSE on a failure. A line beyond the document or the one
@@ -34,8 +38,11 @@ class IndexedLines : public LineSource {
   bool Fill(uint64_t offset, uint32_t length);
   void Ahead();
   bool SpanOf(int64_t n, LineSpan& span);
+  bool LineEndMet(std::string_view line);
   class ReadAhead;
   DocumentLines& doc_;
+  LineEndInLine lineEnd_;
+  bool changed_ = false;
   std::unique_ptr<char[]> records_;
   std::unique_ptr<uint64_t[]> offsets_;  // the records held, decoded
   std::unique_ptr<uint32_t[]> lengths_;
@@ -77,7 +84,8 @@ class NewFile : public ByteSink {
   NewFile(const NewFile&) = delete;
   NewFile& operator=(const NewFile&) = delete;
 
-  // A file of a name of its own in `folder` (1251, with or without a final backslash).
+  // A hidden work file of a name of its own in `folder` (1251, with or without a final
+  // backslash), which a later re-layout there knows as this process's.
   unsigned long CreateIn(const std::string& folder);
   // Exactly this path, only when no file is there.
   unsigned long CreateAt(const std::string& path);
@@ -94,7 +102,7 @@ class NewFile : public ByteSink {
  private:
   class Writer;
   static unsigned long WriteAll(HANDLE h, const char* bytes, size_t size);
-  unsigned long Open(const std::string& path);
+  unsigned long Open(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
   bool Flush();
   unsigned long Drain();
   void Discard();
@@ -128,11 +136,8 @@ struct RelayoutRun {
 RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const FileStamp& read,
                              const SheetLayout& layout, const std::function<void()>& release);
 
-// The name of a re-layout's work file, "~rz<process>-<n>.tmp" (both numbers in hex): TRUE
-// only for a name of exactly that form, with its process.
-bool IsWorkFileName(std::wstring_view name, uint32_t* process);
-// Removes the work files in `folder` (1251, with its final separator) whose process no longer
-// runs; answers how many.
+// Removes the work files in `folder` (1251, with its final separator) that re-layouts of this
+// machine's processes that no longer run left there; answers how many.
 int RemoveStaleWorkFiles(const std::string& folder);
 
 // What the user is told when the document was left as it was.

@@ -26,6 +26,9 @@ class LineSource {
     line = scratch;
     return true;
   }
+  // After a read that failed: TRUE when it failed because the document is no longer the one
+  // that was indexed.
+  virtual bool Changed() const { return false; }
 };
 
 class ByteSource {

@@ -6,13 +6,23 @@
 
 #include "quarnex/inifile.h"
 #include "rt/files.h"
+#include "viewer/settings/file_mutex.h"
 #include "viewer/settings/print_settings.h"
 
 namespace qx::viewer {
 
+// The private-profile functions read the whole file and write it back whole on every call:
+// two processes saving at once would each write back a file without the other's keys. So a
+// whole read or save takes the file's turn among the library's processes.
 class IniSettingsFile : public SettingsFile {
  public:
-  explicit IniSettingsFile(std::string path) : path_(std::move(path)), ini_(path_) {}
+  // A save takes a fraction of a second; a process that hangs holding the file is waited for
+  // this long, then the read or save is refused.
+  static constexpr unsigned long kTurnWait = 30000;
+  explicit IniSettingsFile(std::string path, unsigned long turnWait = kTurnWait)
+      : path_(std::move(path)), ini_(path_), mutex_(path_), turnWait_(turnWait) {}
+  bool Hold() const override { return mutex_.Lock(turnWait_); }
+  void Let() const override { mutex_.Unlock(); }
   bool Exists() const override { return rt::File(path_); }
   // Opened as the private-profile functions open it, sharing reading and writing.
   bool Readable() const override {
@@ -23,9 +33,6 @@ class IniSettingsFile : public SettingsFile {
   }
   bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
   bool Create() override { return ini_.Create(); }
-  int32_t GetInt(const std::string& s, const std::string& k) const override {
-    return ini_.GetInt(s, k);
-  }
   std::string GetString(const std::string& s, const std::string& k) const override {
     return ini_.GetString(s, k);
   }
@@ -45,6 +52,8 @@ class IniSettingsFile : public SettingsFile {
  private:
   std::string path_;
   IniFile ini_;
+  mutable FileMutex mutex_;
+  unsigned long turnWait_;
 };
 
 }  // namespace qx::viewer

@@ -1,6 +1,7 @@
 #include "viewer/settings/print_settings.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <utility>
@@ -101,8 +102,8 @@ const Key kKeys[] = {
 };
 
 // A value read from the file replaces the setting only when it lies in [low, high].
-void Checked(int32_t read, int32_t low, int32_t high, int32_t& into) {
-  if (read >= low && read <= high) into = read;
+void Checked(int64_t read, int32_t low, int32_t high, int32_t& into) {
+  if (read >= low && read <= high) into = static_cast<int32_t>(read);
 }
 
 // Whether a value reads as a number at all: an optional sign, then a digit or a point and a
@@ -115,12 +116,36 @@ bool IsNumberText(std::string_view t) {
   return i < t.size() && t[i] >= '0' && t[i] <= '9';
 }
 
-// An integer key: a value that is no number ("abc") keeps the setting as it is, as a value
-// out of range does; it would otherwise read as 0.
-void CheckedInt(const SettingsFile& f, const std::string& sec, const Key& k, int32_t& into) {
+// An integer key's number as written: a sign, then the digits up to the first other
+// character, as the private-profile functions read it, but not wrapped at 32 bits (more than
+// 18 digits reads as out of every range). FALSE for a value that is no number ("abc"), which
+// keeps the setting as it is, as a value out of range does; it would otherwise read as 0. An
+// empty value is a missing key's: 0.
+bool NumberAsWritten(const SettingsFile& f, const std::string& sec, const Key& k, int64_t& v) {
   const std::string text = f.GetString(sec, k.key);
-  if (!text.empty() && !IsNumberText(text)) return;
-  Checked(f.GetInt(sec, k.key), k.low, k.high, into);
+  v = 0;
+  if (text.empty()) return true;
+  if (!IsNumberText(text)) return false;
+  size_t i = 0;
+  while (text[i] == ' ') ++i;
+  const bool negative = text[i] == '-';
+  if (text[i] == '+' || text[i] == '-') ++i;
+  int digits = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (v != 0 || text[i] != '0') ++digits;
+    if (digits > 18) {
+      v = INT64_MAX;
+      break;
+    }
+    v = v * 10 + (text[i] - '0');
+  }
+  if (negative) v = -v;
+  return true;
+}
+
+void CheckedInt(const SettingsFile& f, const std::string& sec, const Key& k, int32_t& into) {
+  int64_t v = 0;
+  if (NumberAsWritten(f, sec, k, v)) Checked(v, k.low, k.high, into);
 }
 
 void CheckedMargin(const std::string& text, float& into) {
@@ -147,9 +172,9 @@ void Read(const SettingsFile& f, const std::string& sec, const Key& k, bool font
       return;
     case Kind::Percent: {
       int32_t& into = s.*std::get<int32_t PrintSettings::*>(k.member);
-      const int32_t read = f.GetInt(sec, k.key);
+      int64_t read = 0;
       into = 100;
-      if (read != 0) Checked(read, k.low, k.high, into);
+      if (NumberAsWritten(f, sec, k, read) && read != 0) Checked(read, k.low, k.high, into);
       return;
     }
     case Kind::Margin:
@@ -188,9 +213,28 @@ bool Write(SettingsFile& f, const std::string& sec, const Key& k, const PrintSet
   return false;
 }
 
+// The file's turn for one whole read or save, let go on every way out.
+class Turn {
+ public:
+  explicit Turn(const SettingsFile& f) : f_(f), held_(f.Hold()) {}
+  ~Turn() {
+    if (held_) f_.Let();
+  }
+  Turn(const Turn&) = delete;
+  Turn& operator=(const Turn&) = delete;
+  bool Held() const { return held_; }
+
+ private:
+  const SettingsFile& f_;
+  bool held_;
+};
+
 }  // namespace
 
 bool ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSettings& s) {
+  // Never half way through another process's save.
+  const Turn turn(f);
+  if (!turn.Held()) return false;
   if (!f.Exists()) return true;
   // Every key of a file that does not open reads as missing: zeros, not the file's values.
   if (!f.Readable()) return false;
@@ -204,6 +248,8 @@ bool ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSetti
 
 bool WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,
                         const WindowState& window) {
+  const Turn turn(f);
+  if (!turn.Held()) return false;
   if (!f.Exists() && !f.Create()) return false;
   // The main window's keys come from the window as it is now: TRUE for a normal window, whose
   // size is then written.

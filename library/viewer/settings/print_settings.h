@@ -42,13 +42,17 @@ struct PrintSettings {
 class SettingsFile {
  public:
   virtual ~SettingsFile() = default;
+  // A whole read or save has the file to itself among the library's processes on this machine
+  // from Hold until Let: no other save's keys come between its calls. FALSE when the file's
+  // turn cannot be had; then it is neither read nor written.
+  virtual bool Hold() const { return true; }
+  virtual void Let() const {}
   virtual bool Exists() const = 0;
   // Whether the file opens for reading: a missing key of a file that does not is no answer.
   virtual bool Readable() const = 0;
   virtual bool HasSection(const std::string& section) const = 0;
   virtual bool Create() = 0;
-  // Missing keys: 0, "" and FALSE.
-  virtual int32_t GetInt(const std::string& section, const std::string& key) const = 0;
+  // Missing keys: "" and FALSE.
   virtual std::string GetString(const std::string& section, const std::string& key) const = 0;
   virtual bool GetLogic(const std::string& section, const std::string& key) const = 0;
   virtual bool SetInt(const std::string& section, const std::string& key, int64_t v) = 0;
@@ -64,9 +68,9 @@ std::string SettingsSection(const std::string& docFile);
 std::string MarginText(float millimetres);
 
 // Reads the document's section over `s`. No file, or no section for the document: the start
-// values stay. A value outside its range, or a value of a number key that is no number, keeps
-// the start value of its setting. Answers FALSE when the file is there but cannot be read (the
-// start values stay).
+// values stay. A value outside its range (the number as written, however many digits), or a
+// value of a number key that is no number, keeps the start value of its setting. Answers FALSE
+// when the file is there but cannot be read, or its turn cannot be had (the start values stay).
 bool ReadPrintSettings(const SettingsFile& file, const std::string& section, PrintSettings& s);
 
 // The window's state when the settings are written: a normal window gives its size.
@@ -75,9 +79,9 @@ struct WindowState {
   int width = 0, height = 0;
 };
 
-// Writes the section: the keys from "Orientation" to "Port", then the window sizes. Creates
-// the file when there is none. Answers FALSE when the file could not be made or a value was
-// not written.
+// Writes the section: the keys from "Orientation" to "Port", then the window sizes, all in one
+// turn of the file. Creates the file when there is none. Answers FALSE when the file's turn
+// could not be had, the file could not be made or a value was not written.
 bool WritePrintSettings(SettingsFile& file, const std::string& section, const PrintSettings& s,
                         const WindowState& window);
 

@@ -1,4 +1,5 @@
-#include "WProgress.h"
+// WProgressDual: a run's two-bar progress dialog; DualProgress reports the run on it.
+#include "wprogress.h"
 
 #include <windows.h>
 

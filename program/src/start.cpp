@@ -1,8 +1,8 @@
 // The program's start-up: the registry, the switches, the settings, one instance, the main window.
-#include "Start.h"
+#include "start.h"
 
-#include "BasicShell.h"
-#include "Global.h"
+#include "basicshellwindow.h"
+#include "program_state.h"
 #include "quarnex/system.h"
 
 // Defined with the start-up that makes it: whatever uses the registry links the start-up, and

@@ -1,8 +1,9 @@
-#include "BasicShell.h"
+// BASICSHELLWINDOW: the main window, with its menu, icon and help.
+#include "basicshellwindow.h"
 
-#include "BasicMenu.h"
-#include "Image.h"
-#include "WMIRVALT.h"
+#include "basicmenu.h"
+#include "gnome.h"
+#include "wmirvalt.h"
 
 int TopInsideWorkArea(const RECT& window, const RECT& work) {
   return window.top < work.top ? work.top : window.top;

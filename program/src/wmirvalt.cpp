@@ -1,8 +1,9 @@
-#include "WMIRVALT.h"
+// WMIRVALT: the synchronization dialog's window; its rules are in sync_dialog.
+#include "wmirvalt.h"
 
-#include "Global.h"
-#include "Image.h"
-#include "WProgress.h"
+#include "gnome.h"
+#include "program_state.h"
+#include "wprogress.h"
 #include "mirvalt_ids.h"
 #include "gui/binding.h"
 #include "gui/module.h"

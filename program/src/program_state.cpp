@@ -1,4 +1,4 @@
-#include "Global.h"
+#include "program_state.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
-#include "Image.h"
+// GNOME: the program's icon.
+#include "gnome.h"
 
 #include "gui/module.h"
 

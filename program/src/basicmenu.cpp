@@ -1,4 +1,5 @@
-#include "BasicMenu.h"
+// BasicMenu: the main window's menu.
+#include "basicmenu.h"
 
 #include "gui/module.h"
 #include "mirvalt_ids.h"
