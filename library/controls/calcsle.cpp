@@ -1,7 +1,6 @@
 // CalcSLE and pbCalcSlE: numeric edits that open the pop-up calculator beside them.
 #include "quarnex/calcsle.h"
 
-#include "controls_ids.h"
 #include "quarnex/contextmenus.h"
 
 CalcSLE::CalcSLE() = default;
@@ -24,22 +23,7 @@ bool CalcSLE::Attached() {
 
 long CalcSLE::Dispatch(gui::Event& e) {
   const auto& fs = GetFieldSpec();
-  if (fs && fs->ValType() == 'N' && !ReadOnly()) {
-    switch (e.message) {
-      case WM_LBUTTONUP:
-        lReplaceAll = false;
-        break;
-      case WM_COMMAND:
-        if (e.wParam != IDM_CALCSLE_CALCULATOR) break;
-        [[fallthrough]];
-      case WM_LBUTTONDBLCLK:
-        if (HasMethod(SYMMETHOD)) {
-          Invoke(SYMMETHOD);
-          return 1;
-        }
-        break;
-    }
-  }
+  if (fs && fs->ValType() == 'N' && !ReadOnly() && CalculatorEvent(e)) return 1;
   return rightSle::Dispatch(e);
 }
 

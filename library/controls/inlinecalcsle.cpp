@@ -2,7 +2,6 @@
 #include "quarnex/inlinecalcsle.h"
 
 #include "controls/calc/inlinecalc.h"
-#include "controls_ids.h"
 #include "quarnex/contextmenus.h"
 #include "rt/codepage.h"
 
@@ -57,29 +56,14 @@ bool inlineCalcSLE::CalcActive() const {
 
 long inlineCalcSLE::Dispatch(gui::Event& e) {
   if (CalcActive()) {
-    switch (e.message) {
-      case WM_LBUTTONUP:
-        lReplaceAll = false;
-        break;
-      case WM_COMMAND:
-        if (e.wParam != IDM_CALCSLE_CALCULATOR) break;
-        [[fallthrough]];
-      case WM_LBUTTONDBLCLK:
-        if (HasMethod(SYMMETHOD)) {
-          Invoke(SYMMETHOD);
-          return 1;
-        }
-        break;
-      case WM_CHAR: {
-        // Ctrl+letter clipboard characters are the router's.
-        if (e.wParam < 32 && e.wParam != VK_BACK) break;
-        const std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(e.wParam)));
-        const gui::Selection sel = GetSelection();
-        const bool selected = sel.finish == -1 || sel.finish > sel.start;
-        using Action = qx::calc::InlineModel::CharAction;
-        if (model_->Char(c.empty() ? 0 : c[0], selected) == Action::Taken) return 1;
-        break;
-      }
+    if (CalculatorEvent(e)) return 1;
+    // Ctrl+letter clipboard characters are the router's.
+    if (e.message == WM_CHAR && (e.wParam >= 32 || e.wParam == VK_BACK)) {
+      const std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(e.wParam)));
+      const gui::Selection sel = GetSelection();
+      const bool selected = sel.finish == -1 || sel.finish > sel.start;
+      using Action = qx::calc::InlineModel::CharAction;
+      if (model_->Char(c.empty() ? 0 : c[0], selected) == Action::Taken) return 1;
     }
   }
   return rightSle::Dispatch(e);

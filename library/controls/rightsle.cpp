@@ -26,8 +26,6 @@ namespace {
 
 rt::ClassRegistration registration("rightSle", [] { return std::make_shared<rightSle>(); });
 
-bool Held(int vk) { return (rt::seams::KeyState(vk) & 0x8000) != 0; }
-
 // The query's message, when the dialog manager asks for one it is about to handle.
 const MSG* QueryMessage(const gui::Event& e) {
   return e.message == WM_GETDLGCODE ? reinterpret_cast<const MSG*>(e.lParam) : nullptr;
@@ -116,9 +114,9 @@ struct rightSle::Keys {
   explicit Keys(const gui::Event& e) : msg(e.message), key(e.wParam) {
     const bool keyish =
         msg == WM_KEYDOWN || msg == WM_KEYUP || msg == WM_CHAR || msg == WM_GETDLGCODE;
-    shift = keyish && Held(VK_SHIFT);
-    ctrl = keyish && Held(VK_CONTROL);
-    alt = keyish && Held(VK_MENU);
+    shift = keyish && rt::seams::KeyHeld(VK_SHIFT);
+    ctrl = keyish && rt::seams::KeyHeld(VK_CONTROL);
+    alt = keyish && rt::seams::KeyHeld(VK_MENU);
     if (key < 0x10000) {
       std::string c = rt::FromWide(std::wstring(1, static_cast<wchar_t>(key)));
       cKey = c.empty() ? 0 : rt::UpperChar(c[0]);
@@ -496,6 +494,22 @@ bool rightSle::AddPickerButton(PickerButton kind) {
                SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
   showpb();
   return true;
+}
+
+bool rightSle::CalculatorEvent(const gui::Event& e) {
+  switch (e.message) {
+    case WM_LBUTTONUP:
+      lReplaceAll = false;
+      return false;
+    case WM_COMMAND:
+      if (e.wParam != IDM_CALCSLE_CALCULATOR) return false;
+      [[fallthrough]];
+    case WM_LBUTTONDBLCLK:
+      if (!HasMethod(SYMMETHOD)) return false;
+      Invoke(SYMMETHOD);
+      return true;
+  }
+  return false;
 }
 
 bool rightSle::rslePaste() { return PasteKeys(true); }

@@ -15,8 +15,6 @@ bool IsClass(HWND h, const wchar_t* name) {
   return _wcsicmp(buf, name) == 0;
 }
 
-bool Held(int vk) { return (rt::seams::KeyState(vk) & 0x8000) != 0; }
-
 }  // namespace
 
 bool App::BEFOREDISPATCH(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,7 +44,8 @@ bool App::BEFOREDISPATCH(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
     return true;
   }
   if ((message == WM_KEYDOWN || message == WM_SYSKEYDOWN) && oGlobalState &&
-      oGlobalState->ISDEBUG && Held(VK_CONTROL) && Held(VK_SHIFT) && Held(VK_MENU)) {
+      oGlobalState->ISDEBUG && rt::seams::KeyHeld(VK_CONTROL) && rt::seams::KeyHeld(VK_SHIFT) &&
+      rt::seams::KeyHeld(VK_MENU)) {
     INIT_XDEBUG();
     return false;
   }

@@ -14,7 +14,9 @@ std::wstring Win32Base(const std::string& root);
 // The folder below outer (a full Win32 path) that inner names, as a scan of outer meets it,
 // when inner lies strictly inside outer under whatever name; "" otherwise.
 std::wstring FolderInside(const std::wstring& outer, const std::wstring& inner);
-// base + "\" + rel (base may end in a backslash, as a drive root does).
+// base + "\" + rel: a root and a path below it, a folder and a name. No backslash is added
+// where base ends in one (a drive root, a relative folder with its backslash) or either part
+// is empty.
 std::wstring JoinPath(std::wstring_view base, std::wstring_view rel);
 // The part of rel before its last backslash ("" for a name directly below the root).
 std::wstring_view ParentOf(std::wstring_view rel);

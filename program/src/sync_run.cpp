@@ -112,13 +112,6 @@ class ParentLookup {
   std::wstring_view spelling_;
 };
 
-std::wstring Concat(std::wstring_view parent, std::wstring_view name) {
-  std::wstring s(parent);
-  if (!s.empty()) s += L'\\';
-  s += name;
-  return s;
-}
-
 void Note(RunReport& r, bool toTarget, std::wstring_view rel, FileOutcome o, unsigned long e) {
   switch (o) {
     case FileOutcome::Copied:
@@ -153,7 +146,7 @@ void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
       ++report.foldersFailed;
       continue;
     }
-    std::wstring rel = Concat(toFolders.Spelling(parent), NameOf(f.rel));
+    std::wstring rel = JoinPath(toFolders.Spelling(parent), NameOf(f.rel));
     // The other root, when it lies inside this one, is never written into.
     if (!to.leftOut.empty() && SameName(rel, to.leftOut)) {
       ++report.foldersFailed;
@@ -312,7 +305,7 @@ class Runner {
       if (toFolders.Has(e.rel, fromFiles.Hash(i))) return plan;  // a folder of that name is there
       std::wstring_view dir = parents.Spelling();
       plan.job = std::make_unique<CopyJob>();
-      plan.job->target = JoinPath(to.base, Concat(dir, NameOf(e.rel)));
+      plan.job->target = JoinPath(to.base, JoinPath(dir, NameOf(e.rel)));
       plan.job->targetDir = JoinPath(to.base, dir);
     }
     plan.job->source = JoinPath(from.base, e.rel);

@@ -98,13 +98,6 @@ bool IsFolder(uint32_t attributes) {
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT);
 }
 
-std::wstring Joined(std::wstring_view a, std::wstring_view b) {
-  std::wstring s;
-  s.reserve(a.size() + b.size());
-  s.append(a).append(b);
-  return s;
-}
-
 // Appends what lies below scanPath to folders and files.
 void Scan(SyncSide& side, PathList& folders, PathList& files, const std::string& scanPath,
           const std::string& leaveOut) {
@@ -136,7 +129,7 @@ void Scan(SyncSide& side, PathList& folders, PathList& files, const std::string&
       const Listed& item = top.listing.items[top.next++];
       std::wstring_view name = top.listing.Name(item);
       if (item.tempOf) {
-        side.leftovers.push_back({Joined(top.dir, name), item.tempOf, item.attributes});
+        side.leftovers.push_back({JoinPath(top.dir, name), item.tempOf, item.attributes});
         continue;
       }
       SyncEntry e;
@@ -187,10 +180,11 @@ void Alive() {
 std::wstring Win32Base(const std::string& root) { return WithLongPrefix(FullPath(root)); }
 
 std::wstring JoinPath(std::wstring_view base, std::wstring_view rel) {
-  std::wstring out(base);
-  if (rel.empty()) return out;
-  if (out.empty() || out.back() != L'\\') out += L'\\';
-  out += rel;
+  std::wstring out;
+  out.reserve(base.size() + 1 + rel.size());
+  out.append(base);
+  if (!base.empty() && !rel.empty() && base.back() != L'\\') out += L'\\';
+  out.append(rel);
   return out;
 }
 

@@ -2,6 +2,7 @@
 // gives (stored text or none, caret, flags, beeps).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,17 @@ Field Picture(const char* picture, char type = 'N', int decimals = -1, char dec 
   Field f;
   f.fieldSpec = gui::FieldSpec(type, 0, decimals, p);
   f.width = static_cast<int>(p.size());
+  f.dec = dec;
+  f.thou = thou;
+  f.stripChars = std::string(1, thou) + "()$ ";
+  return f;
+}
+
+// A field without a picture: its room is its field spec's width.
+Field Plain(int length, int decimals, char dec = '.', char thou = ',') {
+  Field f;
+  f.fieldSpec = gui::FieldSpec('N', length, decimals);
+  f.width = length;
   f.dec = dec;
   f.thou = thou;
   f.stripChars = std::string(1, thou) + "()$ ";
@@ -353,6 +365,58 @@ TEST_F(NumKeys, ReplaceAllEndsWhenTheSelectionShrank) {
   ASSERT_TRUE(r.text);
   EXPECT_EQ(*r.text, "192.34") << "typed as usual, not replacing the number";
   EXPECT_FALSE(r.replaceAll);
+}
+
+// Keys typed one after the other, each from the text and caret the one before left.
+State TypeKeys(const Field& f, State s, const std::string& keys) {
+  for (char c : keys) {
+    Result r = Apply(f, s, Char(c));
+    if (r.text) {
+      s.text = *r.text;
+      s.start = s.finish = r.caret;
+    }
+    s.minus = r.minus;
+    s.replaceAll = r.replaceAll;
+  }
+  return s;
+}
+
+TEST_F(NumKeys, AFieldWithoutAPictureShowsAndReadsBackTheTypedNumberUnderEverySeparatorPair) {
+  struct Pair {
+    char dec, thou;
+  };
+  const Pair pairs[] = {{'.', ','}, {',', '.'}, {',', ' '}, {'.', ' '}};
+  struct Row {
+    const char* what;
+    double start;
+    bool selectAll;  // else a caret at 0, where the focus puts it
+    const char* keys;
+    const char* shown;  // with "." for the decimal separator in effect
+    double value;
+  } rows[] = {
+      {"a digit over the whole number", 12.5, true, "5", "      5.00", 5},
+      {"a number with decimals", 0, false, "3,75", "      3.75", 3.75},
+      {"the same with the point key", 0, false, "3.75", "      3.75", 3.75},
+      {"two digits", 0, false, "12", "     12.00", 12},
+      {"a digit in front of a number", 12.5, false, "3", "    312.50", 312.5},
+      {"a negative number", 0, false, "-42,5", "    -42.50", -42.5},
+  };
+  for (const Pair& p : pairs) {
+    rt::SetDecimalSep(p.dec);
+    rt::SetThousandSep(p.thou);
+    const Field f = Plain(10, 2, p.dec, p.thou);
+    for (const Row& row : rows) {
+      State s;
+      s.text = f.fieldSpec.Transform(rt::Value(row.start));
+      s.finish = row.selectAll ? static_cast<int>(s.text.size()) : 0;
+      s = TypeKeys(f, s, row.keys);
+      std::string shown = row.shown;
+      std::replace(shown.begin(), shown.end(), '.', p.dec);
+      EXPECT_EQ(s.text, shown) << row.what << " under " << p.dec << p.thou;
+      EXPECT_DOUBLE_EQ(f.fieldSpec.Val(s.text).AsNumber(), row.value)
+          << row.what << " under " << p.dec << p.thou;
+    }
+  }
 }
 
 TEST_F(NumKeys, SetFieldReadsAndFormats) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_edits.h"
 #include "qx_window.h"
 #include "quarnex/calcsle.h"
 #include "quarnex/inlinecalcsle.h"
@@ -21,22 +22,6 @@ namespace {
 using std::make_shared;
 using qxtest::Pump;
 
-class Host : public gui::DialogWindow {
- public:
-  bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
-};
-
-// The pop-up calculator answers from a script and records where it started.
-struct CalcScript {
-  std::vector<std::string> starts;
-  std::string answer;
-  rt::Seam<qx::seams::CalcPickerHook>::Scope installed{
-      qx::seams::CalcPickerSeam(), [this](rightSle&, const std::string& start) {
-        starts.push_back(start);
-        return answer;
-      }};
-};
-
 // Beeps counted instead of sounded.
 class CountingCalcSLE : public CalcSLE {
  public:
@@ -44,23 +29,15 @@ class CountingCalcSLE : public CalcSLE {
   void InvalidAction() override { ++beeps; }
 };
 
-class InlineCalc : public ::testing::Test {
+class InlineCalc : public qxtest::EditDialogTest<> {
  protected:
   void SetUp() override {
-    rt::ResetSettings();
-    ASSERT_TRUE(d->Build());
-    d->Show();
-    SetForegroundWindow(d->Handle());
-    e = make_shared<pbinlineCalcSLE>();
-    ASSERT_TRUE(e->Init(d.get(), 300, gui::Point{10, 60}, gui::Dimension{100, 20}));
+    EditDialogTest::SetUp();
+    e = Edit<pbinlineCalcSLE>();
     e->SetFieldSpec(gui::FieldSpec('N', 0, 2, "999.99"));
     e->SetFocusSelect(0);
     e->SetValue(rt::Value(0));
     Pump();
-  }
-  void TearDown() override {
-    d->Destroy();
-    rt::ResetSettings();
   }
   void Focus() {
     SetFocus(GetDlgItem(d->Handle(), 110));
@@ -77,7 +54,6 @@ class InlineCalc : public ::testing::Test {
     }
   }
   bool Focused() const { return GetFocus() == e->Handle(); }
-  std::shared_ptr<Host> d = make_shared<Host>();
   std::shared_ptr<pbinlineCalcSLE> e;
 };
 
@@ -177,7 +153,7 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
     const std::string sep(1, p.dec), thou(1, p.thou);
 
     // The pop-up's result through a double-click.
-    CalcScript calc;
+    qxtest::CalcScript calc;
     auto c = make_shared<CountingCalcSLE>();
     ASSERT_TRUE(c->Init(d.get(), id++, gui::Point{10, 30}, gui::Dimension{100, 20}));
     c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "9,999.99"));
@@ -214,7 +190,7 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
 }
 
 TEST_F(InlineCalc, TheCalculatorStartsAtAWideNumberWrittenOut) {
-  CalcScript calc;
+  qxtest::CalcScript calc;
   auto c = make_shared<CountingCalcSLE>();
   ASSERT_TRUE(c->Init(d.get(), 400, gui::Point{10, 30}, gui::Dimension{140, 20}));
   c->SetFieldSpec(gui::FieldSpec('N', 0, 2, "99999999999.99"));
@@ -247,7 +223,7 @@ class ClientPbCalc : public pbCalcSlE {
 };
 
 TEST(CalcEditInit, TheClientsPostInitComesBeforeTheSubclassesStep) {
-  auto d = make_shared<Host>();
+  auto d = make_shared<qxtest::EditDialog>();
   ASSERT_TRUE(d->Build());
   auto bound = make_shared<ClientPbCalc>();
   auto made = make_shared<ClientPbCalc>();

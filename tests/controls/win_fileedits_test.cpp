@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_edits.h"
 #include "qx_window.h"
 #include "quarnex/filesle.h"
 #include "quarnex/foldersle.h"
@@ -25,9 +26,8 @@ using std::make_shared;
 using qxtest::Pump;
 
 // The host offers a search method by the name its edits call.
-class Host : public gui::DialogWindow, public SleSearchOwner {
+class Host : public qxtest::EditDialog, public SleSearchOwner {
  public:
-  bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
   bool searchable = true;
   struct Search {
     SearchSLE* edit;
@@ -42,27 +42,12 @@ class Host : public gui::DialogWindow, public SleSearchOwner {
   }
 };
 
-class Edits : public ::testing::Test {
+class Edits : public qxtest::EditDialogTest<Host> {
  protected:
-  void SetUp() override {
-    rt::ResetSettings();
-    ASSERT_TRUE(d->Build());
-    d->Show();
-    SetForegroundWindow(d->Handle());
-    Pump();
-  }
-  void TearDown() override {
-    d->Destroy();
-    rt::ResetSettings();
-  }
   template <class T>
   std::shared_ptr<T> Edit(int y = 60) {
-    auto e = make_shared<T>();
-    EXPECT_TRUE(e->Init(d.get(), nextId++, gui::Point{10, y}, gui::Dimension{120, 20}));
-    return e;
+    return EditDialogTest::Edit<T>(y, 120);
   }
-  std::shared_ptr<Host> d = make_shared<Host>();
-  int nextId = 300;
 };
 
 // A file edit whose dialog mode a client chose.

@@ -13,6 +13,7 @@
 
 #include "controls/pickers/pickers.h"
 #include "gui/gui.h"
+#include "qx_edits.h"
 #include "qx_window.h"
 #include "quarnex/calcsle.h"
 #include "quarnex/datesle.h"
@@ -40,22 +41,7 @@ class Sle : public rightSle {
   using rightSle::AddPickerButton;
 };
 
-class Host : public gui::DialogWindow {
- public:
-  bool Build() { return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false); }
-};
-
-// The pickers answer from a script and record what they were given.
-struct CalcScript {
-  std::vector<std::string> starts;
-  std::string answer;
-  rt::Seam<qx::seams::CalcPickerHook>::Scope installed{
-      qx::seams::CalcPickerSeam(), [this](rightSle&, const std::string& start) {
-        starts.push_back(start);
-        return answer;
-      }};
-};
-
+// The calendar answers from a script and records what it was given.
 struct CalendarScript {
   int calls = 0;
   DWORD firstDay = 0;  // the edit's first day of the week when the calendar opened
@@ -77,30 +63,19 @@ struct LocaleFirstDay {
                                                      [this] { return answer; }};
 };
 
-class Pickers : public ::testing::Test {
+class Pickers : public qxtest::EditDialogTest<> {
  protected:
   void SetUp() override {
-    rt::ResetSettings();
+    EditDialogTest::SetUp();
     rt::SetDateCountry(4);
     rt::SetEpoch(1950);
-    ASSERT_TRUE(d->Build());
-    d->Show();
-    SetForegroundWindow(d->Handle());
-    Pump();
-  }
-  void TearDown() override {
-    d->Destroy();
-    rt::ResetSettings();
   }
   template <class T = Sle>
   std::shared_ptr<T> Edit(gui::FieldSpec fs, int y = 60) {
-    auto e = make_shared<T>();
-    EXPECT_TRUE(e->Init(d.get(), nextId++, gui::Point{10, y}, gui::Dimension{100, 20}));
+    auto e = EditDialogTest::Edit<T>(y);
     e->SetFieldSpec(fs);
     return e;
   }
-  std::shared_ptr<Host> d = make_shared<Host>();
-  int nextId = 300;
 };
 
 TEST_F(Pickers, SetOriginMovesThePopUpBesideTheEdit) {
@@ -186,7 +161,7 @@ TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
       {"too wide for the field", "999.99", "1234.5", " 12.50", 1},
   };
   for (const Case& c : cases) {
-    CalcScript calc;
+    qxtest::CalcScript calc;
     calc.answer = c.answer;
     auto e = Edit(gui::FieldSpec('N', 0, 2, c.picture));
     e->SetValue(rt::Value(12.5));
@@ -206,7 +181,7 @@ TEST_F(Pickers, ShowCalcWritesAConfirmedResultFormattedByTheField) {
 }
 
 TEST_F(Pickers, AReadOnlyEditOpensNoPicker) {
-  CalcScript calc;
+  qxtest::CalcScript calc;
   CalendarScript cal;
   calc.answer = "5";
   cal.answer = rt::MakeDate(2024, 5, 1);
@@ -311,7 +286,7 @@ TEST_F(Pickers, KeypadPlusAndMinusMoveTheDateByADay) {
 // they are numeric and writable.
 template <class T>
 void CalculatorEditCase(Pickers& t, std::shared_ptr<T> e, const char* what) {
-  CalcScript calc;
+  qxtest::CalcScript calc;
   calc.answer = "7";
   e->Send(WM_LBUTTONDBLCLK, 0, 0);
   EXPECT_EQ(calc.starts.size(), 1u) << what;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_window.h"
 #include "quarnex/popupcalc.h"
 #include "resources/controls_ids.h"
 #include "rt/settings.h"
@@ -18,35 +19,15 @@ namespace {
 
 using std::make_shared;
 
-constexpr UINT kScript = WM_APP + 1;  // runs the next step of the script inside the modal loop
-
-// The calculator with a script of steps, each run from the dialog's own message loop.
-class ScriptedCalc : public PopUpCalc {
- public:
-  std::vector<std::function<void(ScriptedCalc&)>> steps;
-  std::vector<std::string> seen;  // the display when a step asked for it
-  size_t next = 0;
-
-  HWND Item(int id) const { return GetDlgItem(Handle(), id); }
-  std::string Display() const {
-    wchar_t buf[64] = {};
-    GetWindowTextW(Item(IDC_POPUPCALC_DISPLAY), buf, 64);
-    std::string s;
-    for (wchar_t* p = buf; *p; ++p) s += static_cast<char>(*p);
-    return s;
-  }
-  void Click(int id) { SendMessageW(Item(id), BM_CLICK, 0, 0); }
-  void Queue() { PostMessageW(Handle(), kScript, 0, 0); }
-
-  long Dispatch(gui::Event& e) override {
-    if (e.message == kScript) {
-      if (next < steps.size()) steps[next++](*this);
-      if (next < steps.size() && !Ended()) Queue();
-      return 1;
-    }
-    return PopUpCalc::Dispatch(e);
-  }
-};
+HWND Item(HWND dialog, int id) { return GetDlgItem(dialog, id); }
+std::string Display(HWND dialog) {
+  wchar_t buf[64] = {};
+  GetWindowTextW(Item(dialog, IDC_POPUPCALC_DISPLAY), buf, 64);
+  std::string s;
+  for (wchar_t* p = buf; *p; ++p) s += static_cast<char>(*p);
+  return s;
+}
+void Click(HWND dialog, int id) { SendMessageW(Item(dialog, id), BM_CLICK, 0, 0); }
 
 // Ids of the buttons the tests click.
 enum { kSave = 101, kQuit = 102, kB7 = 103, kB2 = 110, kB3 = 111, kB1 = 109, kB0 = 112,
@@ -60,36 +41,40 @@ class PopUp : public ::testing::Test {
     rt::SetFixed(true);
   }
   void TearDown() override { rt::ResetSettings(); }
-  void Run(ScriptedCalc& c) {
-    c.Queue();
+  // Shows the calculator modal and runs the steps from inside its loop, in order, each once
+  // what the one before it posted has been handled.
+  void Run(PopUpCalc& c, const std::vector<std::function<void(HWND)>>& steps) {
+    qxtest::DialogDriver driver;
+    for (const auto& step : steps) driver.Add(c, step);
     c.Show(gui::ShowCentered);
+    EXPECT_TRUE(driver.Done()) << "the calculator closed before the last step";
   }
 };
 
 TEST_F(PopUp, EnterInTheDisplayIsOneEqualsAndSaveExitHandsTheResultBack) {
-  auto c = make_shared<ScriptedCalc>();
+  auto c = make_shared<PopUpCalc>();
+  std::vector<std::string> seen;  // the display when a step looked
   ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
-  c->steps = {
-      [](ScriptedCalc& s) {
-        s.Click(kC);
-        s.Click(kB2);
-        s.Click(kPlus);
-        s.Click(kB3);
+  Run(*c, {
+      [&](HWND h) {
+        Click(h, kC);
+        Click(h, kB2);
+        Click(h, kPlus);
+        Click(h, kB3);
         // Enter through the dialog manager, as the user presses it in the display.
-        SetFocus(s.Item(IDC_POPUPCALC_DISPLAY));
-        PostMessageW(s.Item(IDC_POPUPCALC_DISPLAY), WM_KEYDOWN, VK_RETURN, 0x1C0001);
-        PostMessageW(s.Item(IDC_POPUPCALC_DISPLAY), WM_CHAR, VK_RETURN, 0x1C0001);
-        PostMessageW(s.Item(IDC_POPUPCALC_DISPLAY), WM_KEYUP, VK_RETURN, 0xC01C0001);
+        SetFocus(Item(h, IDC_POPUPCALC_DISPLAY));
+        PostMessageW(Item(h, IDC_POPUPCALC_DISPLAY), WM_KEYDOWN, VK_RETURN, 0x1C0001);
+        PostMessageW(Item(h, IDC_POPUPCALC_DISPLAY), WM_CHAR, VK_RETURN, 0x1C0001);
+        PostMessageW(Item(h, IDC_POPUPCALC_DISPLAY), WM_KEYUP, VK_RETURN, 0xC01C0001);
       },
-      [](ScriptedCalc& s) { s.seen.push_back(s.Display()); },
-      [](ScriptedCalc& s) {
+      [&](HWND h) { seen.push_back(Display(h)); },
+      [&](HWND h) {
         EXPECT_FALSE(rt::GetFixed()) << "fixed decimals are off while the calculator works";
-        s.Click(kSave);
+        Click(h, kSave);
       },
-  };
-  Run(*c);
-  ASSERT_EQ(c->seen.size(), 1u);
-  EXPECT_EQ(c->seen[0], "5.") << "one Enter is one =";
+  });
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0], "5.") << "one Enter is one =";
   EXPECT_EQ(c->SEXPORT, "5.");
   EXPECT_EQ(c->Result(), 1);
   EXPECT_TRUE(rt::GetFixed());
@@ -97,45 +82,45 @@ TEST_F(PopUp, EnterInTheDisplayIsOneEqualsAndSaveExitHandsTheResultBack) {
 }
 
 TEST_F(PopUp, SaveExitFinishesAPendingOperation) {
-  auto c = make_shared<ScriptedCalc>();
+  auto c = make_shared<PopUpCalc>();
+  std::vector<std::string> seen;  // the display when a step looked
   ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string("1"))));
-  c->steps = {[](ScriptedCalc& s) {
-                s.seen.push_back(s.Display());
-                s.Click(kDivide);
-                s.Click(kB3);
-                s.Click(kSave);
-              }};
-  Run(*c);
-  EXPECT_EQ(c->seen.at(0), "1.");
+  Run(*c, {[&](HWND h) {
+    seen.push_back(Display(h));
+    Click(h, kDivide);
+    Click(h, kB3);
+    Click(h, kSave);
+  }});
+  EXPECT_EQ(seen.at(0), "1.");
   EXPECT_EQ(c->SEXPORT, "0.3333333333333333");
   EXPECT_EQ(rt::GetDecimals(), 2) << "the caller's decimals, not the display's 16";
   EXPECT_TRUE(rt::GetFixed());
 }
 
 TEST_F(PopUp, TypedKeysGoThroughTheDisplaysFilter) {
-  auto c = make_shared<ScriptedCalc>();
+  auto c = make_shared<PopUpCalc>();
+  std::vector<std::string> seen;  // the display when a step looked
   ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
-  c->steps = {
-      [](ScriptedCalc& s) {
-        s.Click(kC);
-        HWND d = s.Item(IDC_POPUPCALC_DISPLAY);
+  Run(*c, {
+      [&](HWND h) {
+        Click(h, kC);
+        HWND d = Item(h, IDC_POPUPCALC_DISPLAY);
         SetFocus(d);
         for (char ch : std::string("7/0=")) PostMessageW(d, WM_CHAR, ch, 1);
       },
-      [](ScriptedCalc& s) {
-        s.seen.push_back(s.Display());
-        HWND d = s.Item(IDC_POPUPCALC_DISPLAY);
+      [&](HWND h) {
+        seen.push_back(Display(h));
+        HWND d = Item(h, IDC_POPUPCALC_DISPLAY);
         for (char ch : std::string("+x5..")) PostMessageW(d, WM_CHAR, ch, 1);
       },
-      [](ScriptedCalc& s) {
-        s.seen.push_back(s.Display());
-        s.Click(kQuit);
+      [&](HWND h) {
+        seen.push_back(Display(h));
+        Click(h, kQuit);
       },
-  };
-  Run(*c);
-  ASSERT_EQ(c->seen.size(), 2u);
-  EXPECT_EQ(c->seen[0], "Error");
-  EXPECT_EQ(c->seen[1], "5.") << "refused, ignored, a new number, one point";
+  });
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0], "Error");
+  EXPECT_EQ(seen[1], "5.") << "refused, ignored, a new number, one point";
   EXPECT_EQ(c->SEXPORT, "");
   EXPECT_EQ(c->Result(), 0);
 }
@@ -143,14 +128,15 @@ TEST_F(PopUp, TypedKeysGoThroughTheDisplaysFilter) {
 TEST_F(PopUp, EscAndTheCloseBoxReturnNothingAndRestoreTheSettings) {
   for (bool closeBox : {false, true}) {
     rt::SetFixed(true);
-    auto c = make_shared<ScriptedCalc>();
+    auto c = make_shared<PopUpCalc>();
     ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string("12"))));
-    c->steps = {[closeBox](ScriptedCalc& s) {
-      s.Click(kB1);
-      if (closeBox) PostMessageW(s.Handle(), WM_CLOSE, 0, 0);
-      else PostMessageW(s.Handle(), WM_COMMAND, IDCANCEL, 0);
-    }};
-    Run(*c);
+    Run(*c, {[&](HWND h) {
+      Click(h, kB1);
+      if (closeBox)
+        PostMessageW(h, WM_CLOSE, 0, 0);
+      else
+        PostMessageW(h, WM_COMMAND, IDCANCEL, 0);
+    }});
     EXPECT_EQ(c->SEXPORT, "") << closeBox;
     EXPECT_TRUE(c->Ended()) << closeBox;
     EXPECT_TRUE(rt::GetFixed()) << closeBox;
@@ -159,40 +145,40 @@ TEST_F(PopUp, EscAndTheCloseBoxReturnNothingAndRestoreTheSettings) {
 }
 
 TEST_F(PopUp, TheButtonsTextsAreTidiedLikeTypedOnes) {
-  auto c = make_shared<ScriptedCalc>();
+  auto c = make_shared<PopUpCalc>();
+  std::vector<std::string> seen;  // the display when a step looked
   ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
-  c->steps = {[](ScriptedCalc& s) {
-    s.Click(kC);
-    s.Click(kDot);
-    s.seen.push_back(s.Display());
-    s.Click(kC);
-    s.Click(kB0);
-    s.Click(kB0);
-    s.seen.push_back(s.Display());
-    s.Click(kB7);
-    s.seen.push_back(s.Display());
-    s.Click(kQuit);
-  }};
-  Run(*c);
-  EXPECT_EQ(c->seen, (std::vector<std::string>{"0.", "0", "07"}));
+  Run(*c, {[&](HWND h) {
+    Click(h, kC);
+    Click(h, kDot);
+    seen.push_back(Display(h));
+    Click(h, kC);
+    Click(h, kB0);
+    Click(h, kB0);
+    seen.push_back(Display(h));
+    Click(h, kB7);
+    seen.push_back(Display(h));
+    Click(h, kQuit);
+  }});
+  EXPECT_EQ(seen, (std::vector<std::string>{"0.", "0", "07"}));
 }
 
 TEST_F(PopUp, ADisplayTextThatIsNoNumberShowsError) {
-  auto c = make_shared<ScriptedCalc>();
+  auto c = make_shared<PopUpCalc>();
+  std::vector<std::string> seen;  // the display when a step looked
   ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string(""))));
-  c->steps = {[](ScriptedCalc& s) {
+  Run(*c, {[&](HWND h) {
     for (const wchar_t* text : {L"1e999", L"nan"}) {
-      s.Click(kC);
-      SetWindowTextW(s.Item(IDC_POPUPCALC_DISPLAY), text);  // as a client sets it
-      s.Click(kEquals);
-      s.seen.push_back(s.Display());
+      Click(h, kC);
+      SetWindowTextW(Item(h, IDC_POPUPCALC_DISPLAY), text);  // as a client sets it
+      Click(h, kEquals);
+      seen.push_back(Display(h));
     }
-    s.Click(kB2);
-    s.seen.push_back(s.Display());
-    s.Click(kQuit);
-  }};
-  Run(*c);
-  EXPECT_EQ(c->seen, (std::vector<std::string>{"Error", "Error", "2"}));
+    Click(h, kB2);
+    seen.push_back(Display(h));
+    Click(h, kQuit);
+  }});
+  EXPECT_EQ(seen, (std::vector<std::string>{"Error", "Error", "2"}));
 }
 
 }  // namespace

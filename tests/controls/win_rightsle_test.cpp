@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_edits.h"
 #include "qx_test.h"
 #include "qx_window.h"
 #include "quarnex/pickerseams.h"
@@ -59,7 +60,7 @@ class ClientSle : public rightSle {
   }
 };
 
-class SleDialog : public gui::DialogWindow {
+class SleDialog : public qxtest::EditDialog {
  public:
   std::shared_ptr<gui::SingleLineEdit> left = make_shared<gui::SingleLineEdit>();
   std::shared_ptr<ClientSle> sle = make_shared<ClientSle>();
@@ -69,15 +70,15 @@ class SleDialog : public gui::DialogWindow {
   int okPresses = 0;
 
   bool Build() {
-    return Init(HWND(nullptr), gui::ThisModule(), "SLEDIALOG", false) && left->Init(this, 108) &&
-           sle->Init(this, 109) && right->Init(this, 110) &&
-           ok->Init(this, 111, gui::HyperLabel("PushOk")) && picker->Init(this, 112);
+    return EditDialog::Build() && left->Init(this, 108) && sle->Init(this, 109) &&
+           right->Init(this, 110) && ok->Init(this, 111, gui::HyperLabel("PushOk")) &&
+           picker->Init(this, 112);
   }
   void PushOk() { ++okPresses; }
 
  protected:
   const gui::MethodTable* Methods() const override {
-    static const gui::MethodTable t(DialogWindow::Methods(),
+    static const gui::MethodTable t(EditDialog::Methods(),
                                     {gui::Method("PushOk", &SleDialog::PushOk)});
     return &t;
   }
@@ -93,18 +94,11 @@ LRESULT EnterQuery(gui::Window& w) {
   return w.Send(WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&m));
 }
 
-class RightSle : public ::testing::Test {
+class RightSle : public qxtest::EditDialogTest<SleDialog> {
  protected:
   void SetUp() override {
-    rt::ResetSettings();
-    ASSERT_TRUE(d->Build());
-    d->Show();
-    SetForegroundWindow(d->Handle());
+    EditDialogTest::SetUp();
     Posted(nullptr);
-  }
-  void TearDown() override {
-    d->Destroy();
-    rt::ResetSettings();
   }
   // The calendar answers at once instead of opening its dialog.
   rt::Seam<qx::seams::CalendarPickerHook>::Scope calendar{qx::seams::CalendarPickerSeam(),
@@ -113,7 +107,6 @@ class RightSle : public ::testing::Test {
     w.SetFocus();
     Pump();
   }
-  std::shared_ptr<SleDialog> d = make_shared<SleDialog>();
   ClientSle& e = *d->sle;
 };
 

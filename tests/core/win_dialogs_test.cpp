@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/gui.h"
+#include "qx_window.h"
 #include "quarnex/yesno.h"
 #include "resources/core_ids.h"
 
@@ -25,14 +26,19 @@ TEST(YesNo, AnswersYesNoAndCancel) {
     auto q = make_shared<YesNo>();
     ASSERT_TRUE(q->Init(nullptr)) << c.what;
     EXPECT_TRUE(q->LegacyKeys());
-    std::string what = c.what;
-    if (what == "yes") PostMessageW(Item(*q, IDC_YESNO_YES), BM_CLICK, 0, 0);
-    if (what == "no") PostMessageW(Item(*q, IDC_YESNO_NO), BM_CLICK, 0, 0);
-    if (what == "Esc") PostMessageW(Item(*q, IDC_YESNO_YES), WM_KEYDOWN, VK_ESCAPE, 0x10001);
-    if (what == "close box") PostMessageW(q->Handle(), WM_CLOSE, 0, 0);
+    const std::string what = c.what;
+    qxtest::DialogDriver driver;
+    driver.Add(*q, [&](HWND h) {
+      if (what == "yes") PostMessageW(GetDlgItem(h, IDC_YESNO_YES), BM_CLICK, 0, 0);
+      if (what == "no") PostMessageW(GetDlgItem(h, IDC_YESNO_NO), BM_CLICK, 0, 0);
+      if (what == "Esc") PostMessageW(GetDlgItem(h, IDC_YESNO_YES), WM_KEYDOWN, VK_ESCAPE, 0x10001);
+      if (what == "close box") PostMessageW(h, WM_CLOSE, 0, 0);
+    });
     // A different answer after it, so that a case that does not end the dialog shows (and
     // cannot hang).
-    PostMessageW(Item(*q, c.result == 1 ? 102 : 101), BM_CLICK, 0, 0);
+    driver.Add(*q, [&](HWND h) {
+      PostMessageW(GetDlgItem(h, c.result == 1 ? 102 : 101), BM_CLICK, 0, 0);
+    });
     q->Show(gui::ShowCentered);
     EXPECT_EQ(q->Result(), c.result) << c.what;
     EXPECT_EQ(q->Handle(), nullptr) << c.what;

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "gui/application.h"
+#include "gui/window.h"
 #include "rt/codepage.h"
 
 namespace qxtest {
@@ -116,6 +117,11 @@ DialogDriver& DialogDriver::Add(const std::string& caption, std::function<void(H
 DialogDriver& DialogDriver::Add(std::function<HWND()> find, std::function<void(HWND)> act) {
   steps_.push_back({std::move(find), std::move(act), nullptr});
   return *this;
+}
+
+DialogDriver& DialogDriver::Add(const gui::Window& w, std::function<void(HWND)> act) {
+  return Add([&w] { return IsWindowVisible(w.Handle()) ? w.Handle() : HWND(nullptr); },
+             std::move(act));
 }
 
 void CALLBACK DialogDriver::Tick(HWND, UINT, UINT_PTR id, DWORD) {

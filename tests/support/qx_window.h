@@ -14,6 +14,10 @@
 #include "gui/stddialogs.h"
 #include "rt/seams.h"
 
+namespace gui {
+class Window;
+}
+
 namespace qxtest {
 
 // Runs the pending messages, a few rounds (messages that post others included).
@@ -62,6 +66,8 @@ class DialogDriver {
                     std::function<bool(HWND)> ready = nullptr);
   // find answers the step's window, or null while it is not there.
   DialogDriver& Add(std::function<HWND()> find, std::function<void(HWND)> act);
+  // A step on w, once it is shown (a modal dialog from inside its own loop).
+  DialogDriver& Add(const gui::Window& w, std::function<void(HWND)> act);
   // Whether every step has run.
   bool Done() const { return steps_.empty(); }
   // How many steps have run.

@@ -11,6 +11,7 @@
 
 #include "qx_test.h"
 #include "rt/codepage.h"
+#include "sync_fs.h"
 #include "sync_index.h"
 #include "sync_support.h"
 
@@ -219,6 +220,23 @@ TEST(SyncScan, DriveRootGivesTwoBackslashesAndRelativePathsBelowIt) {
     rel = rel || e.rel == rt::ToWide(unique + "\\f.txt");
   EXPECT_TRUE(rel);
   qxtest::RemoveTree(dir);
+}
+
+// Every path of a run is made by one join: roots with the parts below them, folders with names.
+TEST(SyncPaths, OneBackslashBetweenTwoPartsAndNoneBesideAnEmptyOne) {
+  struct Row {
+    const char* what;
+    const wchar_t *base, *rel, *joined;
+  } rows[] = {
+      {"a root and a path below it", L"\\\\?\\C:\\R", L"a\\b.txt", L"\\\\?\\C:\\R\\a\\b.txt"},
+      {"a drive root ends in its backslash", L"\\\\?\\C:\\", L"a", L"\\\\?\\C:\\a"},
+      {"a relative folder with its backslash", L"a\\b\\", L"n.txt", L"a\\b\\n.txt"},
+      {"a name directly below the root", L"", L"n.txt", L"n.txt"},
+      {"the root itself", L"\\\\?\\C:\\R", L"", L"\\\\?\\C:\\R"},
+      {"a folder and a name", L"a\\b", L"n.txt", L"a\\b\\n.txt"},
+  };
+  for (const Row& r : rows)
+    EXPECT_EQ(mirvalt::JoinPath(r.base, r.rel), std::wstring(r.joined)) << r.what;
 }
 
 // Everything a scan leaves in a state, as text: the four lists and both sides' entries.

@@ -42,6 +42,14 @@ class Viewer : public gui::ShellWindow, public qx::viewer::SearchView {
   }
 };
 
+// The end of the main window posts WM_QUIT: it would end the next test's modal loop before
+// its own steps ran.
+void DropQuit() {
+  MSG m;
+  while (PeekMessageW(&m, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+  }
+}
+
 struct Fixture {
   qxtest::TempDir dir;
   std::shared_ptr<Viewer> v = make_shared<Viewer>();
@@ -61,6 +69,7 @@ struct Fixture {
     if (f->IsValid()) f->Destroy();
     if (v->IsValid()) v->Destroy();
     qxtest::Pump();
+    DropQuit();
   }
   HWND Item(int id) const { return GetDlgItem(f->Handle(), id); }
   void Click(int id) {
@@ -113,10 +122,16 @@ TEST(FindRec, EveryWayOutEndsTheDialogWithZero) {
   for (const char* way : {"exit", "Esc", "close box"}) {
     Fixture x;
     const std::string w = way;
-    if (w == "exit") PostMessageW(x.Item(IDC_FINDREC_EXIT), BM_CLICK, 0, 0);
-    if (w == "Esc") PostMessageW(x.Item(IDC_FINDREC_VALUE), WM_KEYDOWN, VK_ESCAPE, 0x10001);
-    if (w == "close box") PostMessageW(x.f->Handle(), WM_CLOSE, 0, 0);
-    PostMessageW(x.f->Handle(), WM_COMMAND, IDCANCEL, 0);  // ends a case that did not
+    qxtest::DialogDriver driver;
+    driver.Add(*x.f, [&](HWND h) {
+      if (w == "exit") PostMessageW(GetDlgItem(h, IDC_FINDREC_EXIT), BM_CLICK, 0, 0);
+      if (w == "Esc")
+        PostMessageW(GetDlgItem(h, IDC_FINDREC_VALUE), WM_KEYDOWN, VK_ESCAPE, 0x10001);
+      if (w == "close box") PostMessageW(h, WM_CLOSE, 0, 0);
+    });
+    driver.Add(*x.f, [](HWND h) {
+      PostMessageW(h, WM_COMMAND, IDCANCEL, 0);  // ends a case that did not
+    });
     x.f->Show(gui::ShowCentered);
     EXPECT_EQ(x.f->Result(), 0) << way;
     EXPECT_EQ(x.f->Handle(), nullptr) << way;
@@ -130,6 +145,7 @@ TEST(FindRec, NeedsAViewerAsOwner) {
   EXPECT_FALSE(f->Init(plain.get()));
   plain->Destroy();
   qxtest::Pump();
+  DropQuit();
 }
 
 TEST(SaveNastr, YesIsOneAndEverythingElseZero) {
@@ -144,12 +160,15 @@ TEST(SaveNastr, YesIsOneAndEverythingElseZero) {
     const std::string w = c.what;
     HWND yes = GetDlgItem(q->Handle(), IDC_SAVENASTR_SAVE),
          no = GetDlgItem(q->Handle(), IDC_SAVENASTR_EXIT);
-    if (w == "yes") PostMessageW(yes, BM_CLICK, 0, 0);
-    if (w == "no") PostMessageW(no, BM_CLICK, 0, 0);
-    if (w == "Esc") PostMessageW(yes, WM_KEYDOWN, VK_ESCAPE, 0x10001);
-    if (w == "close box") PostMessageW(q->Handle(), WM_CLOSE, 0, 0);
+    qxtest::DialogDriver driver;
+    driver.Add(*q, [&](HWND h) {
+      if (w == "yes") PostMessageW(yes, BM_CLICK, 0, 0);
+      if (w == "no") PostMessageW(no, BM_CLICK, 0, 0);
+      if (w == "Esc") PostMessageW(yes, WM_KEYDOWN, VK_ESCAPE, 0x10001);
+      if (w == "close box") PostMessageW(h, WM_CLOSE, 0, 0);
+    });
     // A different answer after it, so that a case that does not end the dialog shows.
-    PostMessageW(c.result == 1 ? no : yes, BM_CLICK, 0, 0);
+    driver.Add(*q, [&](HWND) { PostMessageW(c.result == 1 ? no : yes, BM_CLICK, 0, 0); });
     q->Show(gui::ShowCentered);
     EXPECT_EQ(q->Result(), c.result) << c.what;
   }

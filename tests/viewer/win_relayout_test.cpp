@@ -54,8 +54,13 @@ TEST(RazMerDialog, ShowsAndTakesTheSizes) {
   SetText(Item(*d, IDC_RAZMER_SSTROC), "60");
   SetText(Item(*d, IDC_RAZMER_SSTOLBCOV), "80");
   SetText(Item(*d, IDC_RAZMER_SWIDTH), "");
-  PostMessageW(Item(*d, IDC_RAZMER_PUSHRAZMER), BM_CLICK, 0, 0);
-  d->Show(gui::ShowCentered);
+  {
+    qxtest::DialogDriver driver;
+    driver.Add(*d,
+               [](HWND h) { PostMessageW(GetDlgItem(h, IDC_RAZMER_PUSHRAZMER), BM_CLICK, 0, 0); });
+    d->Show(gui::ShowCentered);
+    EXPECT_TRUE(driver.Done());
+  }
   EXPECT_EQ(d->Result(), 1);
   EXPECT_EQ(link.ROWLIST, 60);
   EXPECT_EQ(link.ROWDOC, 60);
@@ -65,8 +70,12 @@ TEST(RazMerDialog, ShowsAndTakesTheSizes) {
   auto closed = std::make_shared<RazMer>();
   ASSERT_TRUE(closed->Init(link));
   SetText(Item(*closed, IDC_RAZMER_SSTROC), "7");
-  PostMessageW(closed->Handle(), WM_CLOSE, 0, 0);
-  closed->Show(gui::ShowCentered);
+  {
+    qxtest::DialogDriver driver;
+    driver.Add(*closed, [](HWND h) { PostMessageW(h, WM_CLOSE, 0, 0); });
+    closed->Show(gui::ShowCentered);
+    EXPECT_TRUE(driver.Done());
+  }
   EXPECT_EQ(closed->Result(), 0);
   EXPECT_EQ(link.ROWLIST, 60);
 }
@@ -112,10 +121,16 @@ TEST(FTextPrintDialog, PrintsToLpt1AndKeepsTheSettings) {
   EXPECT_EQ(d->oDCCOMBOBOXPRN->CurrentItem(), "Элит");
   SetText(Item(*d, IDC_FTP_WITBAND), "1");
   SetText(Item(*d, IDC_FTP_AMOBAND), "1");
-  PostMessageW(Item(*d, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
-  // Seen while the print runs: it ends the dialog after the run.
-  PostMessageW(d->Handle(), WM_CLOSE, 0, 0);
-  d->Show(gui::ShowCentered);
+  {
+    qxtest::DialogDriver driver;
+    driver.Add(*d, [](HWND h) {
+      PostMessageW(GetDlgItem(h, IDC_FTP_PUSHTEXTPRN), BM_CLICK, 0, 0);
+      // Seen while the print runs: it ends the dialog after the run.
+      PostMessageW(h, WM_CLOSE, 0, 0);
+    });
+    d->Show(gui::ShowCentered);
+    EXPECT_TRUE(driver.Done());
+  }
   EXPECT_EQ(d->Result(), 0);
   EXPECT_EQ(qxtest::ReadFile(Lpt1Out()), "\x12\x1b\x4d\r\nA\r\nB\f\n");
   EXPECT_EQ(v.link.WITBAND, 1);

@@ -94,6 +94,10 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // Construction step of the picker-button edits: an SLEButton at the right end of the edit,
   // the edit narrowed to make room, the button shown and enabled as the edit is.
   bool AddPickerButton(PickerButton kind);
+  // The calculator edits' step of Dispatch, while their calculator can be opened: a click
+  // ends replace-all, a double-click or the context menu's "&Calculator" runs SYMMETHOD.
+  // TRUE when the method ran: the message is dealt with.
+  bool CalculatorEvent(const gui::Event& e);
   // The subclass's own step of both Init forms, after the client's PostInit; FALSE fails Init.
   // An override calls its base class's first.
   virtual bool Attached();

@@ -1,5 +1,6 @@
 #include "gui/edit.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gui/menu.h"
@@ -22,6 +23,28 @@ std::string TemplatePart(const std::string& picture) {
 
 void Beep() { MessageBeep(0xFFFFFFFF); }
 
+// A number without a picture is written as Str writes it, its point shown as the decimal
+// separator in effect, and read back the same way, so that it keeps its value under every
+// pair of separators.
+std::string PointShownAsSeparator(std::string text) {
+  const char sep = rt::GetDecimalSep();
+  if (sep != '.') std::replace(text.begin(), text.end(), '.', sep);
+  return text;
+}
+
+// The text with the separator in effect as its point; a "." that is not that separator ends
+// the number.
+std::string SeparatorReadAsPoint(std::string text) {
+  const char sep = rt::GetDecimalSep();
+  if (sep == '.') return text;
+  for (char& c : text) {
+    if (c == '.') c = '\x01';
+    else if (c == sep) c = '.';
+  }
+  return text;
+}
+
+
 }  // namespace
 
 // --- FieldSpec ---
@@ -35,8 +58,9 @@ rt::Value FieldSpec::Val(const std::string& text) const {
   switch (valType_) {
     case 'N': {
       std::string tpl = TemplatePart(EffectivePicture());
-      double n = tpl.empty() ? rt::Val(text) : rt::UnTransform(text, tpl);
-      bool whole = decimals_ == 0 && (tpl.empty() ? text.find('.') == std::string::npos
+      const std::string plain = tpl.empty() ? SeparatorReadAsPoint(text) : std::string();
+      double n = tpl.empty() ? rt::Val(plain) : rt::UnTransform(text, tpl);
+      bool whole = decimals_ == 0 && (tpl.empty() ? plain.find('.') == std::string::npos
                                                   : tpl.find('.') == std::string::npos);
       if (whole && std::isfinite(n) && n == std::trunc(n) && std::fabs(n) < 9.0e15)
         return rt::Value(static_cast<long long>(n));
@@ -59,8 +83,8 @@ std::string FieldSpec::Transform(const rt::Value& v) const {
       rt::Value n = v.IsNumber() ? v : rt::Value(rt::Val(v.AsString()));
       std::string tpl = TemplatePart(EffectivePicture());
       if (!tpl.empty()) return rt::Transform(n, tpl);
-      if (length_ > 0) return rt::Str(n, length_, decimals_);
-      return rt::AllTrim(rt::Str(n));
+      if (length_ > 0) return PointShownAsSeparator(rt::Str(n, length_, decimals_));
+      return PointShownAsSeparator(rt::AllTrim(rt::Str(n)));
     }
     case 'D':
       return rt::DToC(v.IsDate() ? v.AsDate() : rt::CToD(v.AsString()));

@@ -54,6 +54,8 @@ RT_API std::string FirstDayOfWeek();
 using KeyStateHook = std::function<short(int vk)>;
 RT_API Seam<KeyStateHook>& KeyStateSeam();
 RT_API short KeyState(int vk);
+// Whether key vk is down now, as KeyState answers it.
+inline bool KeyHeld(int vk) { return (KeyState(vk) & 0x8000) != 0; }
 
 // Drive types as GetDriveTypeW answers them, asked about a root ("C:\\").
 using DriveTypeHook = std::function<unsigned(const std::string& root)>;
