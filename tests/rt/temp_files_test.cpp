@@ -6,17 +6,12 @@
 
 #include <string>
 
+#include "qx_test.h"
 #include "rt/codepage.h"
 
 namespace {
 
 using rt::TempKind;
-
-// The same name with every digit of its machine changed.
-std::wstring OnOtherMachine(std::wstring name) {
-  for (size_t i = 3; i < 11; ++i) name[i] = name[i] == L'0' ? L'1' : L'0';
-  return name;
-}
 
 std::wstring Upper(std::wstring s) {
   CharUpperBuffW(s.data(), static_cast<DWORD>(s.size()));
@@ -52,7 +47,8 @@ TEST(TempFiles, OnlyTheOwnHiddenFileOfExactlyThatNameIsTaken) {
       {"a folder", own, kHidden | FILE_ATTRIBUTE_DIRECTORY, false},
       {"in upper case", Upper(own), kHidden, false},
       {"the extension in upper case", own.substr(0, own.size() - 3) + L"TMP", kHidden, false},
-      {"of another machine", OnOtherMachine(own), kHidden, false},
+      {"of another machine", rt::ToWide(qxtest::OnOtherMachine(rt::FromWide(own))), kHidden,
+       false},
       {"of the other kind", rt::TempFileName(TempKind::Relayout, 0x1a2b, 0x3c), kHidden, false},
       {"a process with a leading zero", L"~mv" + machine + L"-01a2b-3c.tmp", kHidden, false},
       {"a number with a leading zero", L"~mv" + machine + L"-1a2b-03c.tmp", kHidden, false},

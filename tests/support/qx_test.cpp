@@ -93,6 +93,12 @@ void RemoveTree(const std::string& path) {
   }
 }
 
+std::string OnOtherMachine(std::string tempFileName) {
+  for (size_t i = 3; i < 11 && i < tempFileName.size(); ++i)
+    tempFileName[i] = tempFileName[i] == '0' ? '1' : '0';
+  return tempFileName;
+}
+
 int RegisterChild(const char* name, std::function<int(int, char**)> fn) {
   Children()[name] = std::move(fn);
   return 0;

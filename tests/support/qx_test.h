@@ -33,6 +33,9 @@ std::string ReadFile(const std::string& path, bool* ok = nullptr);
 bool Exists(const std::string& path);
 // Removes a folder and everything under it.
 void RemoveTree(const std::string& path);
+// A name of rt::TempFileName with every digit of its machine changed: as a run of another
+// machine would have written it.
+std::string OnOtherMachine(std::string tempFileName);
 
 // A test executable can be started again in a child mode: the child runs the function
 // registered under that name and exits with its result. The mode comes from the argument

@@ -250,12 +250,6 @@ std::string Hex(uint32_t v) {
   return buf;
 }
 
-// The same name with every digit of its machine changed.
-std::string OnOtherMachine(std::string name) {
-  for (size_t i = 3; i < 11; ++i) name[i] = name[i] == '0' ? '1' : '0';
-  return name;
-}
-
 // A run removes what copies killed half way on this machine left, and nothing else.
 TEST(SyncSafety, TemporaryFilesOfACopyKilledHalfWay) {
   Process dead(false), alive(true);
@@ -274,7 +268,7 @@ TEST(SyncSafety, TemporaryFilesOfACopyKilledHalfWay) {
   const std::string deadHidden = TempName(dead.id(), 1),
                     deadReadOnly = "sub\\" + TempName(dead.id(), 2),
                     running = TempName(alive.id(), 1),
-                    otherMachine = OnOtherMachine(TempName(dead.id(), 3)),
+                    otherMachine = qxtest::OnOtherMachine(TempName(dead.id(), 3)),
                     earlierForm = "~mv" + Hex(dead.id()) + "-1.tmp";
   Put(src + "\\" + deadHidden, "partial", Stamp(2024, 1, 1), FILE_ATTRIBUTE_HIDDEN);
   Put(dst + "\\" + deadReadOnly, "partial", Stamp(2024, 1, 1),

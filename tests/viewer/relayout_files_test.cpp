@@ -521,8 +521,7 @@ TEST(RazMerCommand, WorkFilesOfKilledReLayoutsAreRemoved) {
   // Another one of the killed process, hidden as the re-layout makes them; and hidden files
   // that only differ from one.
   const std::string stale = WorkFileName(killed.id(), 1);
-  std::string otherMachine = WorkFileName(killed.id(), 2);
-  for (size_t i = 3; i < 11; ++i) otherMachine[i] = otherMachine[i] == '0' ? '1' : '0';
+  const std::string otherMachine = qxtest::OnOtherMachine(WorkFileName(killed.id(), 2));
   const std::vector<std::string> kept = {otherMachine, WorkFileName(killed.id(), 3) + ".bak",
                                          "~RZ" + WorkFileName(killed.id(), 4).substr(3)};
   ASSERT_TRUE(PutHidden(dir / stale, "stale"));
