@@ -11,6 +11,10 @@ namespace {
 // lParam of a character sent to the dialog: 1 an operator, 0 a character of the number.
 constexpr LPARAM kOperator = 1, kEntry = 0;
 
+// The characters the display's keys type into it, and the most it shows.
+constexpr const wchar_t* kTyped = L"0123456789.";
+constexpr size_t kDisplayRoom = 18;
+
 }  // namespace
 
 long CALCSINGLELINEEDIT::Dispatch(gui::Event& e) {
@@ -47,4 +51,21 @@ long CALCSINGLELINEEDIT::Dispatch(gui::Event& e) {
     }
   }
   return SingleLineEdit::Dispatch(e);
+}
+
+std::optional<gui::SingleLineEdit::OutsideRoom> CALCSINGLELINEEDIT::RoomForOutside() const {
+  return OutsideRoom{kDisplayRoom, {}};
+}
+
+bool CALCSINGLELINEEDIT::TakeOutside(const OutsideText& in, Arrival how) {
+  if (how != Arrival::Paste) return false;
+  // A character the keys would not type, or more than the display shows, and none of it goes
+  // in: a paste of "1e5" is no 1.
+  if (in.longer || in.text.empty() ||
+      in.text.find_first_not_of(kTyped) != std::wstring::npos) {
+    Refused();
+    return true;
+  }
+  for (wchar_t c : in.text) Send(WM_CHAR, c, kEntry);
+  return true;
 }

@@ -137,8 +137,6 @@ struct rightSle::Keys {
 
 long rightSle::Dispatch(gui::Event& e) {
   const Keys k(e);
-  long answer = 0;
-  if (LimitSetText(e, answer)) return answer;
   if (SwallowConsumedEnter(e)) return 1;
   AskOwnerToCancel(e);
   if (EnterAsTab(k)) return 1;
@@ -149,24 +147,6 @@ long rightSle::Dispatch(gui::Event& e) {
   if (IsDateField()) return DateKey(e);
   if (IsNumericField()) return NumericKey(e, k);
   return OtherKey(e, k);
-}
-
-// A text set from outside brings no more into a numeric or time field than it can hold, read
-// or not: the edit's own handling of a long text grows worse than linearly with it.
-bool rightSle::LimitSetText(gui::Event& e, long& answer) {
-  if (!(e.message == WM_SETTEXT && e.lParam && IsNumericField())) return false;
-  const auto* text = reinterpret_cast<const wchar_t*>(e.lParam);
-  const size_t room = SetTextRoom();
-  size_t n = 0;
-  while (n <= room && text[n]) ++n;
-  if (n <= room) {
-    answer = Platform(e);
-    return true;
-  }
-  const std::wstring cut(text, room);
-  SetEventReturnValue(CallDefault(WM_SETTEXT, e.wParam, reinterpret_cast<LPARAM>(cut.c_str())));
-  answer = 1;
-  return true;
 }
 
 // The key-down and character of an Enter already dealt with in its dialog-code query.
@@ -303,16 +283,7 @@ long rightSle::NumericKey(gui::Event& e, const Keys& k) {
       SetSelection({0, -1});
       lReplaceAll = true;
       return 1;
-    case WM_PASTE:
-      // Typed through the engine like Ctrl+V, but at once, as the message promises.
-      PasteKeys(false);
-      return 1;
     case WM_KEYDOWN:
-      // Shift+Insert pastes too; the edit's own handling would put the raw text in.
-      if (key == VK_INSERT && k.shift && !k.ctrl && !k.alt) {
-        PasteKeys(false);
-        return 1;
-      }
       if (key == VK_BACK || key == VK_END || key == VK_HOME || key == VK_LEFT ||
           key == VK_RIGHT || key == VK_DELETE) {
         const bool extend = lClipKeys && k.shift && (key == VK_LEFT || key == VK_RIGHT);
@@ -512,45 +483,58 @@ bool rightSle::CalculatorEvent(const gui::Event& e) {
   return false;
 }
 
-bool rightSle::rslePaste() { return PasteKeys(true); }
-
-namespace {
-
-// The characters of the clipboard's text that a paste types: those not in `strip`, no more
-// than `room`. The text is read no further than that, so a paste costs what the field can
-// hold, not what the clipboard holds. FALSE when the clipboard offers no text or cannot be
-// opened; `read` tells whether the text itself could be read.
-bool ClipboardKeys(const std::wstring& strip, size_t room, std::wstring& keys, bool& read) {
-  keys.clear();
-  read = false;
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT)) return false;
-  if (!OpenClipboard(nullptr)) return false;
-  if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
-      read = true;
-      // Foreign data: read within its block, up to the first NUL.
-      const size_t max = GlobalSize(h) / sizeof(wchar_t);
-      for (size_t i = 0; i < max && p[i] && keys.size() < room; ++i)
-        if (strip.find(p[i]) == std::wstring::npos) keys += p[i];
-      GlobalUnlock(h);
-    }
-  }
-  CloseClipboard();
+bool rightSle::rslePaste() {
+  const std::optional<OutsideRoom> room = RoomForOutside();
+  if (!room) return false;
+  const std::optional<OutsideText> in = ReadClipboard(*room);
+  if (!in) return false;
+  if (in->read) TypeKeys(in->text, true);
   return true;
 }
 
-}  // namespace
+std::optional<gui::SingleLineEdit::OutsideRoom> rightSle::RoomForOutside() const {
+  if (!IsNumericField()) return SingleLineEdit::RoomForOutside();
+  return OutsideRoom{SetTextRoom(), rt::ToWide(cStripChars)};
+}
 
-bool rightSle::PasteKeys(bool post) {
-  std::wstring keys;
-  bool read = false;
-  const size_t room = static_cast<size_t>(std::max(Length(), 0));
-  if (!ClipboardKeys(rt::ToWide(cStripChars), room, keys, read)) return false;
-  if (!read) return true;
+// A number or a time from outside changes only through the field's own rules: a paste or an
+// insertion is typed through the keystroke engine, a whole new text is formatted by SetField.
+bool rightSle::TakeOutside(const OutsideText& in, Arrival how) {
+  if (!IsNumericField()) return SingleLineEdit::TakeOutside(in, how);
+  if (how == Arrival::Whole) {
+    const bool taken = SetOutside(rt::FromWide(in.text));
+    SetEventReturnValue(taken ? TRUE : FALSE);
+  } else if (how == Arrival::Insert && in.text.empty()) {
+    // Nothing put in its place: the selection is deleted, as the Delete key does.
+    const gui::Selection sel = GetSelection();
+    if (sel.finish > sel.start) Send(WM_KEYDOWN, VK_DELETE, 0);
+  } else {
+    TypeKeys(in.text, false);
+  }
+  return true;
+}
+
+bool rightSle::SetOutside(const std::string& text) {
+  if (text.find_first_of("0123456789") != std::string::npos) {
+    const std::string t = SetField(text, 1);
+    if (t.find('*') == std::string::npos) {
+      // Only the text changes; the value follows it when it is next read.
+      PutText(t);
+      SetModified(true);
+      return true;
+    }
+  }
+  InvalidAction();
+  return false;
+}
+
+void rightSle::Refused() { InvalidAction(); }
+
+void rightSle::TypeKeys(const std::wstring& keys, bool post) {
   // A text without a digit holds no number: refused like a key without room, the value kept.
   if (keys.find_first_of(L"0123456789") == std::wstring::npos) {
     InvalidAction();
-    return true;
+    return;
   }
   DWORD a = 0, b = 0;
   Send(EM_GETSEL, reinterpret_cast<WPARAM>(&a), reinterpret_cast<LPARAM>(&b));
@@ -564,7 +548,6 @@ bool rightSle::PasteKeys(bool post) {
     if (b > a) Send(WM_KEYDOWN, VK_DELETE, 0);
     for (wchar_t w : keys) Send(WM_CHAR, w, 0);
   }
-  return true;
 }
 
 size_t rightSle::SetTextRoom() const {
@@ -585,7 +568,9 @@ bool IsOverwriteModeEnabled() { return (rt::seams::KeyState(VK_INSERT) & 1) == 0
 qx::numkeys::Field rightSle::NumField() const {
   qx::numkeys::Field f;
   if (const auto& fs = GetFieldSpec()) f.fieldSpec = *fs;
-  f.width = Length();
+  // Without a template the number's room is its field spec's width, not the length of the
+  // text now: an emptied text (the in-place calculator's after an operator) has no room.
+  f.width = !Template() && f.fieldSpec.Length() > 0 ? f.fieldSpec.Length() : Length();
   f.dec = rt::GetDecimalSep();
   f.thou = rt::GetThousandSep();
   f.stripChars = cStripChars;

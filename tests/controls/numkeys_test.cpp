@@ -368,7 +368,12 @@ TEST_F(NumKeys, ReplaceAllEndsWhenTheSelectionShrank) {
 }
 
 // Keys typed one after the other, each from the text and caret the one before left.
-State TypeKeys(const Field& f, State s, const std::string& keys) {
+struct Typed {
+  State state;
+  int beeps = 0;
+};
+Typed TypeKeys(const Field& f, State s, const std::string& keys) {
+  Typed t;
   for (char c : keys) {
     Result r = Apply(f, s, Char(c));
     if (r.text) {
@@ -377,8 +382,10 @@ State TypeKeys(const Field& f, State s, const std::string& keys) {
     }
     s.minus = r.minus;
     s.replaceAll = r.replaceAll;
+    t.beeps += r.beeps;
   }
-  return s;
+  t.state = s;
+  return t;
 }
 
 TEST_F(NumKeys, AFieldWithoutAPictureShowsAndReadsBackTheTypedNumberUnderEverySeparatorPair) {
@@ -409,7 +416,7 @@ TEST_F(NumKeys, AFieldWithoutAPictureShowsAndReadsBackTheTypedNumberUnderEverySe
       State s;
       s.text = f.fieldSpec.Transform(rt::Value(row.start));
       s.finish = row.selectAll ? static_cast<int>(s.text.size()) : 0;
-      s = TypeKeys(f, s, row.keys);
+      s = TypeKeys(f, s, row.keys).state;
       std::string shown = row.shown;
       std::replace(shown.begin(), shown.end(), '.', p.dec);
       EXPECT_EQ(s.text, shown) << row.what << " under " << p.dec << p.thou;
@@ -417,6 +424,102 @@ TEST_F(NumKeys, AFieldWithoutAPictureShowsAndReadsBackTheTypedNumberUnderEverySe
           << row.what << " under " << p.dec << p.thou;
     }
   }
+  // An edit made before the separators changed strips its old thousands separator, now the
+  // decimal one: the decimals still stay decimals.
+  rt::SetDecimalSep(',');
+  rt::SetThousandSep('.');
+  Field f = Plain(10, 2, ',', '.');
+  f.stripChars = ",()$ ";
+  State s;
+  s.text = f.fieldSpec.Transform(rt::Value(0));
+  s = TypeKeys(f, s, "12,5").state;
+  EXPECT_EQ(s.text, "     12,50");
+  EXPECT_DOUBLE_EQ(f.fieldSpec.Val(s.text).AsNumber(), 12.5);
+}
+
+TEST_F(NumKeys, AnEmptyTimeEnteredAtItsStartKeepsEveryTypedDigit) {
+  const Field f = Picture("99:99", 'C');
+  struct Row {
+    const char* what;
+    int start, finish;
+    bool overwrite;
+  } rows[] = {
+      {"caret at the start, inserting", 0, 0, false},
+      {"caret at the start, overwriting", 0, 0, true},
+      {"caret at the end", 5, 5, false},
+      {"everything selected", 0, 5, false},
+  };
+  for (const Row& row : rows) {
+    State s;
+    s.text = "  :  ";
+    s.start = row.start;
+    s.finish = row.finish;
+    s.overwrite = row.overwrite;
+    Typed t = TypeKeys(f, s, "1230");
+    EXPECT_EQ(t.state.text, "12:30") << row.what;
+    EXPECT_EQ(t.state.start, 5) << row.what;
+    EXPECT_EQ(t.beeps, 0) << row.what;
+  }
+  // The first digit typed at the start goes behind the blanks, the caret with it.
+  State s;
+  s.text = "  :  ";
+  Result r = Apply(f, s, Char('1'));
+  ASSERT_TRUE(r.text);
+  EXPECT_EQ(*r.text, "  : 1");
+  EXPECT_EQ(r.caret, 5);
+  // A number entered at its start: the digit goes in front of its first digit.
+  s.text = "  5.00";
+  r = Apply(Picture("999.99"), s, Char('7'));
+  ASSERT_TRUE(r.text);
+  EXPECT_EQ(*r.text, " 75.00");
+  EXPECT_EQ(r.caret, 2);
+}
+
+// A double keeps 15 significant digits: a digit that would make more is refused like one
+// that finds no room, and the number shown is always the number typed.
+TEST_F(NumKeys, NoMoreDigitsThanADoubleKeeps) {
+  const Field whole17 = Picture("99999999999999999");
+  const Field frac = Picture("99999999999999.99");
+  const Case cases[] = {
+      {.what = "the fifteenth digit",
+       .field = whole17, .text = "   12345678901234", .start = 17, .finish = 17,
+       .key = Char('5'),
+       .stored = "  123456789012345", .caret = 17},
+      {.what = "a sixteenth digit at the end",
+       .field = whole17, .text = "  123456789012345", .start = 17, .finish = 17,
+       .key = Char('6'),
+       .stored = "  123456789012345", .caret = 17, .beeps = 1},
+      {.what = "a sixteenth digit in front",
+       .field = whole17, .text = "  123456789012345", .start = 2, .finish = 2,
+       .key = Char('9'),
+       .stored = "  123456789012345", .caret = 2, .beeps = 1},
+      {.what = "zeros count in the whole part",
+       .field = whole17, .text = "  100000000000000", .start = 17, .finish = 17,
+       .key = Char('0'),
+       .stored = "  100000000000000", .caret = 17, .beeps = 1},
+      {.what = "a decimal that makes the sixteenth digit",
+       .field = frac, .text = "12345678901234.50", .start = 15, .finish = 15,
+       .key = Char('7'),
+       .stored = "12345678901234.50", .caret = 15, .beeps = 1},
+      {.what = "a decimal that keeps fifteen (the last falls off)",
+       .field = frac, .text = "12345678901234.50", .start = 16, .finish = 16,
+       .key = Char('0'),
+       .stored = "12345678901234.50", .caret = 17},
+      {.what = "trailing zeros of the fraction do not count",
+       .field = frac, .text = " 1234567890123.40", .start = 14, .finish = 14,
+       .key = Char('9'),
+       .stored = "12345678901239.40", .caret = 14},
+  };
+  for (const Case& c : cases) Check(c);
+
+  const Field whole20 = Picture("99999999999999999999");
+  State s;
+  s.text = whole20.fieldSpec.Transform(rt::Value(0));
+  s.start = s.finish = 20;
+  Typed t = TypeKeys(whole20, s, "12345678901234567890");
+  EXPECT_EQ(t.state.text, "     123456789012345");
+  EXPECT_EQ(t.beeps, 5);
+  EXPECT_DOUBLE_EQ(whole20.fieldSpec.Val(t.state.text).AsNumber(), 123456789012345.0);
 }
 
 TEST_F(NumKeys, SetFieldReadsAndFormats) {

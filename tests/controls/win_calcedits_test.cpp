@@ -189,6 +189,40 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
   }
 }
 
+// Without a picture the field has its field spec's width: the operand typed after an
+// operator into the emptied text is kept, under every pair of separators.
+TEST_F(InlineCalc, WithoutAPictureTheOperandAfterAnOperatorIsKept) {
+  struct Pair {
+    char dec, thou;
+  } pairs[] = {{'.', ','}, {',', '.'}, {',', ' '}};
+  struct Row {
+    const char* keys;
+    const char* shown;  // with "." for the decimal separator in effect
+    double value;
+  } rows[] = {
+      {"2+3\n", "      5.00", 5},
+      {"2.5*2\n", "      5.00", 5},
+      {"10/4\n", "      2.50", 2.5},
+      {"12.5-0.25\n", "     12.25", 12.25},
+  };
+  for (const Pair& p : pairs) {
+    rt::SetDecimalSep(p.dec);
+    rt::SetThousandSep(p.thou);
+    e->SetFieldSpec(gui::FieldSpec('N', 10, 2));
+    for (const Row& r : rows) {
+      e->SetValue(rt::Value(0));
+      Focus();
+      Type("C");
+      Type(r.keys);
+      std::string shown = r.shown;
+      for (char& c : shown)
+        if (c == '.') c = p.dec;
+      EXPECT_EQ(e->CurrentText(), shown) << r.keys << " under " << p.dec << p.thou;
+      EXPECT_DOUBLE_EQ(e->Value().AsNumber(), r.value) << r.keys << " under " << p.dec << p.thou;
+    }
+  }
+}
+
 TEST_F(InlineCalc, TheCalculatorStartsAtAWideNumberWrittenOut) {
   qxtest::CalcScript calc;
   auto c = make_shared<CountingCalcSLE>();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gui/gui.h"
+#include "qx_window.h"
 #include "quarnex/rightsle.h"
 #include "rt/seams.h"
 #include "rt/settings.h"
@@ -91,6 +92,25 @@ TEST_F(NumEdit, ACommaSeparatorKeepsTheFraction) {
   other->Send(WM_CHAR, '5', 1);
   EXPECT_EQ(other->CurrentText(), "125,34");
   EXPECT_DOUBLE_EQ(other->Value().AsNumber(), 125.34);
+}
+
+// Tab puts the caret at the start of an empty time (focus mode 2); the digits typed there
+// all stay, in order, inserting or overwriting.
+TEST_F(NumEdit, AnEmptyTimeEnteredByTabKeepsEveryTypedDigit) {
+  e.SetFieldSpec(gui::FieldSpec('C', 0, 0, "99:99"));
+  for (bool inserting : {true, false}) {
+    auto toggle = rt::seams::KeyStateSeam().Install(InsertToggle(inserting));
+    e.SetValue(rt::Value(std::string()));
+    ASSERT_EQ(e.CurrentText(), "  :  ");
+    SetFocus(GetDlgItem(d->Handle(), 110));
+    qxtest::Pump();
+    e.SetFocus();
+    qxtest::Pump();
+    ASSERT_EQ(e.GetSelection(), (gui::Selection{0, 0}));
+    Type("1230");
+    EXPECT_EQ(e.CurrentText(), "12:30") << (inserting ? "inserting" : "overwriting");
+    EXPECT_EQ(e.GetSelection(), (gui::Selection{5, 5}));
+  }
 }
 
 TEST_F(NumEdit, OverwriteFollowsTheInsertToggle) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "gui/gui.h"
+#include "qx_test.h"
 #include "qx_window.h"
 #include "quarnex/popupcalc.h"
 #include "resources/controls_ids.h"
@@ -179,6 +180,41 @@ TEST_F(PopUp, ADisplayTextThatIsNoNumberShowsError) {
     Click(h, kQuit);
   }});
   EXPECT_EQ(seen, (std::vector<std::string>{"Error", "Error", "2"}));
+}
+
+// A paste into the display goes in as the display's keys would type it, or not at all.
+TEST_F(PopUp, APasteIntoTheDisplayIsTypedOrRefusedWhole) {
+  struct Row {
+    const char* name;
+    std::string text;
+    bool shiftInsert;
+    const char* saved;
+  } rows[] = {
+      {"letters", "abc", false, "0.0"},
+      {"an exponent", "1e5", false, "0.0"},
+      {"an exponent by Shift+Insert", "1e5", true, "0.0"},
+      {"an operator", "2+3", false, "0.0"},
+      {"more than the display shows", std::string(19, '1'), false, "0.0"},
+      {"digits and a point", "12.5", false, "12.5"},
+      {"digits by Shift+Insert", "42", true, "42"},
+  };
+  for (const Row& r : rows) {
+    auto c = make_shared<PopUpCalc>();
+    ASSERT_TRUE(c->Init(nullptr, rt::Value(std::string("5"))));
+    Run(*c, {[&r](HWND h) {
+      HWND d = Item(h, IDC_POPUPCALC_DISPLAY);
+      Click(h, kC);
+      qxtest::SetClipboardText(h, r.text);
+      if (r.shiftInsert) {
+        qxtest::HeldKeys shift({VK_SHIFT});
+        SendMessageW(d, WM_KEYDOWN, VK_INSERT, 0x1520001);
+      } else {
+        SendMessageW(d, WM_PASTE, 0, 0);
+      }
+      Click(h, kSave);
+    }});
+    EXPECT_EQ(c->SEXPORT, r.saved) << r.name;
+  }
 }
 
 }  // namespace

@@ -427,9 +427,10 @@ TEST_F(RightSle, APasteOrASetTextBringsNoMoreThanTheFieldHolds) {
   ASSERT_EQ(n->beeps, 3);
   ASSERT_EQ(paste(longer, shiftInsert), "123.00") << "not the edit's own raw paste";
   ASSERT_EQ(paste(longer, ctrlV), "123.00");
-  // A text set from outside is cut to the field's width; it is not formatted.
+  // A text set from outside is cut to the field's width, then formatted: six digits do not fit
+  // "999.99", and the field keeps its text.
   SetWindowTextW(h, rt::ToWide(longer).c_str());
-  ASSERT_EQ(n->CurrentText(), "123456");
+  ASSERT_EQ(n->CurrentText(), "123.00");
 
   // A mebibyte comes in as quickly, by every way.
   const std::string huge = Digits(1 << 20);
@@ -437,12 +438,14 @@ TEST_F(RightSle, APasteOrASetTextBringsNoMoreThanTheFieldHolds) {
   EXPECT_EQ(paste(huge, shiftInsert), "123.00");
   EXPECT_EQ(paste(huge, ctrlV), "123.00");
   SetWindowTextW(h, rt::ToWide(huge).c_str());
-  EXPECT_EQ(n->CurrentText(), "123456");
+  EXPECT_EQ(n->CurrentText(), "123.00");
+  SetWindowTextW(h, rt::ToWide("45." + Digits(1 << 20)).c_str());
+  EXPECT_EQ(n->CurrentText(), " 45.12");
 
   // Without a picture the field holds its FieldSpec's length; a time field its picture's.
   n->SetFieldSpec(gui::FieldSpec('N', 10, 2));
-  SetWindowTextW(h, rt::ToWide(longer).c_str());
-  EXPECT_EQ(n->CurrentText(), longer.substr(0, 10));
+  SetWindowTextW(h, rt::ToWide("1234." + longer).c_str());
+  EXPECT_EQ(n->CurrentText(), "   1234.12");
   n->SetFieldSpec(gui::FieldSpec('C', 0, 0, "99:99"));
   SetWindowTextW(h, L"12:345678");
   EXPECT_EQ(n->CurrentText(), "12:34");

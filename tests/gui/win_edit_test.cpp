@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "gui/gui.h"
 #include "qx_test.h"
+#include "qx_window.h"
 #include "rt/codepage.h"
 #include "rt/dates.h"
 #include "rt/seams.h"
@@ -235,6 +237,80 @@ TEST_F(Edit, OverwriteFollowsTheSettingAndTheInsertKey) {
       Type(e, "1");
     }
     EXPECT_EQ(e.CurrentText(), c.expect) << c.overWrite << "/" << c.insertToggled;
+  }
+}
+
+// Every way a text comes in from outside, into a field whose whole text is selected.
+struct Way {
+  const char* name;
+  std::function<void(gui::SingleLineEdit&, HWND clipboardOwner, const std::string&)> in;
+};
+const Way kWays[] = {
+    {"WM_PASTE",
+     [](gui::SingleLineEdit& e, HWND owner, const std::string& t) {
+       qxtest::SetClipboardText(owner, t);
+       e.Send(WM_PASTE);
+     }},
+    {"Ctrl+V",
+     [](gui::SingleLineEdit& e, HWND owner, const std::string& t) {
+       qxtest::SetClipboardText(owner, t);
+       e.Send(WM_CHAR, 'V' - '@', 0x2F0001);
+     }},
+    {"Shift+Insert",
+     [](gui::SingleLineEdit& e, HWND owner, const std::string& t) {
+       qxtest::SetClipboardText(owner, t);
+       qxtest::HeldKeys shift({VK_SHIFT});
+       e.Send(WM_KEYDOWN, VK_INSERT, 0x1520001);
+     }},
+    {"EM_REPLACESEL",
+     [](gui::SingleLineEdit& e, HWND, const std::string& t) {
+       e.Send(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(rt::ToWide(t).c_str()));
+     }},
+    {"WM_SETTEXT",
+     [](gui::SingleLineEdit& e, HWND, const std::string& t) {
+       SetWindowTextW(e.Handle(), rt::ToWide(t).c_str());
+     }},
+};
+
+// A character field with a picture takes what its picture lets in, by every way, and no more
+// than the picture's width; a whole text set from outside goes in whole or not at all.
+TEST_F(Edit, EveryWayInPassesThePicture) {
+  struct Row {
+    const char* picture;
+    const char* start;
+    const char* way;  // nullptr: every way
+    std::string text;
+    const char* shown;  // after leaving the field, and its value; nullptr: the start, kept
+  } rows[] = {
+      {"999-99-99", "987-65-43", "WM_PASTE", "xy1234567", "123-45-67"},
+      {"999-99-99", "987-65-43", "Ctrl+V", "xy1234567", "123-45-67"},
+      {"999-99-99", "987-65-43", "Shift+Insert", "xy1234567", "123-45-67"},
+      {"999-99-99", "987-65-43", "EM_REPLACESEL", "xy1234567", "123-45-67"},
+      {"999-99-99", "987-65-43", "WM_SETTEXT", "xy1234567", nullptr},
+      {"999-99-99", "987-65-43", nullptr, "123-45-67", "123-45-67"},
+      {"@! AAAA", "ABCD", "Shift+Insert", "xy12", "XY  "},
+      {"@! AAAA", "ABCD", "EM_REPLACESEL", "ab12cd", "AB  "},
+      {"@! AAAA", "ABCD", "WM_SETTEXT", "xy12", nullptr},
+      {"@! AAAA", "ABCD", "WM_SETTEXT", "wxyz", "WXYZ"},
+      {"@R 999", "987", "Shift+Insert", "1x2", "12 "},
+      {"@R 999", "987", "WM_SETTEXT", "12a", nullptr},
+      {"@! AAAA", "ABCD", nullptr, std::string(65536, 'q'), "QQQQ"},
+  };
+  for (const Row& r : rows) {
+    for (const Way& w : kWays) {
+      if (r.way && std::string(r.way) != w.name) continue;
+      e.SetPicture(r.picture);
+      e.SetValue(std::string(r.start));
+      Focus(e);
+      e.SetSelection({0, -1});
+      w.in(e, d->Handle(), r.text);
+      Focus(*d->other);
+      const std::string where =
+          std::string(w.name) + " of \"" + r.text.substr(0, 12) + "\" into " + r.picture;
+      const std::string shown = r.shown ? r.shown : r.start;
+      EXPECT_EQ(e.CurrentText(), shown) << where;
+      EXPECT_EQ(e.Value().AsString(), shown) << where;
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 #include "controls/numeric/numkeys.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -61,6 +62,22 @@ std::string Format(const Field& f, double n) {
   return rt::Transform(rt::Value(n), TemplatePart(f.fieldSpec.Picture()));
 }
 
+// The significant digits a double keeps exactly.
+constexpr int kMaxDigits = 15;
+
+// The digits of a number from its first non-zero one, the fraction's trailing zeros left out.
+int SignificantDigits(const std::string& whole, const std::string& frac) {
+  std::string digits, decimals;
+  for (char c : whole)
+    if (c >= '0' && c <= '9') digits += c;
+  for (char c : frac)
+    if (c >= '0' && c <= '9') decimals += c;
+  while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+  digits += decimals;
+  const size_t first = digits.find_first_not_of('0');
+  return first == std::string::npos ? 0 : static_cast<int>(digits.size() - first);
+}
+
 std::string Strip(const std::string& t, const std::string& chars) {
   std::string out;
   for (char c : t)
@@ -75,7 +92,11 @@ std::string SetField(const Field& f, const std::string& t, long sign, bool& minu
   std::string clean;
   double number;
   if (t.find(f.thou) != std::string::npos || !time) {
-    clean = Strip(t, f.stripChars);
+    // The strip characters hold the thousands separator of the edit's construction; when the
+    // separators were changed since, it may be today's decimal separator, which must stay.
+    std::string strip = f.stripChars;
+    strip.erase(std::remove(strip.begin(), strip.end(), f.dec), strip.end());
+    clean = Strip(t, strip);
     number = Num(f, clean) * static_cast<double>(sign);
   } else {
     clean = Strip(t, ":");
@@ -355,13 +376,23 @@ struct Engine {
   void Digit() {
     const long sign = r.minus ? -1 : 1;
     if (lInDec) {
+      const std::string fracBefore = cFrac;
       cFrac = InsertAfter(cFrac, nDecPos - 1, cKey);
+      if (SignificantDigits(cInt, FracPart()) > kMaxDigits) {
+        cFrac = fracBefore;
+        InvalidAction();
+      } else if (!lNoAdvance) {
+        ++nCaret;
+      }
       cText = SetFieldOf(cInt + cDec + FracPart(), sign);
-      if (!lNoAdvance) ++nCaret;
       return;
     }
-    // Among the leading blanks the digit goes in front of the number's first digit.
-    if (CharAt(cInt, nStart) == ' ') {
+    // Among the leading blanks the digit goes in front of the number's first digit. A caret
+    // before the first character counts as standing on it: otherwise the digit would go in
+    // front of the blanks and fall off the field's left end.
+    if (const int at = nStart < 1 ? 1 : nStart; CharAt(cInt, at) == ' ') {
+      nSkip += at - nStart;
+      nStart = at;
       while ((CharAt(cInt, nStart) == ' ' || CharAt(cInt, nStart) == '-' ||
               CharAt(cInt, nStart) == ':') &&
              nStart <= Len(cInt)) {
@@ -374,9 +405,20 @@ struct Engine {
       nCaret = nStart;
     }
     const std::string trimmed = rt::LTrim(cInt);
+    const std::string intBefore = cInt;
+    const int caretBefore = nCaret;
+    const bool noAdvanceBefore = lNoAdvance;
     auto insert = [&] {
       cInt = InsertAfter(cInt, nStart, cKey);
       nCaret = lSkipped ? nFinish + nSkip : nFinish;
+    };
+    // A digit past a double's precision would show other digits than those typed.
+    auto refuseImprecise = [&] {
+      if (cInt == intBefore || SignificantDigits(cInt, FracPart()) <= kMaxDigits) return;
+      cInt = intBefore;
+      nCaret = caretBefore;
+      lNoAdvance = noAdvanceBefore;
+      InvalidAction();
     };
     if (nDec > 0) {
       const bool zero = Num(f, trimmed) == 0;
@@ -391,6 +433,7 @@ struct Engine {
       } else {
         InvalidAction();
       }
+      refuseImprecise();
       cNew = rt::Right(cInt, nWidth) + cDec + FracPart();
     } else {
       if (f.fieldSpec.ValType() == 'C' && Len(trimmed) < nRoom) {
@@ -405,6 +448,7 @@ struct Engine {
       } else {
         InvalidAction();
       }
+      refuseImprecise();
       cNew = rt::Right(cInt, nWidth);
     }
     cText = SetFieldOf(cNew, sign);

@@ -12,6 +12,11 @@ class QX_API CALCSINGLELINEEDIT : public gui::SingleLineEdit {
   const char* ClassName() const override { return "CALCSINGLELINEEDIT"; }
   long Dispatch(gui::Event& e) override;
 
+ protected:
+  // A paste is typed through the display's keys, or refused whole.
+  std::optional<OutsideRoom> RoomForOutside() const override;
+  bool TakeOutside(const OutsideText& in, Arrival how) override;
+
  private:
   // The key-down of an Enter already given to the dialog in its dialog-code query.
   bool enterSent_ = false;

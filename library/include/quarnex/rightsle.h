@@ -101,6 +101,9 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // The subclass's own step of both Init forms, after the client's PostInit; FALSE fails Init.
   // An override calls its base class's first.
   virtual bool Attached();
+  std::optional<OutsideRoom> RoomForOutside() const override;
+  bool TakeOutside(const OutsideText& in, Arrival how) override;
+  void Refused() override;
 
   std::shared_ptr<gui::Window> oButton;
   bool lMinus = false;
@@ -120,7 +123,6 @@ class QX_API rightSle : public gui::SingleLineEdit {
   bool Setup();
   // The steps of Dispatch, in its order; each answers whether it dealt with the message.
   struct Keys;
-  bool LimitSetText(gui::Event& e, long& answer);
   bool SwallowConsumedEnter(const gui::Event& e);
   void AskOwnerToCancel(const gui::Event& e);
   void ConsumeEnter(const Keys& k);
@@ -137,9 +139,11 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // The last key went back to the edit untouched (a move that collapses a selection).
   bool lastKeyHandedOver_ = false;
   qx::numkeys::Field NumField() const;
-  // A paste into a numeric or time field, typed through the keystroke engine: posted (Ctrl+V)
-  // or sent at once (the paste message, Shift+Insert). FALSE when the clipboard offers no text.
-  bool PasteKeys(bool post);
-  // The most characters that a text set from outside may bring into a numeric or time field.
+  // Keys from outside typed through the keystroke engine: posted (Ctrl+V) or sent at once
+  // (the paste message, Shift+Insert, an insertion by other code).
+  void TypeKeys(const std::wstring& keys, bool post);
+  // A whole new text from outside into a numeric or time field; FALSE when refused.
+  bool SetOutside(const std::string& text);
+  // The most characters that a text from outside may bring into a numeric or time field.
   size_t SetTextRoom() const;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "gui/menu.h"
 #include "rt/codepage.h"
@@ -23,6 +24,20 @@ std::string TemplatePart(const std::string& picture) {
 
 void Beep() { MessageBeep(0xFFFFFFFF); }
 
+// The template editor's steps, in the one form ApplyEdit takes.
+bool OpType(const TemplateEditor& ed, EditState& s, char c, bool ow, bool fresh) {
+  return ed.Type(s, c, ow, fresh);
+}
+bool OpBackspace(const TemplateEditor& ed, EditState& s, char, bool, bool) {
+  return ed.Backspace(s);
+}
+bool OpDelete(const TemplateEditor& ed, EditState& s, char, bool, bool) { return ed.Delete(s); }
+bool OpClear(const TemplateEditor& ed, EditState& s, char, bool, bool) {
+  if (s.start == s.finish) return false;
+  ed.RemoveSelection(s);
+  return true;
+}
+
 // A number without a picture is written as Str writes it, its point shown as the decimal
 // separator in effect, and read back the same way, so that it keeps its value under every
 // pair of separators.
@@ -43,8 +58,6 @@ std::string SeparatorReadAsPoint(std::string text) {
   }
   return text;
 }
-
-
 }  // namespace
 
 // --- FieldSpec ---
@@ -157,7 +170,10 @@ std::string SingleLineEdit::CurrentText() const { return Caption(); }
 void SingleLineEdit::PutText(const std::string& text) {
   typed_ = false;
   if (!Handle()) return;
+  const bool outer = writing_;
+  writing_ = true;
   SetWindowTextW(Handle(), rt::ToWide(text).c_str());
+  writing_ = outer;
   Send(EM_SETMODIFY, FALSE);
   written_ = CurrentText();
 }
@@ -195,6 +211,8 @@ void SingleLineEdit::SetValue(const rt::Value& v) {
 
 void SingleLineEdit::TakeOver() {
   std::string text = CurrentText();
+  // Until the text is one the field may hold, the value stays the last it held.
+  if (!Acceptable(text)) return;
   rt::Value v = Convert(text);
   if (!v.ExactlyEquals(value_)) valueChanged_ = true;
   value_ = v;
@@ -250,15 +268,36 @@ bool SingleLineEdit::Overwriting() const {
   return overWrite_ == 1 && (rt::seams::KeyState(VK_INSERT) & 1) == 0;
 }
 
-std::string SingleLineEdit::ClipboardText() const {
-  std::string out;
-  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(Handle())) return out;
+namespace {
+
+// A text from outside, read no further than the room: a long one costs what the edit holds,
+// not what it was given.
+SingleLineEdit::OutsideText ReadWithin(const wchar_t* p, size_t max,
+                                       const SingleLineEdit::OutsideRoom& room) {
+  SingleLineEdit::OutsideText out;
+  for (size_t i = 0; i < max && p[i]; ++i) {
+    if (room.skip.find(p[i]) != std::wstring::npos) continue;
+    if (out.text.size() == room.chars) {
+      out.longer = true;
+      break;
+    }
+    out.text += p[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<SingleLineEdit::OutsideText> SingleLineEdit::ReadClipboard(
+    const OutsideRoom& room) const {
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(Handle()))
+    return std::nullopt;
+  OutsideText out;
+  out.read = false;
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
     if (auto* p = static_cast<const wchar_t*>(GlobalLock(h))) {
       // Foreign data: read within its block and up to the first NUL.
-      size_t max = GlobalSize(h) / sizeof(wchar_t), n = 0;
-      while (n < max && p[n]) ++n;
-      out = rt::FromWide(std::wstring_view(p, n));
+      out = ReadWithin(p, GlobalSize(h) / sizeof(wchar_t), room);
       GlobalUnlock(h);
     }
   }
@@ -306,12 +345,23 @@ bool SingleLineEdit::ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, cha
   EditState before = State();
   EditState s = before;
   if (!op(TemplateEditor(*t), s, c, Overwriting(), fresh_)) {
-    Beep();
+    Refused();
     return false;
   }
   Commit(before, s);
   return true;
 }
+
+namespace {
+
+// A pasted character that shows as the literal the caret has just passed over is that literal:
+// a text in the shape the field shows goes in as it reads.
+bool PassesLiteral(const PictureTemplate& t, const EditState& s, char c) {
+  if (t.Type() == 'N' || s.start != s.finish || s.start < 1 || s.start > t.Width()) return false;
+  return !t.IsEditPos(s.start) && t.Template()[static_cast<size_t>(s.start - 1)] == c;
+}
+
+}  // namespace
 
 void SingleLineEdit::TypeText(const std::string& text) {
   const PictureTemplate* t = Template();
@@ -321,13 +371,89 @@ void SingleLineEdit::TypeText(const std::string& text) {
   TemplateEditor ed(*t);
   bool any = false, refused = false;
   for (char c : text) {
-    if (static_cast<unsigned char>(c) < 32) continue;
+    if (static_cast<unsigned char>(c) < 32 || PassesLiteral(*t, s, c)) continue;
     if (ed.Type(s, c, Overwriting(), fresh_ && !any)) any = true;
     else refused = true;
   }
-  if (refused) Beep();
+  if (refused) Refused();
   if (!any) return;
   Commit(before, s);
+}
+
+// A whole new text from outside: typed into the empty template, and taken only when every
+// character finds its place and the result is one the field may hold.
+bool SingleLineEdit::TypeWhole(const std::string& text) {
+  const PictureTemplate* t = Template();
+  EditState before = State();
+  EditState s{t->Blank(), 0, 0};
+  TemplateEditor ed(*t);
+  for (char c : text) {
+    if (static_cast<unsigned char>(c) < 32 || PassesLiteral(*t, s, c)) continue;
+    if (!ed.Type(s, c, false, false)) return false;
+  }
+  if (!Acceptable(s.text)) return false;
+  s.start = s.finish = 0;
+  Commit(before, s);
+  return true;
+}
+
+bool SingleLineEdit::Acceptable(const std::string& text) const {
+  if (ValueType() != 'D') return true;
+  const PictureTemplate* t = Template();
+  const bool empty = rt::AllTrim(text).empty() || (t && t->Fit(text) == t->Blank());
+  return empty || !rt::CToD(text).empty();
+}
+
+void SingleLineEdit::Refused() { Beep(); }
+
+std::optional<SingleLineEdit::OutsideRoom> SingleLineEdit::RoomForOutside() const {
+  if (const PictureTemplate* t = Template())
+    return OutsideRoom{static_cast<size_t>(t->Width()), {}};
+  return std::nullopt;
+}
+
+bool SingleLineEdit::TakeOutside(const OutsideText& in, Arrival how) {
+  const PictureTemplate* t = Template();
+  if (!t) return false;
+  const std::string text = rt::FromWide(in.text);
+  if (how != Arrival::Whole) {
+    // Nothing in place of a selection deletes it.
+    if (text.empty()) {
+      if (GetSelection().start != GetSelection().finish) ApplyEdit(OpClear, 0);
+    } else {
+      TypeText(text);
+    }
+    return true;
+  }
+  // A number's template edits by its own rules when typed; a whole number set from outside
+  // goes in as given, within the template's width.
+  if (t->Type() == 'N') return false;
+  const bool taken = TypeWhole(text);
+  if (!taken) Refused();
+  SetEventReturnValue(taken ? TRUE : FALSE);
+  return true;
+}
+
+// One way in for every text from outside: read within the edit's room, then taken by the edit's
+// rules, or else handed to the system edit cut to that room.
+long SingleLineEdit::FromOutside(Event& e, Arrival how) {
+  const std::optional<OutsideRoom> room = RoomForOutside();
+  if (!room) return Control::Dispatch(e);
+  std::optional<OutsideText> in;
+  if (how == Arrival::Paste) {
+    in = ReadClipboard(*room);
+    if (!in || !in->read) return 1;
+  } else {
+    in = ReadWithin(reinterpret_cast<const wchar_t*>(e.lParam), SIZE_MAX, *room);
+  }
+  if (TakeOutside(*in, how)) return 1;
+  const UINT message = how == Arrival::Whole ? WM_SETTEXT : EM_REPLACESEL;
+  std::wstring text = in->text;
+  // The system's own paste stops at a line break.
+  if (how == Arrival::Paste) text = text.substr(0, text.find_first_of(L"\r\n"));
+  SetEventReturnValue(CallDefault(message, how == Arrival::Paste ? TRUE : e.wParam,
+                                  reinterpret_cast<LPARAM>(text.c_str())));
+  return 1;
 }
 
 void SingleLineEdit::TemplateCut() {
@@ -387,21 +513,6 @@ bool SingleLineEdit::OwnerCommand(Window& owner, Event& e) {
   return false;
 }
 
-namespace {
-bool OpType(const TemplateEditor& ed, EditState& s, char c, bool ow, bool fresh) {
-  return ed.Type(s, c, ow, fresh);
-}
-bool OpBackspace(const TemplateEditor& ed, EditState& s, char, bool, bool) {
-  return ed.Backspace(s);
-}
-bool OpDelete(const TemplateEditor& ed, EditState& s, char, bool, bool) { return ed.Delete(s); }
-bool OpClear(const TemplateEditor& ed, EditState& s, char, bool, bool) {
-  if (s.start == s.finish) return false;
-  ed.RemoveSelection(s);
-  return true;
-}
-}  // namespace
-
 long SingleLineEdit::Dispatch(Event& e) {
   const PictureTemplate* t = Template();
   bool editable = Handle() && !ReadOnly();
@@ -430,6 +541,13 @@ long SingleLineEdit::Dispatch(Event& e) {
       break;
     }
     case WM_KEYDOWN:
+      // Shift+Insert is a paste like any other; the system edit's own would bring in the raw
+      // text.
+      if (e.wParam == VK_INSERT && editable && rt::seams::KeyHeld(VK_SHIFT) &&
+          !rt::seams::KeyHeld(VK_CONTROL) && !rt::seams::KeyHeld(VK_MENU) && RoomForOutside()) {
+        Send(WM_PASTE);
+        return 1;
+      }
       if (!t) break;
       switch (e.wParam) {
         case VK_DELETE:
@@ -444,10 +562,13 @@ long SingleLineEdit::Dispatch(Event& e) {
       }
       break;
     case WM_PASTE:
-      if (t && editable) {
-        TypeText(ClipboardText());
-        return 1;
-      }
+      if (editable) return FromOutside(e, Arrival::Paste);
+      break;
+    case WM_SETTEXT:
+      if (!writing_ && e.lParam) return FromOutside(e, Arrival::Whole);
+      break;
+    case EM_REPLACESEL:
+      if (e.lParam) return FromOutside(e, Arrival::Insert);
       break;
     case WM_CUT:
       if (t && editable) {
@@ -493,6 +614,13 @@ long SingleLineEdit::Dispatch(Event& e) {
     case WM_KILLFOCUS:
       // The value takes over what the user typed, and the text shows it formatted.
       if (typed_ || TextChanged()) {
+        // A text the field may not hold is refused as the user leaves: the value and its text
+        // come back.
+        if (!Acceptable(CurrentText())) {
+          Refused();
+          PutText(Format(value_));
+          break;
+        }
         if (TextChanged()) TakeOver();
         typed_ = false;
         if (ValueType() != 'C' || t) PutText(Format(value_));

@@ -115,6 +115,23 @@ class RT_API SingleLineEdit : public Control {
   long Dispatch(Event& e) override;
   void FocusChange(FocusChangeEvent& e) override;
 
+  // How a text from outside reaches the edit: the clipboard's (WM_PASTE, Ctrl+V, Shift+Insert),
+  // one put at the selection by other code (EM_REPLACESEL), or a whole new text from other code
+  // (WM_SETTEXT). The edit's own writes (TextValue, Value, what its editing does) are not from
+  // outside.
+  enum class Arrival { Paste, Insert, Whole };
+  // How much of a text from outside the edit reads: no more than `chars` characters, those in
+  // `skip` passed over and not counted.
+  struct OutsideRoom {
+    size_t chars = 0;
+    std::wstring skip;
+  };
+  struct OutsideText {
+    std::wstring text;    // what was read
+    bool longer = false;  // the source held more than `chars` characters
+    bool read = true;     // FALSE: the clipboard offered a text that could not be read
+  };
+
  protected:
   const wchar_t* WindowClass() const override { return L"EDIT"; }
   DWORD KindStyle() const override {
@@ -126,6 +143,19 @@ class RT_API SingleLineEdit : public Control {
   std::optional<Selection> FocusPlacement(int mode) const;
   // Writes the window text without counting it as the user's change.
   void PutText(const std::string& text);
+
+  // Every text from outside passes here, read within RoomForOutside(): none (the default
+  // without a template) leaves it to the system edit, which bounds it by its text limit.
+  virtual std::optional<OutsideRoom> RoomForOutside() const;
+  // Answers whether the edit dealt with the text; FALSE lets the system edit take what was read.
+  // The default types it through the template; a whole new text must pass as a whole.
+  virtual bool TakeOutside(const OutsideText& in, Arrival how);
+  // The clipboard's text read within `room`; none when it offers no text or cannot be opened.
+  std::optional<OutsideText> ReadClipboard(const OutsideRoom& room) const;
+  // A text refused by the edit's rules: the simple beep.
+  virtual void Refused();
+  // A date field holds a date or nothing; other fields any text their template lets in.
+  bool Acceptable(const std::string& text) const;
 
  private:
   void Rebuild();
@@ -139,7 +169,8 @@ class RT_API SingleLineEdit : public Control {
   bool ApplyEdit(bool (*op)(const TemplateEditor&, EditState&, char, bool, bool), char c);
   bool Overwriting() const;
   void TypeText(const std::string& text);
-  std::string ClipboardText() const;
+  bool TypeWhole(const std::string& text);
+  long FromOutside(Event& e, Arrival how);
   bool PutClipboard(const std::string& text) const;
 
   std::optional<FieldSpec> fieldSpec_;
@@ -151,6 +182,7 @@ class RT_API SingleLineEdit : public Control {
   bool modified_ = false;
   bool fresh_ = true;
   bool typed_ = false;  // the text was edited since it was last written in code
+  bool writing_ = false;  // the edit is writing its own text
   std::string written_;  // the text as last written in code or taken over
   int focusSelect_ = 0;
   int overWrite_ = 1;
