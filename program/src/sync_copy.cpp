@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rt/temp_files.h"
+#include "rt/handles.h"
 #include "sync_fs.h"
 #include "sync_newest.h"
 
@@ -71,27 +72,6 @@ DWORD CopiedAttributes(uint32_t a) {
   return keep ? keep : FILE_ATTRIBUTE_NORMAL;
 }
 
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() { Close(); }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  void Reset(HANDLE h) {
-    Close();
-    h_ = h;
-  }
-  bool valid() const { return h_ != INVALID_HANDLE_VALUE; }
-  void Close() {
-    if (valid()) CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE h_;
-};
-
 // The temporary file of one copy. Unless it was put in place, it is removed at the end,
 // whichever way the copy ended.
 class TempFile {
@@ -109,7 +89,7 @@ class TempFile {
                    : CreateFileW(p.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
       if (h != INVALID_HANDLE_VALUE) {
-        h_ = h;
+        h_.Reset(h);
         path_ = std::move(p);
         return 0;
       }
@@ -119,7 +99,7 @@ class TempFile {
     return ERROR_FILE_EXISTS;
   }
 
-  HANDLE handle() const { return h_; }
+  HANDLE handle() const { return h_.Get(); }
   const std::wstring& path() const { return path_; }
   void MarkReadOnly() { readOnly_ = true; }
   void MarkPlaced() { placed_ = true; }
@@ -134,7 +114,7 @@ class TempFile {
     r->RootDirectory = nullptr;
     r->FileNameLength = static_cast<DWORD>(bytes);
     std::memcpy(r->FileName, to.c_str(), bytes + sizeof(wchar_t));
-    if (!SetFileInformationByHandle(h_, FileRenameInfo, r, static_cast<DWORD>(buf.size())))
+    if (!SetFileInformationByHandle(h_.Get(), FileRenameInfo, r, static_cast<DWORD>(buf.size())))
       return GetLastError();
     path_ = to;
     return 0;
@@ -143,22 +123,19 @@ class TempFile {
   unsigned long Close() {
     unsigned long e = Fault(FileOp::Close, path_);
     if (e) return e;  // the handle stays open and is closed when the file is discarded
-    HANDLE h = h_;
-    h_ = INVALID_HANDLE_VALUE;
-    return CloseHandle(h) ? 0 : GetLastError();
+    return CloseHandle(h_.Release()) ? 0 : GetLastError();
   }
 
  private:
   void Discard() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
+    h_.Reset();
     if (path_.empty() || placed_) return;
     if (readOnly_ && !Fault(FileOp::SetAttributes, path_))
       SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (!Fault(FileOp::Delete, path_)) DeleteFileW(path_.c_str());
   }
 
-  HANDLE h_ = INVALID_HANDLE_VALUE;
+  rt::ScopedHandle h_;
   std::wstring path_;
   bool readOnly_ = false;
   bool placed_ = false;
@@ -174,7 +151,6 @@ class HeldTarget {
  public:
   enum class State { Held, Missing, Folder, Failed };
   explicit HeldTarget(const std::wstring& path) : path_(path) {}
-  ~HeldTarget() { h_.Close(); }
 
   State Open() {
     unsigned long e = Fault(FileOp::Open, path_);
@@ -183,7 +159,7 @@ class HeldTarget {
                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
       if (h != INVALID_HANDLE_VALUE) {
         h_.Reset(h);
-        if (!Query(h_.get(), info_)) return Fail(GetLastError());
+        if (!Query(h_.Get(), info_)) return Fail(GetLastError());
         if (info_.attributes & FILE_ATTRIBUTE_DIRECTORY) return State::Folder;
         return State::Held;
       }
@@ -202,7 +178,7 @@ class HeldTarget {
   // Whether it is as it was when it was opened; *now gets its last-write time.
   bool Unchanged(int64_t* now) {
     OpenInfo n;
-    if (!Query(h_.get(), n)) {
+    if (!Query(h_.Get(), n)) {
       *now = INT64_MAX;
       return false;
     }
@@ -217,11 +193,11 @@ class HeldTarget {
       b.FileAttributes = info_.attributes & ~FILE_ATTRIBUTE_READONLY;
       if (!b.FileAttributes) b.FileAttributes = FILE_ATTRIBUTE_NORMAL;
       unsigned long e = Fault(FileOp::SetAttributes, path_);
-      if (e || !SetFileInformationByHandle(h_.get(), FileBasicInfo, &b, sizeof b))
+      if (e || !SetFileInformationByHandle(h_.Get(), FileBasicInfo, &b, sizeof b))
         return e ? e : GetLastError();
       cleared_ = true;
     }
-    h_.Close();
+    h_.Reset();
     return 0;
   }
 
@@ -238,7 +214,7 @@ class HeldTarget {
     return State::Failed;
   }
   const std::wstring& path_;
-  Handle h_{INVALID_HANDLE_VALUE};
+  rt::ScopedHandle h_;
   OpenInfo info_;
   unsigned long error_ = 0;
   bool cleared_ = false;
@@ -284,13 +260,13 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   // file: a source that another program has open for writing is not opened (this run says
   // why, a later one copies it), and nobody opens it for writing until the copy is done.
   unsigned long opened = Fault(FileOp::Open, job.source);
-  Handle source(opened ? INVALID_HANDLE_VALUE
-                       : CreateFileW(job.source.c_str(), GENERIC_READ,
-                                     FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                                     FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-  if (!source.valid()) return Result(FileOutcome::NotOpened, opened ? opened : GetLastError());
+  rt::ScopedHandle source(opened ? INVALID_HANDLE_VALUE
+                                 : CreateFileW(job.source.c_str(), GENERIC_READ,
+                                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (!source.Valid()) return Result(FileOutcome::NotOpened, opened ? opened : GetLastError());
   OpenInfo at;
-  if (!Query(source.get(), at)) return Result(FileOutcome::NotOpened, GetLastError());
+  if (!Query(source.Get(), at)) return Result(FileOutcome::NotOpened, GetLastError());
   if (at.attributes & FILE_ATTRIBUTE_DIRECTORY) return Result(FileOutcome::Skipped);
   if (replace && !Older(held.lastWrite(), at.lastWrite)) return Result(FileOutcome::UpToDate);
 
@@ -305,7 +281,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
         static_cast<DWORD>(std::min<int64_t>(static_cast<int64_t>(buffer.size()), at.size - done));
     DWORD got = 0;
     unsigned long e = Fault(FileOp::Read, job.source, done, want);
-    if (e || !ReadFile(source.get(), buffer.data(), want, &got, nullptr))
+    if (e || !ReadFile(source.Get(), buffer.data(), want, &got, nullptr))
       return Result(FileOutcome::Failed, e ? e : GetLastError());
     if (got == 0) return Result(FileOutcome::Failed, ERROR_HANDLE_EOF);  // it became shorter
     DWORD put = 0;
@@ -322,7 +298,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   // (Sharing does not keep out every change: a new time alone, or a writer that does not go
   // through Windows.)
   OpenInfo after;
-  if (!Query(source.get(), after)) return Result(FileOutcome::Failed, GetLastError());
+  if (!Query(source.Get(), after)) return Result(FileOutcome::Failed, GetLastError());
   if (after.lastWrite != at.lastWrite || after.size != at.size)
     return Result(FileOutcome::Failed, ERROR_SHARING_VIOLATION);
   // The older copy is compared once more: a change that sharing could not keep out wins.
@@ -342,7 +318,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
     return Result(FileOutcome::Failed, e ? e : GetLastError());
   if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) temp.MarkReadOnly();
 
-  source.Close();
+  source.Reset();
 
   // Into place in one step: the destination is either the old copy or the complete new one.
   if (replace) {

@@ -1,6 +1,6 @@
 #include "sync_pool.h"
 
-#include <mutex>
+#include <windows.h>
 
 #include "sync_engine.h"
 
@@ -15,7 +15,7 @@ constexpr ULONGLONG kWakeMs = 50;
 
 void CopyTicket::Started(int64_t size) {
   {
-    std::lock_guard<SlimLock> g(m_);
+    rt::SlimLock::Guard g(m_);
     started_ = true;
     size_ = size;
   }
@@ -24,41 +24,45 @@ void CopyTicket::Started(int64_t size) {
 
 void CopyTicket::Copied(int64_t done) {
   {
-    std::lock_guard<SlimLock> g(m_);
+    rt::SlimLock::Guard g(m_);
     done_ = done;
   }
   const ULONGLONG now = GetTickCount64();
   if (now - wokenAt_ < kWakeMs) return;
   wokenAt_ = now;
-  WakeConditionVariable(&cv_);
+  cv_.WakeOne();
 }
 
 void CopyTicket::Finish(CopyResult result) {
   {
-    std::lock_guard<SlimLock> g(m_);
+    rt::SlimLock::Guard g(m_);
     finished_ = true;
     result_ = result;
   }
-  WakeConditionVariable(&cv_);
+  cv_.WakeOne();
 }
 
 CopyResult CopyTicket::Replay(CopyListener& to) {
   bool startSent = false;
   int64_t doneSent = 0;
   for (;;) {
-    m_.lock();
-    // The run's thread waits here: it is let be seen alive meanwhile.
-    while (!m_.WaitFor(
-        cv_, [&] { return finished_ || (started_ && !startSent) || done_ > doneSent; }, 100)) {
-      m_.unlock();
-      Alive();
-      m_.lock();
+    bool news = false, start = false, finished = false;
+    int64_t size = 0, done = 0;
+    CopyResult result;
+    while (!news) {
+      {
+        rt::SlimLock::Guard g(m_);
+        news = cv_.WaitFor(
+            m_, [&] { return finished_ || (started_ && !startSent) || done_ > doneSent; }, 100);
+        start = started_ && !startSent;
+        size = size_;
+        done = done_;
+        finished = finished_;
+        result = result_;
+      }
+      // The run's thread waits here: it is let be seen alive meanwhile.
+      if (!news) Alive();
     }
-    bool start = started_ && !startSent;
-    int64_t size = size_, done = done_;
-    bool finished = finished_;
-    CopyResult result = result_;
-    m_.unlock();
     if (start) {
       to.Started(size);
       startSent = true;
@@ -73,45 +77,40 @@ CopyResult CopyTicket::Replay(CopyListener& to) {
 
 CopyPool::CopyPool(int workers, size_t blockSize) : blockSize_(blockSize) {
   for (int i = 0; i < workers; ++i) {
-    HANDLE t = CreateThread(nullptr, 0, &CopyPool::Main, this, 0, nullptr);
-    if (t) threads_.push_back(t);
+    auto w = std::make_unique<rt::WorkerThread>();
+    if (!w->Started()) continue;
+    w->Start([this, self = w.get()] { Work(*self); });
+    workers_.push_back(std::move(w));
   }
 }
 
 CopyPool::~CopyPool() {
   {
-    std::lock_guard<SlimLock> g(m_);
-    stop_ = true;
+    // Under the lock: a worker between its look at the queue and its wait still sees it.
+    rt::SlimLock::Guard g(m_);
+    for (auto& w : workers_) w->Cancel();
   }
-  WakeAllConditionVariable(&cv_);
-  for (HANDLE t : threads_) {
-    WaitForSingleObject(t, INFINITE);
-    CloseHandle(t);
-  }
-}
-
-DWORD WINAPI CopyPool::Main(void* self) {
-  static_cast<CopyPool*>(self)->Work();
-  return 0;
+  cv_.WakeAll();
+  workers_.clear();
 }
 
 std::shared_ptr<CopyTicket> CopyPool::Submit(CopyJob job) {
   auto ticket = std::make_shared<CopyTicket>();
   {
-    std::lock_guard<SlimLock> g(m_);
+    rt::SlimLock::Guard g(m_);
     queue_.emplace_back(std::move(job), ticket);
   }
-  WakeConditionVariable(&cv_);
+  cv_.WakeOne();
   return ticket;
 }
 
-void CopyPool::Work() {
+void CopyPool::Work(const rt::WorkerThread& self) {
   std::vector<char> buffer;
   for (;;) {
     std::pair<CopyJob, std::shared_ptr<CopyTicket>> item;
     {
-      std::lock_guard<SlimLock> g(m_);
-      m_.Wait(cv_, [&] { return stop_ || !queue_.empty(); });
+      rt::SlimLock::Guard g(m_);
+      cv_.Wait(m_, [&] { return self.Cancelled() || !queue_.empty(); });
       if (queue_.empty()) return;
       item = std::move(queue_.front());
       queue_.pop_front();

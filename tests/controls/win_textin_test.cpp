@@ -23,18 +23,6 @@
 
 namespace {
 
-class CountedSle : public rightSle {
- public:
-  int beeps = 0;
-  void InvalidAction() override { ++beeps; }
-};
-
-class CountedDate : public DateSle {
- public:
-  int beeps = 0;
-  void InvalidAction() override { ++beeps; }
-};
-
 // Each way in, from the edit's current selection.
 struct Way {
   const char* name;
@@ -81,6 +69,14 @@ const Way& WayNamed(const std::string& name) {
   throw std::logic_error("no way named " + name);
 }
 
+// A field that counts its beeps.
+template <class Base>
+class Counted : public Base {
+ public:
+  int beeps = 0;
+  void InvalidAction() override { ++beeps; }
+};
+
 // Digits "123456789123..." of a given length.
 std::string Digits(size_t n) {
   std::string s(n, '0');
@@ -90,8 +86,15 @@ std::string Digits(size_t n) {
 
 class TextIn : public qxtest::EditDialogTest<> {
  protected:
-  // The focus goes to another control of the dialog, as a Tab or a click takes it.
-  void Leave() {
+  // The field gets the focus and a selection, a text comes in by the way named, and the focus
+  // goes to another control of the dialog, as a Tab or a click takes it.
+  template <class Base>
+  void BringIn(Counted<Base>& e, gui::Selection sel, const char* way, const std::string& text) {
+    e.SetFocus();
+    qxtest::Pump();
+    e.SetSelection(sel);
+    e.beeps = 0;
+    WayNamed(way).in(e, d->Handle(), text);
     ::SetFocus(GetDlgItem(d->Handle(), 110));
     qxtest::Pump();
   }
@@ -100,7 +103,7 @@ class TextIn : public qxtest::EditDialogTest<> {
 TEST_F(TextIn, ADateFieldKeepsADateOrNothing) {
   rt::SetDateCountry(4);
   rt::SetCentury(true);  // DD.MM.YYYY
-  auto date = Edit<CountedDate>();
+  auto date = Edit<Counted<DateSle>>();
   const rt::Date may17 = rt::MakeDate(2024, 5, 17), may18 = rt::MakeDate(2024, 5, 18);
   const std::string blank = "  .  .    ";
   struct Row {
@@ -130,12 +133,7 @@ TEST_F(TextIn, ADateFieldKeepsADateOrNothing) {
   for (const Row& r : rows) {
     date->SetValue(rt::Value(may17));
     date->SetOverWrite(r.overWrite);
-    date->SetFocus();
-    qxtest::Pump();
-    date->SetSelection(r.sel);
-    date->beeps = 0;
-    WayNamed(r.way).in(*date, d->Handle(), r.text);
-    Leave();
+    BringIn(*date, r.sel, r.way, r.text);
     EXPECT_EQ(date->CurrentText(), r.kept.empty() ? blank : rt::DToC(r.kept)) << r.name;
     EXPECT_EQ(date->Value().AsDate(), r.kept) << r.name;
     EXPECT_EQ(date->beeps > 0, r.beep) << r.name;
@@ -143,7 +141,7 @@ TEST_F(TextIn, ADateFieldKeepsADateOrNothing) {
 }
 
 TEST_F(TextIn, NumbersAndTimesChangeOnlyThroughTheirRules) {
-  auto n = Edit<CountedSle>();
+  auto n = Edit<Counted<rightSle>>();
   // Insert toggled on: the engine inserts what it is given.
   auto insert = rt::seams::KeyStateSeam().Install(
       [](int vk) -> short { return vk == VK_INSERT ? 1 : 0; });
@@ -176,12 +174,7 @@ TEST_F(TextIn, NumbersAndTimesChangeOnlyThroughTheirRules) {
     if (&r.fs == &time) n->SetValue(rt::Value(std::string("12:30")));
     else n->SetValue(rt::Value(12.5));
     const std::string start = n->CurrentText();
-    n->SetFocus();
-    qxtest::Pump();
-    n->SetSelection(r.sel);
-    n->beeps = 0;
-    WayNamed(r.way).in(*n, d->Handle(), r.text);
-    Leave();
+    BringIn(*n, r.sel, r.way, r.text);
     const std::string shown = r.shown ? r.shown : start;
     EXPECT_EQ(n->CurrentText(), shown) << r.name;
     if (&r.fs == &time)

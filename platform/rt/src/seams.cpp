@@ -8,13 +8,6 @@
 
 namespace rt {
 
-static_assert(sizeof(SRWLOCK) == sizeof(void*), "SeamLock holds an SRWLOCK in a pointer");
-
-void SeamLock::LockShared() { AcquireSRWLockShared(reinterpret_cast<PSRWLOCK>(&state_)); }
-void SeamLock::UnlockShared() { ReleaseSRWLockShared(reinterpret_cast<PSRWLOCK>(&state_)); }
-void SeamLock::Lock() { AcquireSRWLockExclusive(reinterpret_cast<PSRWLOCK>(&state_)); }
-void SeamLock::Unlock() { ReleaseSRWLockExclusive(reinterpret_cast<PSRWLOCK>(&state_)); }
-
 namespace seams {
 // The seams are never destroyed: a thread still running at exit may read one.
 

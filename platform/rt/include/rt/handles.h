@@ -6,20 +6,36 @@
 namespace rt {
 
 // A handle from CreateFileW, OpenProcess, CreateThread, ...; null and INVALID_HANDLE_VALUE are
-// both "none", as the two families of calls answer a failure.
+// both "none", as the two families of calls answer a failure. It can be moved, and given a new
+// handle: a member that is opened late, or again, holds one scope all its life.
 class ScopedHandle {
  public:
+  ScopedHandle() = default;
   explicit ScopedHandle(HANDLE h) : h_(h) {}
-  ~ScopedHandle() {
-    if (Valid()) CloseHandle(h_);
-  }
+  ~ScopedHandle() { Reset(); }
   ScopedHandle(const ScopedHandle&) = delete;
   ScopedHandle& operator=(const ScopedHandle&) = delete;
+  ScopedHandle(ScopedHandle&& other) noexcept : h_(other.Release()) {}
+  ScopedHandle& operator=(ScopedHandle&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
   bool Valid() const { return h_ && h_ != INVALID_HANDLE_VALUE; }
   HANDLE Get() const { return h_; }
+  // Closes the handle held, if any, and holds h from now on.
+  void Reset(HANDLE h = nullptr) {
+    if (Valid()) CloseHandle(h_);
+    h_ = h;
+  }
+  // Gives the handle up unclosed: the caller closes it.
+  HANDLE Release() {
+    HANDLE h = h_;
+    h_ = nullptr;
+    return h;
+  }
 
  private:
-  HANDLE h_;
+  HANDLE h_ = nullptr;
 };
 
 // A search begun by FindFirstFileW or FindFirstFileExW.

@@ -5,21 +5,9 @@
 #include <atomic>
 #include <utility>
 
-#include "rt/api.h"
+#include "rt/threads.h"
 
 namespace rt {
-
-// The lock of a seam: slim and in-process, so that a reader never waits on the Wine server.
-class RT_API SeamLock {
- public:
-  void LockShared();
-  void UnlockShared();
-  void Lock();
-  void Unlock();
-
- private:
-  void* state_ = nullptr;  // an SRWLOCK, unlocked when null
-};
 
 // Hook: a std::function or std::optional whose empty value means the real behaviour. The
 // hook is read on every call, from any thread; tests install it, only through Scope.
@@ -34,10 +22,8 @@ class Seam {
   // reach other seams.
   Hook Get() const {
     if (!Installed()) return Hook();
-    lock_.LockShared();
-    Hook h = hook_;
-    lock_.UnlockShared();
-    return h;
+    SlimLock::SharedGuard g(lock_);
+    return hook_;
   }
   // Lets a hot path skip building a call that no hook will see.
   bool Installed() const { return installed_.load(std::memory_order_acquire); }
@@ -60,15 +46,15 @@ class Seam {
 
  private:
   Hook Exchange(Hook h) {
-    lock_.Lock();
+    SlimLock::Guard g(lock_);
     Hook old = std::move(hook_);
     hook_ = std::move(h);
     installed_.store(static_cast<bool>(hook_), std::memory_order_release);
-    lock_.Unlock();
     return old;
   }
 
-  mutable SeamLock lock_;
+  // Slim and in-process, so that a reader never waits on the Wine server.
+  mutable SlimLock lock_;
   Hook hook_{};
   std::atomic<bool> installed_{false};
 };

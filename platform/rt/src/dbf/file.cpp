@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "rt/codepage.h"
+#include "rt/threads.h"
 
 namespace rt::dbf {
 
@@ -30,7 +31,7 @@ struct HeldLock {
 };
 
 struct Held {
-  SRWLOCK guard = SRWLOCK_INIT;
+  SlimLock guard;
   std::vector<HeldLock> locks;
 };
 
@@ -38,17 +39,6 @@ Held& Locks() {
   static Held h;
   return h;
 }
-
-class Exclusive {
- public:
-  explicit Exclusive(SRWLOCK& l) : l_(l) { AcquireSRWLockExclusive(&l_); }
-  ~Exclusive() { ReleaseSRWLockExclusive(&l_); }
-  Exclusive(const Exclusive&) = delete;
-  Exclusive& operator=(const Exclusive&) = delete;
-
- private:
-  SRWLOCK& l_;
-};
 
 void Identify(HANDLE h, uint32_t& volume, uint64_t& index) {
   BY_HANDLE_FILE_INFORMATION info{};
@@ -178,7 +168,7 @@ void File::Flush() {
 
 bool File::HeldHere(uint64_t off, uint64_t len, bool exclusive) const {
   Held& held = Locks();
-  Exclusive g(held.guard);
+  SlimLock::Guard g(held.guard);
   for (const HeldLock& l : held.locks)
     if (l.owner != this && l.volume == volume_ && l.index == index_ && index_ != 0 &&
         l.off < off + len && off < l.off + l.len && (exclusive || l.exclusive))
@@ -197,7 +187,7 @@ bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
   if (LockFileEx(H(h_), flags, 0, static_cast<DWORD>(len & 0xFFFFFFFFu),
                  static_cast<DWORD>(len >> 32), &ov)) {
     Held& held = Locks();
-    Exclusive g(held.guard);
+    SlimLock::Guard g(held.guard);
     held.locks.push_back(HeldLock{this, volume_, index_, off, len, exclusive});
     return true;
   }
@@ -210,7 +200,7 @@ void File::Unlock(uint64_t off, uint64_t len) {
   OVERLAPPED ov = At(off);
   UnlockFileEx(H(h_), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32), &ov);
   Held& held = Locks();
-  Exclusive g(held.guard);
+  SlimLock::Guard g(held.guard);
   auto it = std::find_if(held.locks.begin(), held.locks.end(), [&](const HeldLock& l) {
     return l.owner == this && l.off == off && l.len == len;
   });
@@ -219,7 +209,7 @@ void File::Unlock(uint64_t off, uint64_t len) {
 
 void File::ForgetLocks() {
   Held& held = Locks();
-  Exclusive g(held.guard);
+  SlimLock::Guard g(held.guard);
   held.locks.erase(std::remove_if(held.locks.begin(), held.locks.end(),
                                   [&](const HeldLock& l) { return l.owner == this; }),
                    held.locks.end());
