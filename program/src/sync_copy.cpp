@@ -34,7 +34,7 @@ struct PathState {
 // Entry information of a path, as it is now. The fault seam counts it as a listing.
 PathState Look(const std::wstring& path) {
   PathState s;
-  if ((s.error = Fault(FileOp::List, path)) != 0) return s;
+  if ((s.error = FileFault(FileOp::List, path)) != 0) return s;
   WIN32_FILE_ATTRIBUTE_DATA d;
   if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &d)) {
     s.error = GetLastError();
@@ -84,7 +84,7 @@ class TempFile {
       std::wstring p =
           JoinPath(dir, rt::TempFileName(rt::TempKind::Copy, GetCurrentProcessId(), ++counter));
       // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
-      unsigned long e = Fault(FileOp::Create, p);
+      unsigned long e = FileFault(FileOp::Create, p);
       HANDLE h = e ? INVALID_HANDLE_VALUE
                    : CreateFileW(p.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
                                  FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
@@ -121,7 +121,7 @@ class TempFile {
   }
 
   unsigned long Close() {
-    unsigned long e = Fault(FileOp::Close, path_);
+    unsigned long e = FileFault(FileOp::Close, path_);
     if (e) return e;  // the handle stays open and is closed when the file is discarded
     return CloseHandle(h_.Release()) ? 0 : GetLastError();
   }
@@ -130,9 +130,9 @@ class TempFile {
   void Discard() {
     h_.Reset();
     if (path_.empty() || placed_) return;
-    if (readOnly_ && !Fault(FileOp::SetAttributes, path_))
+    if (readOnly_ && !FileFault(FileOp::SetAttributes, path_))
       SetFileAttributesW(path_.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (!Fault(FileOp::Delete, path_)) DeleteFileW(path_.c_str());
+    if (!FileFault(FileOp::Delete, path_)) DeleteFileW(path_.c_str());
   }
 
   rt::ScopedHandle h_;
@@ -153,7 +153,7 @@ class HeldTarget {
   explicit HeldTarget(const std::wstring& path) : path_(path) {}
 
   State Open() {
-    unsigned long e = Fault(FileOp::Open, path_);
+    unsigned long e = FileFault(FileOp::Open, path_);
     if (!e) {
       HANDLE h = CreateFileW(path_.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
                              nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
@@ -192,7 +192,7 @@ class HeldTarget {
       FILE_BASIC_INFO b{};
       b.FileAttributes = info_.attributes & ~FILE_ATTRIBUTE_READONLY;
       if (!b.FileAttributes) b.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-      unsigned long e = Fault(FileOp::SetAttributes, path_);
+      unsigned long e = FileFault(FileOp::SetAttributes, path_);
       if (e || !SetFileInformationByHandle(h_.Get(), FileBasicInfo, &b, sizeof b))
         return e ? e : GetLastError();
       cleared_ = true;
@@ -203,7 +203,7 @@ class HeldTarget {
 
   // After a failed replace: the file keeps its read-only bit.
   void Restore() {
-    if (cleared_ && !Fault(FileOp::SetAttributes, path_))
+    if (cleared_ && !FileFault(FileOp::SetAttributes, path_))
       SetFileAttributesW(path_.c_str(), info_.attributes & ~FILE_ATTRIBUTE_DIRECTORY);
     cleared_ = false;
   }
@@ -224,7 +224,7 @@ class HeldTarget {
 unsigned long ReplaceBy(TempFile& temp, HeldTarget& target, const std::wstring& path) {
   unsigned long e = target.Release();
   if (e) return e;
-  e = Fault(FileOp::Replace, path);
+  e = FileFault(FileOp::Replace, path);
   if (!e && MoveFileExW(temp.path().c_str(), path.c_str(),
                         MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING)) {
     temp.MarkPlaced();
@@ -259,7 +259,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   // Other writers are kept out for the length of the copy, so the copy is one version of the
   // file: a source that another program has open for writing is not opened (this run says
   // why, a later one copies it), and nobody opens it for writing until the copy is done.
-  unsigned long opened = Fault(FileOp::Open, job.source);
+  unsigned long opened = FileFault(FileOp::Open, job.source);
   rt::ScopedHandle source(opened ? INVALID_HANDLE_VALUE
                                  : CreateFileW(job.source.c_str(), GENERIC_READ,
                                                FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
@@ -280,12 +280,12 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
     DWORD want =
         static_cast<DWORD>(std::min<int64_t>(static_cast<int64_t>(buffer.size()), at.size - done));
     DWORD got = 0;
-    unsigned long e = Fault(FileOp::Read, job.source, done, want);
+    unsigned long e = FileFault(FileOp::Read, job.source, done, want);
     if (e || !ReadFile(source.Get(), buffer.data(), want, &got, nullptr))
       return Result(FileOutcome::Failed, e ? e : GetLastError());
     if (got == 0) return Result(FileOutcome::Failed, ERROR_HANDLE_EOF);  // it became shorter
     DWORD put = 0;
-    e = Fault(FileOp::Write, temp.path(), done, got);
+    e = FileFault(FileOp::Write, temp.path(), done, got);
     if (e || !WriteFile(temp.handle(), buffer.data(), got, &put, nullptr))
       return Result(FileOutcome::Failed, e ? e : GetLastError());
     if (put != got) return Result(FileOutcome::Failed, ERROR_DISK_FULL);
@@ -312,8 +312,8 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   FILE_BASIC_INFO basic{};
   basic.LastWriteTime.QuadPart = at.lastWrite;
   basic.FileAttributes = CopiedAttributes(at.attributes);
-  unsigned long e = Fault(FileOp::SetTime, temp.path());
-  if (!e) e = Fault(FileOp::SetAttributes, temp.path());
+  unsigned long e = FileFault(FileOp::SetTime, temp.path());
+  if (!e) e = FileFault(FileOp::SetAttributes, temp.path());
   if (e || !SetFileInformationByHandle(temp.handle(), FileBasicInfo, &basic, sizeof basic))
     return Result(FileOutcome::Failed, e ? e : GetLastError());
   if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) temp.MarkReadOnly();
@@ -328,7 +328,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   }
   // A new copy is named while still open; it counts only when it also closes cleanly, and is
   // removed again when it does not.
-  e = Fault(FileOp::Rename, job.target);
+  e = FileFault(FileOp::Rename, job.target);
   if (!e) e = temp.RenameTo(job.target);
   if (!e) {
     if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);

@@ -21,10 +21,7 @@ std::wstring JoinPath(std::wstring_view base, std::wstring_view rel);
 // The part of rel before its last backslash ("" for a name directly below the root).
 std::wstring_view ParentOf(std::wstring_view rel);
 std::wstring_view NameOf(std::wstring_view rel);
-// A Win32 path as the fault seam sees it: 1251, without the long-path prefix.
-std::string SeamPath(std::wstring_view path);
-// Asks the fault seam before a file-system operation; 0 lets it go on.
-unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset = 0,
-                    uint64_t size = 0);
+// The fault seam, asked before every file-system operation on a Win32 path.
+using rt::seams::FileFault;
 
 }  // namespace mirvalt

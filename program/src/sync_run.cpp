@@ -153,7 +153,7 @@ void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
       continue;
     }
     std::wstring path = JoinPath(to.base, rel);
-    unsigned long e = Fault(FileOp::MakeDir, path);
+    unsigned long e = FileFault(FileOp::MakeDir, path);
     if (!e && CreateDirectoryW(path.c_str(), nullptr)) {
       ++report.foldersMade;
       toFolders.AddMade(std::move(rel));
@@ -162,8 +162,8 @@ void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
     if (!e) e = GetLastError();
     if (e == ERROR_ALREADY_EXISTS) {
       // Made since the scan, or not listed (hidden): usable when it is a real folder.
-      DWORD a =
-          Fault(FileOp::List, path) ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(path.c_str());
+      DWORD a = FileFault(FileOp::List, path) ? INVALID_FILE_ATTRIBUTES
+                                              : GetFileAttributesW(path.c_str());
       if (a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY) &&
           !(a & FILE_ATTRIBUTE_REPARSE_POINT)) {
         toFolders.AddMade(std::move(rel));
@@ -264,9 +264,9 @@ class Runner {
     for (const SyncSide::Leftover& l : side.leftovers) {
       if (rt::ProcessRunning(l.process)) continue;
       std::wstring path = JoinPath(side.base, l.rel);
-      if ((l.attributes & FILE_ATTRIBUTE_READONLY) && !Fault(FileOp::SetAttributes, path))
+      if ((l.attributes & FILE_ATTRIBUTE_READONLY) && !FileFault(FileOp::SetAttributes, path))
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (!Fault(FileOp::Delete, path) && DeleteFileW(path.c_str())) ++report_.leftoversRemoved;
+      if (!FileFault(FileOp::Delete, path) && DeleteFileW(path.c_str())) ++report_.leftoversRemoved;
     }
   }
 

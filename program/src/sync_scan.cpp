@@ -63,7 +63,7 @@ void ListFolder(const std::wstring& dir, Listing& out) {
   out.names.clear();
   out.items.clear();
   Alive();
-  if (unsigned long e = Fault(rt::seams::FileOp::List, dir)) {
+  if (unsigned long e = FileFault(rt::seams::FileOp::List, dir)) {
     SetLastError(e);
     return;
   }
@@ -196,20 +196,6 @@ std::wstring_view ParentOf(std::wstring_view rel) {
 std::wstring_view NameOf(std::wstring_view rel) {
   size_t p = rel.rfind(L'\\');
   return p == std::wstring_view::npos ? rel : rel.substr(p + 1);
-}
-
-std::string SeamPath(std::wstring_view path) {
-  if (path.compare(0, kLongUnc.size(), kLongUnc) == 0)
-    return "\\\\" + rt::FromWide(path.substr(kLongUnc.size()));
-  if (path.compare(0, kLongPrefix.size(), kLongPrefix) == 0)
-    return rt::FromWide(path.substr(kLongPrefix.size()));
-  return rt::FromWide(path);
-}
-
-unsigned long Fault(rt::seams::FileOp op, std::wstring_view path, uint64_t offset, uint64_t size) {
-  if (!rt::seams::FileFaultHooked()) return 0;
-  rt::seams::FileOpCall call{op, SeamPath(path), offset, size};
-  return rt::seams::FileFault(call);
 }
 
 // The lists of both roots are made anew, but in the memory of the last scan's lists: a timer

@@ -14,18 +14,15 @@
 #include "rt/files.h"
 #include "rt/handles.h"
 #include "rt/seams.h"
+#include "rt/threads.h"
 #include "rt/temp_files.h"
 
 namespace qx::viewer {
 
 namespace {
 
+using rt::seams::FileFault;
 using rt::seams::FileOp;
-
-unsigned long Fault(FileOp op, const std::string& path, uint64_t offset = 0, uint64_t size = 0) {
-  if (!rt::seams::FileFaultHooked()) return 0;
-  return rt::seams::FileFault({op, path, offset, size});
-}
 
 constexpr size_t kBlock = 1u << 20;
 constexpr size_t kDocumentBlock = 1u << 20;
@@ -36,7 +33,7 @@ constexpr int64_t kRecordBlock = 1 << 14;
 bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t size,
             size_t& got) {
   got = 0;
-  if (unsigned long e = Fault(FileOp::Read, name, offset, size)) {
+  if (unsigned long e = FileFault(FileOp::Read, name, offset, size)) {
     SetLastError(e);
     return false;
   }
@@ -55,67 +52,6 @@ bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t
   }
   return true;
 }
-
-// A thread of its own that runs one job at a time: Start hands it a job, Wait waits until the
-// job is done. What the job leaves in its owner is the owner's to read after Wait.
-class JobThread {
- public:
-  JobThread() { thread_ = CreateThread(nullptr, 0, &JobThread::Main, this, 0, nullptr); }
-  ~JobThread() {
-    if (!thread_) return;
-    Wait();
-    AcquireSRWLockExclusive(&lock_);
-    stop_ = true;
-    ReleaseSRWLockExclusive(&lock_);
-    WakeAllConditionVariable(&cv_);
-    WaitForSingleObject(thread_, INFINITE);
-    CloseHandle(thread_);
-  }
-  JobThread(const JobThread&) = delete;
-  JobThread& operator=(const JobThread&) = delete;
-  bool Started() const { return thread_ != nullptr; }
-
-  // After Wait. A job that holds no more than a pointer is kept without allocating.
-  void Start(std::function<void()> job) {
-    AcquireSRWLockExclusive(&lock_);
-    job_ = std::move(job);
-    busy_ = true;
-    ReleaseSRWLockExclusive(&lock_);
-    WakeAllConditionVariable(&cv_);
-  }
-  void Wait() {
-    AcquireSRWLockExclusive(&lock_);
-    while (busy_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
-    ReleaseSRWLockExclusive(&lock_);
-  }
-
- private:
-  static DWORD WINAPI Main(void* self) {
-    static_cast<JobThread*>(self)->Run();
-    return 0;
-  }
-  void Run() {
-    AcquireSRWLockExclusive(&lock_);
-    for (;;) {
-      while (!busy_ && !stop_) SleepConditionVariableSRW(&cv_, &lock_, INFINITE, 0);
-      if (!busy_) break;
-      std::function<void()> job = std::move(job_);
-      ReleaseSRWLockExclusive(&lock_);
-      job();
-      AcquireSRWLockExclusive(&lock_);
-      busy_ = false;
-      WakeAllConditionVariable(&cv_);
-    }
-    ReleaseSRWLockExclusive(&lock_);
-  }
-
-  HANDLE thread_ = nullptr;
-  SRWLOCK lock_ = SRWLOCK_INIT;
-  CONDITION_VARIABLE cv_ = CONDITION_VARIABLE_INIT;
-  std::function<void()> job_;
-  bool busy_ = false;
-  bool stop_ = false;
-};
 
 }  // namespace
 
@@ -137,7 +73,7 @@ class IndexedLines::ReadAhead {
   }
   // Waits for the read in hand: FALSE when it failed (error() tells why); got: its bytes.
   bool Wait(size_t* got = nullptr) {
-    thread_.Wait();
+    thread_.Join();
     if (got) *got = got_;
     return error_ == 0;
   }
@@ -172,7 +108,7 @@ class IndexedLines::ReadAhead {
   size_t size_ = 0;
   size_t got_ = 0;
   unsigned long error_ = 0;
-  JobThread thread_;  // declared last: it ends before what its job writes
+  rt::WorkerThread thread_;  // declared last: it ends before what its job writes
 };
 
 IndexedLines::IndexedLines(DocumentLines& doc, LineEndInLine lineEnd)
@@ -198,7 +134,7 @@ bool IndexedLines::Fill(uint64_t offset, uint32_t length) {
     // crosses into it carried over.
     const bool carried = offset >= blockOffset_ && offset < end && end - offset <= kCarry;
     if ((carried || offset >= end) && length <= kDocumentBlock) {
-      if (unsigned long e = Fault(FileOp::Read, doc_.FullName(), end, kDocumentBlock)) {
+      if (unsigned long e = FileFault(FileOp::Read, doc_.FullName(), end, kDocumentBlock)) {
         SetLastError(e);
         return false;
       }
@@ -388,7 +324,7 @@ bool HandleBytes::Rewind() {
 
 bool HandleBytes::Read(char* buffer, size_t size, size_t& got) {
   got = 0;
-  if (unsigned long e = Fault(FileOp::Read, name_, at_, size)) {
+  if (unsigned long e = FileFault(FileOp::Read, name_, at_, size)) {
     SetLastError(e);
     return false;
   }
@@ -412,7 +348,7 @@ class NewFile::Writer {
 
   // Waits until the block in hand is written; its error, 0 when none.
   unsigned long Wait() {
-    thread_.Wait();
+    thread_.Join();
     return error_;
   }
   // Hands over a block, after Wait; the bytes stay untouched until the next Wait. After a
@@ -430,7 +366,7 @@ class NewFile::Writer {
   const char* bytes_ = nullptr;
   size_t size_ = 0;
   unsigned long error_ = 0;
-  JobThread thread_;  // declared last: it ends before what its job writes
+  rt::WorkerThread thread_;  // declared last: it ends before what its job writes
 };
 
 unsigned long NewFile::WriteAll(HANDLE h, const char* bytes, size_t size) {
@@ -454,7 +390,7 @@ NewFile::~NewFile() {
 }
 
 unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
-  if (unsigned long e = Fault(FileOp::Create, path)) return e;
+  if (unsigned long e = FileFault(FileOp::Create, path)) return e;
   HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          attributes | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
@@ -499,7 +435,7 @@ bool NewFile::Flush() {
     return false;
   }
   if (used_ == 0) return true;
-  if (unsigned long e = Fault(FileOp::Write, path_, written_, used_)) {
+  if (unsigned long e = FileFault(FileOp::Write, path_, written_, used_)) {
     error_ = e;
     return false;
   }
@@ -531,7 +467,7 @@ bool NewFile::Write(std::string_view bytes) {
     if (!Flush()) return false;
     // More than a block: straight to the file, after what was handed over.
     if (bytes.size() > kBlock) {
-      if (unsigned long e = Fault(FileOp::Write, path_, written_, bytes.size())) {
+      if (unsigned long e = FileFault(FileOp::Write, path_, written_, bytes.size())) {
         error_ = e;
         return false;
       }
@@ -561,10 +497,10 @@ unsigned long NewFile::Finish(bool durable) {
   Drain();
   writer_.reset();
   if (durable && !error_) {
-    error_ = Fault(FileOp::Flush, path_);
+    error_ = FileFault(FileOp::Flush, path_);
     if (!error_ && !FlushFileBuffers(h_)) error_ = GetLastError();
   }
-  if (!error_) error_ = Fault(FileOp::Close, path_);
+  if (!error_) error_ = FileFault(FileOp::Close, path_);
   if (!CloseHandle(h_) && !error_) error_ = GetLastError();
   h_ = INVALID_HANDLE_VALUE;
   return error_;
@@ -581,7 +517,7 @@ void NewFile::Discard() {
 // --- work files ---
 
 int RemoveStaleWorkFiles(const std::string& folder) {
-  if (Fault(FileOp::List, folder)) return 0;
+  if (FileFault(FileOp::List, folder)) return 0;
   const std::wstring dir = rt::ToWide(folder);
   WIN32_FIND_DATAW d;
   const rt::ScopedFind find(FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
@@ -594,7 +530,7 @@ int RemoveStaleWorkFiles(const std::string& folder) {
         rt::ProcessRunning(pid))
       continue;
     const std::wstring path = dir + d.cFileName;
-    if (!Fault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
+    if (!FileFault(FileOp::Delete, rt::FromWide(path)) && DeleteFileW(path.c_str())) ++removed;
   } while (FindNextFileW(find.Get(), &d));
   return removed;
 }
@@ -610,7 +546,7 @@ class HeldDocument {
   ~HeldDocument() { Release(); }
   // 0 when it is held; otherwise the reason it cannot be.
   unsigned long Hold(const std::string& path, FileStamp& now) {
-    if (unsigned long e = Fault(FileOp::Open, path)) return e;
+    if (unsigned long e = FileFault(FileOp::Open, path)) return e;
     h_ = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                      OPEN_EXISTING, 0, nullptr);
     if (h_ == INVALID_HANDLE_VALUE) return GetLastError();

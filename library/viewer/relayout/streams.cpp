@@ -59,12 +59,6 @@ namespace {
 
 constexpr size_t kSpillBlock = 1u << 20;
 
-unsigned long SpillFault(rt::seams::FileOp op, const std::string& path, uint64_t offset = 0,
-                         uint64_t size = 0) {
-  if (!rt::seams::FileFaultHooked()) return 0;
-  return rt::seams::FileFault({op, path, offset, size});
-}
-
 OVERLAPPED Position(uint64_t offset) {
   OVERLAPPED ov{};
   ov.Offset = static_cast<DWORD>(offset);
@@ -124,7 +118,7 @@ bool LineStore::Spill(std::string_view line) {
                static_cast<unsigned>(GetTickCount64() * 2654435761u));
       const std::wstring path = std::wstring(dir, n) + leaf;
       name_ = rt::FromWide(path);
-      unsigned long e = SpillFault(rt::seams::FileOp::Create, name_);
+      unsigned long e = rt::seams::FileFault(rt::seams::FileOp::Create, name_);
       HANDLE h = e ? INVALID_HANDLE_VALUE
                    : CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                  CREATE_NEW,
@@ -158,7 +152,7 @@ bool LineStore::FlushSpill() {
   size_t done = 0;
   while (done < out_.size()) {
     const size_t want = std::min<size_t>(out_.size() - done, 1u << 30);
-    if (unsigned long e = SpillFault(rt::seams::FileOp::Write, name_, flushed_, want)) {
+    if (unsigned long e = rt::seams::FileFault(rt::seams::FileOp::Write, name_, flushed_, want)) {
       error_ = e;
       return false;
     }
@@ -183,7 +177,8 @@ bool LineStore::ReadSpill(uint64_t offset, char* to, size_t size) {
   size_t got = 0;
   while (got < size) {
     const size_t want = std::min<size_t>(size - got, 1u << 30);
-    if (unsigned long e = SpillFault(rt::seams::FileOp::Read, name_, offset + got, want)) {
+    if (unsigned long e =
+            rt::seams::FileFault(rt::seams::FileOp::Read, name_, offset + got, want)) {
       error_ = e;
       return false;
     }

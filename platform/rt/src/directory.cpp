@@ -147,7 +147,7 @@ bool WildMatch(std::string_view pattern, std::string_view name) {
 
 std::vector<FileEntry> Directory(std::string_view mask, uint32_t attributes) {
   std::vector<FileEntry> out;
-  if (unsigned long e = seams::FileFault({seams::FileOp::List, std::string(mask)})) {
+  if (unsigned long e = seams::FileFault(seams::FileOp::List, mask)) {
     SetFileError(e);
     return out;
   }
@@ -167,7 +167,7 @@ std::vector<FileEntry> Directory(std::string_view mask, uint32_t attributes) {
 }
 
 bool FileInfo(std::string_view path, FileEntry& entry) {
-  if (unsigned long e = seams::FileFault({seams::FileOp::List, std::string(path)})) {
+  if (unsigned long e = seams::FileFault(seams::FileOp::List, path)) {
     SetFileError(e);
     return false;
   }
@@ -185,7 +185,7 @@ bool FileInfo(std::string_view path, FileEntry& entry) {
 }
 
 bool File(std::string_view pattern) {
-  if (unsigned long e = seams::FileFault({seams::FileOp::List, std::string(pattern)})) {
+  if (unsigned long e = seams::FileFault(seams::FileOp::List, pattern)) {
     SetFileError(e);
     return false;
   }

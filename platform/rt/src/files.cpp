@@ -30,11 +30,6 @@ bool Fail(unsigned long e) {
   return false;
 }
 
-unsigned long Fault(seams::FileOp op, std::string_view path, uint64_t offset = 0,
-                    uint64_t size = 0) {
-  return seams::FileFault({op, std::string(path), offset, size});
-}
-
 struct OpenFile {
   HANDLE h = INVALID_HANDLE_VALUE;
   std::string path;
@@ -116,7 +111,8 @@ bool OsRead(OpenFile& f, char* out, size_t count, size_t* got) {
   while (*got < count) {
     int64_t at = OsPosition(f.h);
     DWORD want = static_cast<DWORD>(std::min<size_t>(count - *got, 1u << 30));
-    if (unsigned long e = Fault(seams::FileOp::Read, f.path, at < 0 ? 0 : uint64_t(at), want))
+    if (unsigned long e =
+            seams::FileFault(seams::FileOp::Read, f.path, at < 0 ? 0 : uint64_t(at), want))
       return Fail(e);
     DWORD n = 0;
     if (!ReadFile(f.h, out + *got, want, &n, nullptr)) return Fail(GetLastError());
@@ -143,7 +139,7 @@ FHandle OpenWith(std::string_view path, DWORD access, DWORD share, DWORD disposi
 }  // namespace
 
 FHandle FOpen(std::string_view path, int mode) {
-  if (unsigned long e = Fault(seams::FileOp::Open, path)) {
+  if (unsigned long e = seams::FileFault(seams::FileOp::Open, path)) {
     SetError(e);
     return F_ERROR;
   }
@@ -183,7 +179,7 @@ FHandle FOpen(std::string_view path, int mode) {
 }
 
 FHandle FCreate(std::string_view path, uint32_t attributes) {
-  if (unsigned long e = Fault(seams::FileOp::Create, path)) {
+  if (unsigned long e = seams::FileFault(seams::FileOp::Create, path)) {
     SetError(e);
     return F_ERROR;
   }
@@ -199,7 +195,7 @@ FHandle FCreate(std::string_view path, uint32_t attributes) {
 bool FClose(FHandle h) {
   auto f = Lookup(h);
   if (!f) return false;
-  if (unsigned long e = Fault(seams::FileOp::Close, f->path)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::Close, f->path)) return Fail(e);
   Files().Remove(h);
   if (!CloseHandle(f->h)) return Fail(GetLastError());
   SetError(0);
@@ -209,7 +205,7 @@ bool FClose(FHandle h) {
 bool FCommit(FHandle h) {
   auto f = Lookup(h);
   if (!f) return false;
-  if (unsigned long e = Fault(seams::FileOp::Flush, f->path)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::Flush, f->path)) return Fail(e);
   if (!FlushFileBuffers(f->h)) return Fail(GetLastError());
   SetError(0);
   return true;
@@ -247,7 +243,8 @@ size_t FWrite(FHandle h, const void* data, size_t count) {
   while (done < count) {
     int64_t at = OsPosition(f->h);
     DWORD want = static_cast<DWORD>(std::min<size_t>(count - done, 1u << 30));
-    if (unsigned long e = Fault(seams::FileOp::Write, f->path, at < 0 ? 0 : uint64_t(at), want)) {
+    if (unsigned long e =
+            seams::FileFault(seams::FileOp::Write, f->path, at < 0 ? 0 : uint64_t(at), want)) {
       SetError(e);
       return done;
     }
@@ -321,7 +318,7 @@ bool FSetSize(FHandle h, uint64_t size) {
   if (!f) return false;
   int64_t at = FTell(h);
   if (!DropBuffer(*f)) return false;
-  if (unsigned long e = Fault(seams::FileOp::Write, f->path, size, 0)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::Write, f->path, size, 0)) return Fail(e);
   LARGE_INTEGER to;
   to.QuadPart = static_cast<LONGLONG>(size);
   if (!SetFilePointerEx(f->h, to, nullptr, FILE_BEGIN) || !SetEndOfFile(f->h))
@@ -406,7 +403,7 @@ size_t FPutS(FHandle h, std::string_view text) {
 bool FSetTime(FHandle h, uint64_t writeTime) {
   auto f = Lookup(h);
   if (!f) return false;
-  if (unsigned long e = Fault(seams::FileOp::SetTime, f->path)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::SetTime, f->path)) return Fail(e);
   FILETIME ft;
   ft.dwLowDateTime = static_cast<DWORD>(writeTime);
   ft.dwHighDateTime = static_cast<DWORD>(writeTime >> 32);
@@ -433,21 +430,21 @@ std::string DosErrString(unsigned long code) {
 }
 
 bool FErase(std::string_view path) {
-  if (unsigned long e = Fault(seams::FileOp::Delete, path)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::Delete, path)) return Fail(e);
   if (!DeleteFileW(ToWide(path).c_str())) return Fail(GetLastError());
   SetError(0);
   return true;
 }
 
 bool FRename(std::string_view from, std::string_view to) {
-  if (unsigned long e = Fault(seams::FileOp::Rename, from)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::Rename, from)) return Fail(e);
   if (!MoveFileExW(ToWide(from).c_str(), ToWide(to).c_str(), 0)) return Fail(GetLastError());
   SetError(0);
   return true;
 }
 
 bool FReplace(std::string_view from, std::string_view to) {
-  if (unsigned long e = Fault(seams::FileOp::Replace, to)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::Replace, to)) return Fail(e);
   std::wstring wto = ToWide(to);
   if (IsReadOnlyFile(wto)) return Fail(ERROR_ACCESS_DENIED);
   if (!MoveFileExW(ToWide(from).c_str(), wto.c_str(),
@@ -458,7 +455,7 @@ bool FReplace(std::string_view from, std::string_view to) {
 }
 
 unsigned long DirMake(std::string_view path) {
-  unsigned long e = Fault(seams::FileOp::MakeDir, path);
+  unsigned long e = seams::FileFault(seams::FileOp::MakeDir, path);
   if (!e && !CreateDirectoryW(ToWide(path).c_str(), nullptr)) e = GetLastError();
   SetError(e);
   return e;
@@ -477,7 +474,7 @@ bool DiskChange(std::string_view drive) {
 }
 
 bool SetFAttr(std::string_view path, uint32_t attributes) {
-  if (unsigned long e = Fault(seams::FileOp::SetAttributes, path)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::SetAttributes, path)) return Fail(e);
   DWORD a = attributes & (FC_READONLY | FC_HIDDEN | FC_SYSTEM | FC_ARCHIVE);
   if (!SetFileAttributesW(ToWide(path).c_str(), a ? a : FILE_ATTRIBUTE_NORMAL))
     return Fail(GetLastError());
@@ -486,7 +483,7 @@ bool SetFAttr(std::string_view path, uint32_t attributes) {
 }
 
 bool SetFileWriteTime(std::string_view path, uint64_t writeTime) {
-  if (unsigned long e = Fault(seams::FileOp::SetTime, path)) return Fail(e);
+  if (unsigned long e = seams::FileFault(seams::FileOp::SetTime, path)) return Fail(e);
   ScopedHandle h(CreateFileW(ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));

@@ -76,10 +76,18 @@ Seam<FileFaultHook>& FileFaultSeam() {
   static auto* s = new Seam<FileFaultHook>;
   return *s;
 }
-bool FileFaultHooked() { return FileFaultSeam().Installed(); }
 unsigned long FileFault(const FileOpCall& call) {
   if (auto h = FileFaultSeam().Get()) return h(call);
   return 0;
+}
+
+std::string SeamPath(std::wstring_view path) {
+  constexpr std::wstring_view longUnc = L"\\\\?\\UNC\\", longPrefix = L"\\\\?\\";
+  if (path.compare(0, longUnc.size(), longUnc) == 0)
+    return "\\\\" + FromWide(path.substr(longUnc.size()));
+  if (path.compare(0, longPrefix.size(), longPrefix) == 0)
+    return FromWide(path.substr(longPrefix.size()));
+  return FromWide(path);
 }
 
 }  // namespace seams

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "rt/api.h"
 #include "rt/seam.h"
@@ -75,7 +76,19 @@ struct FileOpCall {
 using FileFaultHook = std::function<unsigned long(const FileOpCall&)>;
 RT_API Seam<FileFaultHook>& FileFaultSeam();
 RT_API unsigned long FileFault(const FileOpCall& call);  // 0 when no fault is injected
-// Whether a file-fault hook is set: lets a hot path skip building the call.
-RT_API bool FileFaultHooked();
+// A Win32 wide path as the hook sees it: 1251, without the long-path prefix.
+RT_API std::string SeamPath(std::wstring_view path);
+// What file code asks before an operation on path: 0 lets it go on. Without a hook it costs
+// no call and builds no text, so a hot path asks it per block.
+inline unsigned long FileFault(FileOp op, std::string_view path, uint64_t offset = 0,
+                               uint64_t size = 0) {
+  if (!FileFaultSeam().Installed()) return 0;
+  return FileFault(FileOpCall{op, std::string(path), offset, size});
+}
+inline unsigned long FileFault(FileOp op, std::wstring_view path, uint64_t offset = 0,
+                               uint64_t size = 0) {
+  if (!FileFaultSeam().Installed()) return 0;
+  return FileFault(FileOpCall{op, SeamPath(path), offset, size});
+}
 
 }  // namespace rt::seams
