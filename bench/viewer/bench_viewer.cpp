@@ -22,7 +22,9 @@
 #include "rt/codepage.h"
 #include "rt/seams.h"
 #include "viewer/docview/line_index.h"
-#include "viewer/relayout/document_files.h"
+#include "viewer/relayout/document_replace.h"
+#include "viewer/relayout/indexed_lines.h"
+#include "viewer/relayout/new_file.h"
 #include "viewer/search/text_search.h"
 
 namespace {

@@ -137,7 +137,7 @@ void FGrafPrint::PostInit() {
   oDCSINGLELSTN->SetTextValue(std::to_string(FISTLST));
   oDCSINGLELSTM->SetTextValue(std::to_string(ENDLST));
   oCCPUSHGRAFBREAK->Disable();
-  lPaintPageView = false;
+  pause_.emplace();
 }
 
 void FGrafPrint::LockForJob(bool on) {
@@ -209,7 +209,7 @@ void FGrafPrint::Show(int state) {
   DialogWindow::Show(state);
   if (!IsModal()) return;
   owner_->LTOPFILE = LOLDTOPFILE;
-  lPaintPageView = true;
+  pause_.reset();
 }
 
 // ---- SheetOwner's print command -------------------------------------------------------------

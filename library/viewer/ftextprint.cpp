@@ -13,9 +13,9 @@
 #include "rt/strings.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
-#include "viewer/relayout/document_files.h"
-#include "viewer/relayout/sheet_layout.h"
+#include "viewer/relayout/indexed_lines.h"
 #include "viewer/relayout/port_print.h"
+#include "viewer/relayout/sheet_layout.h"
 
 FTextPrint::FTextPrint()
     : oDCFIXEDTEXT1(std::make_shared<gui::FixedText>()),

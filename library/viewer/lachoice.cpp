@@ -10,6 +10,7 @@
 #include "gui/module.h"
 #include "gui/stddialogs.h"
 #include "quarnex/findrec.h"
+#include "quarnex/viewerseams.h"
 #include "quarnex/formsetup.h"
 #include "quarnex/ftextprint.h"
 #include "quarnex/fontaccess.h"
@@ -112,8 +113,8 @@ Lachoice::Lachoice()
 
 Lachoice::~Lachoice() = default;
 
-rt::Seam<Lachoice::QuestionHook>& Lachoice::QuestionSeam() {
-  static auto* s = new rt::Seam<QuestionHook>;
+rt::Seam<qx::seams::SaveQuestionHook>& qx::seams::SaveQuestionSeam() {
+  static auto* s = new rt::Seam<SaveQuestionHook>;
   return *s;
 }
 
@@ -360,7 +361,7 @@ void Lachoice::CloseSequence() {
   view_->CloseFile();
   if (SettingsOf(*this) == aSavedSettings->settings) return;
   int answer = 0;
-  if (auto hook = QuestionSeam().Get()) {
+  if (auto hook = qx::seams::SaveQuestionSeam().Get()) {
     answer = hook(*this);
   } else {
     auto q = std::make_shared<::SaveNastr>();

@@ -9,7 +9,8 @@
 #include "rt/strings.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
-#include "viewer/relayout/document_files.h"
+#include "viewer/relayout/document_replace.h"
+#include "viewer/relayout/indexed_lines.h"
 #include "viewer/relayout/sheet_layout.h"
 
 namespace {

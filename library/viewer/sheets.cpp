@@ -1,7 +1,9 @@
 #include "quarnex/sheets.h"
 
 #include "viewer/docview/line_index.h"
-#include "viewer/relayout/document_files.h"
+#include "viewer/relayout/indexed_lines.h"
+#include "viewer/relayout/new_file.h"
+#include "viewer/relayout/page_file.h"
 #include "viewer/relayout/sheet_layout.h"
 
 extern "C" QX_API bool ReWriteS(ViewerLink& viewer, HANDLE, const std::string& newFile,

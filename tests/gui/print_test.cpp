@@ -253,7 +253,7 @@ TEST(RealPrinter, SetupGoesThroughThePrintSetupSeam) {
   d.SetOrientation(1);
   gui::PrintSetupCall seen;
   bool confirm = true;
-  auto setup = gui::PrintSetupSeam().Install([&](const gui::PrintSetupCall& c) {
+  auto setup = gui::seams::PrintSetupSeam().Install([&](const gui::PrintSetupCall& c) {
     seen = c;
     gui::PrintSetupAnswer a;
     a.confirmed = confirm;

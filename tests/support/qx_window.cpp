@@ -149,7 +149,7 @@ SleepScope::SleepScope()
     : sleep_(rt::seams::SleepSeam(), [this](unsigned ms) { pauses.push_back(ms); }) {}
 
 HelpScope::HelpScope(bool answer)
-    : help_(gui::HelpSeam(), [this, answer](const gui::HelpCall& c) {
+    : help_(gui::seams::HelpSeam(), [this, answer](const gui::HelpCall& c) {
         calls.push_back(c);
         return answer;
       }) {}
@@ -165,22 +165,22 @@ T Next(std::deque<T>& q, T none) {
 }  // namespace
 
 StandardDialogs::StandardDialogs()
-    : file_(gui::FileDialogSeam(),
+    : file_(gui::seams::FileDialogSeam(),
             [this](const gui::FileDialogCall& c) {
               fileCalls.push_back(c);
               return Next(files, std::optional<std::string>());
             }),
-      folder_(gui::FolderDialogSeam(),
+      folder_(gui::seams::FolderDialogSeam(),
               [this](const gui::FolderDialogCall& c) {
                 folderCalls.push_back(c);
                 return Next(folders, std::optional<std::string>());
               }),
-      font_(gui::FontDialogSeam(),
+      font_(gui::seams::FontDialogSeam(),
             [this](const gui::FontDialogCall& c) {
               fontCalls.push_back(c);
               return Next(fonts, std::optional<LOGFONTW>());
             }),
-      setup_(gui::PrintSetupSeam(), [this](const gui::PrintSetupCall& c) {
+      setup_(gui::seams::PrintSetupSeam(), [this](const gui::PrintSetupCall& c) {
         setupCalls.push_back(c);
         gui::PrintSetupAnswer cancelled;
         cancelled.devMode = c.devMode;

@@ -20,7 +20,9 @@
 #include "rt/temp_files.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
-#include "viewer/relayout/document_files.h"
+#include "viewer/relayout/document_replace.h"
+#include "viewer/relayout/indexed_lines.h"
+#include "viewer/relayout/new_file.h"
 
 namespace {
 

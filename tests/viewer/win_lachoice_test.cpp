@@ -23,6 +23,7 @@
 #include "qx_picture.h"
 #include "qx_printer.h"
 #include "qx_test.h"
+#include "quarnex/viewerseams.h"
 #include "qx_window.h"
 #include "rt/codepage.h"
 #include "rt/files.h"
@@ -47,10 +48,11 @@ std::string Report() {
 struct Questions {
   int answer = 0;
   int asked = 0;
-  rt::Seam<Lachoice::QuestionHook>::Scope installed{Lachoice::QuestionSeam(), [this](Lachoice&) {
-                                                      ++asked;
-                                                      return answer;
-                                                    }};
+  rt::Seam<qx::seams::SaveQuestionHook>::Scope installed{qx::seams::SaveQuestionSeam(),
+                                                         [this](Lachoice&) {
+                                                           ++asked;
+                                                           return answer;
+                                                         }};
 };
 
 class Viewer : public ::testing::Test {

@@ -278,12 +278,13 @@ TEST(PreView, TheScreenShowsAPageWithTextAtEachZoomLevel) {
   EXPECT_EQ(fx.preview->MAXMIN, 3);
   EXPECT_FALSE(fx.preview->GetToolBar()->IsItemEnabled(kCmdZoomIn));
 
-  // While a print dialog is open the page view draws nothing.
-  lPaintPageView = false;
-  RedrawWindow(surface, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  auto blank = qxtest::Capture(frame, qxtest::CaptureFrom::WindowDC);
-  lPaintPageView = true;
-  EXPECT_NE(blank.At(60, 60), 0xFFFFFFu) << "no paper drawn";
+  {
+    // While a print dialog is open the page view draws nothing.
+    PageViewPause printing;
+    RedrawWindow(surface, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    auto blank = qxtest::Capture(frame, qxtest::CaptureFrom::WindowDC);
+    EXPECT_NE(blank.At(60, 60), 0xFFFFFFu) << "no paper drawn";
+  }
 
   // "Строк:" takes three digits; a number typed there counts from its next focus on.
   EXPECT_EQ(fx.preview->OGETROWDOC->Picture(), "999");
@@ -482,6 +483,20 @@ TEST(FGoto, ANumberSelectsASheetAndZeroOrNothingLeavesIt) {
 }
 
 // --- The graphic-print dialog on a recording printer ---
+
+// However the print dialog ends, the page view draws again: also when it never ran.
+TEST(FGrafPrint, ADialogThatNeverRanLetsThePageViewDrawAgain) {
+  OpenForm fx(3);
+  ASSERT_TRUE(fx.Init());
+  {
+    auto dialog = std::make_shared<FGrafPrint>();
+    ASSERT_TRUE(dialog->Init(fx.form.get()));
+    EXPECT_FALSE(lPaintPageView);
+    dialog->Destroy();
+  }
+  qxtest::Pump();
+  EXPECT_TRUE(lPaintPageView);
+}
 
 TEST(FGrafPrint, ARangeFromTheSetupDialogAndTheCurrentSheetFromThePreview) {
   OpenForm fx(5);

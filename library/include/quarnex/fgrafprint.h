@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "gui/controls.h"
@@ -88,6 +89,7 @@ class QX_API FGrafPrint : public gui::DialogWindow {
   void LockForJob(bool on);
   SheetOwner* owner_ = nullptr;
   bool printing_ = false;
+  std::optional<PageViewPause> pause_;  // from PostInit until the dialog has run
   std::shared_ptr<gui::FixedText> oDCGRAFPRNTEXT, oDCGRAFPRNTEXTPO;
   std::shared_ptr<gui::SingleLineEdit> oDCSINGLELSTN, oDCSINGLELSTM;
   std::shared_ptr<gui::PushButton> oCCPUSHGRAFDOC, oCCPUSHGRAFCURLST, oCCPUSHGRAFBREAK,

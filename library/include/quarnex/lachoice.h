@@ -98,9 +98,6 @@ class QX_API Lachoice : public gui::DialogWindow,
   void VerticalScroll(gui::ScrollEvent& e) override;
   void MenuCommand(gui::MenuCommandEvent& e) override;
 
-  // Test seam: the save question answers from here instead of showing (1 yes, 0 no).
-  using QuestionHook = std::function<int(Lachoice&)>;
-  static rt::Seam<QuestionHook>& QuestionSeam();
   // How many times the close sequence ran (it runs once whatever way the viewer closes).
   int Closings() const { return closings_; }
 

@@ -40,8 +40,22 @@ class QX_API PrintFormHost {
   virtual bool WritePageFile(const std::string& path) = 0;
 };
 
-// The page view draws only while it is TRUE; the print dialog holds it FALSE while it is open.
+// The page view draws only while it is TRUE; the print dialog holds it FALSE while it is open,
+// through a PageViewPause.
 QX_API extern bool lPaintPageView;
+
+// Holds lPaintPageView FALSE for its life; the value it found comes back at its end, however
+// the holder ends.
+class QX_API PageViewPause {
+ public:
+  PageViewPause() : was_(lPaintPageView) { lPaintPageView = false; }
+  ~PageViewPause() { lPaintPageView = was_; }
+  PageViewPause(const PageViewPause&) = delete;
+  PageViewPause& operator=(const PageViewPause&) = delete;
+
+ private:
+  bool was_;
+};
 
 // The object whose page file and current sheet the navigation moves: the setup dialog or the
 // preview.

@@ -1,9 +1,12 @@
 #include "viewer/relayout/page_file.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "rt/codepage.h"
+#include "rt/seams.h"
+#include "viewer/relayout/new_file.h"
 
 namespace qx::viewer {
 
@@ -47,6 +50,45 @@ bool CopyPageFile(ByteSource& in, ByteSink& out, bool oem) {
   }
   if (!line.empty()) endLine();
   return batch.empty() || out.Write(batch);
+}
+
+
+// --- the page file written from an open document ---
+
+using rt::seams::FileFault;
+using rt::seams::FileOp;
+
+bool HandleBytes::Rewind() {
+  at_ = 0;
+  LARGE_INTEGER zero{};
+  return SetFilePointerEx(file_, zero, nullptr, FILE_BEGIN) != FALSE;
+}
+
+bool HandleBytes::Read(char* buffer, size_t size, size_t& got) {
+  got = 0;
+  if (unsigned long e = FileFault(FileOp::Read, name_, at_, size)) {
+    SetLastError(e);
+    return false;
+  }
+  DWORD done = 0;
+  if (!ReadFile(file_, buffer, static_cast<DWORD>(std::min<size_t>(size, 1u << 30)), &done,
+                nullptr))
+    return GetLastError() == ERROR_HANDLE_EOF;
+  got = done;
+  at_ += done;
+  return true;
+}
+
+bool WritePageFile(HANDLE document, const std::string& documentName, const std::string& pageFile,
+                   bool oem) {
+  HandleBytes in(document, documentName);
+  if (!in.Rewind()) return false;
+  NewFile out;
+  if (out.CreateAt(pageFile) != 0) return false;
+  if (!CopyPageFile(in, out, oem)) return false;
+  if (out.Finish() != 0) return false;
+  out.Keep();
+  return true;
 }
 
 }  // namespace qx::viewer

@@ -52,7 +52,7 @@ HelpDisplay::HelpDisplay(const std::string& fileName) {
 
 bool HelpDisplay::Show(const std::string& keyword) const {
   HelpCall call{path_, keyword.empty() ? kDisplayTopic : kKeywordLookup, keyword};
-  if (auto h = HelpSeam().Get()) return h(call);
+  if (auto h = seams::HelpSeam().Get()) return h(call);
   HtmlHelpFn fn = LoadHtmlHelp();
   if (!fn) return false;
   std::wstring file = rt::ToWide(path_);
@@ -66,7 +66,7 @@ bool HelpDisplay::Show(const std::string& keyword) const {
             reinterpret_cast<DWORD_PTR>(&link)) != nullptr;
 }
 
-rt::Seam<HelpHook>& HelpSeam() {
+rt::Seam<HelpHook>& seams::HelpSeam() {
   static auto* s = new rt::Seam<HelpHook>;
   return *s;
 }

@@ -121,19 +121,19 @@ PrintSetupAnswer RealPrintSetup(const PrintSetupCall& c) {
 
 }  // namespace
 
-rt::Seam<FileDialogHook>& FileDialogSeam() {
+rt::Seam<FileDialogHook>& seams::FileDialogSeam() {
   static auto* s = new rt::Seam<FileDialogHook>;
   return *s;
 }
-rt::Seam<FolderDialogHook>& FolderDialogSeam() {
+rt::Seam<FolderDialogHook>& seams::FolderDialogSeam() {
   static auto* s = new rt::Seam<FolderDialogHook>;
   return *s;
 }
-rt::Seam<FontDialogHook>& FontDialogSeam() {
+rt::Seam<FontDialogHook>& seams::FontDialogSeam() {
   static auto* s = new rt::Seam<FontDialogHook>;
   return *s;
 }
-rt::Seam<PrintSetupHook>& PrintSetupSeam() {
+rt::Seam<PrintSetupHook>& seams::PrintSetupSeam() {
   static auto* s = new rt::Seam<PrintSetupHook>;
   return *s;
 }
@@ -151,7 +151,7 @@ void StandardFileDialog::SetFilter(const std::string& pattern, const std::string
 }
 
 bool StandardFileDialog::Show() {
-  auto hook = FileDialogSeam().Get();
+  auto hook = seams::FileDialogSeam().Get();
   std::optional<std::string> r = hook ? hook(call_) : RealFileDialog(call_);
   fileName_ = r.value_or(std::string());
   return r.has_value();
@@ -166,7 +166,7 @@ StandardFolderDialog::StandardFolderDialog(Window* owner, const std::string& tit
 }
 
 bool StandardFolderDialog::Show() {
-  auto hook = FolderDialogSeam().Get();
+  auto hook = seams::FolderDialogSeam().Get();
   std::optional<std::string> r = hook ? hook(call_) : RealFolderDialog(call_);
   folder_ = r.value_or(std::string());
   return r.has_value();
@@ -179,7 +179,7 @@ StandardFontDialog::StandardFontDialog(Window* owner, std::shared_ptr<Font> pres
 }
 
 int StandardFontDialog::Show() {
-  auto hook = FontDialogSeam().Get();
+  auto hook = seams::FontDialogSeam().Get();
   std::optional<LOGFONTW> r = hook ? hook(call_) : RealFontDialog(call_);
   if (!r) return 0;
   font_ = std::make_shared<Font>(*r);
@@ -187,7 +187,7 @@ int StandardFontDialog::Show() {
 }
 
 PrintSetupAnswer ShowPrintSetup(const PrintSetupCall& call) {
-  auto hook = PrintSetupSeam().Get();
+  auto hook = seams::PrintSetupSeam().Get();
   return hook ? hook(call) : RealPrintSetup(call);
 }
 

@@ -28,6 +28,8 @@ struct HelpCall {
   std::string keyword;  // 1251
 };
 using HelpHook = std::function<bool(const HelpCall&)>;
+namespace seams {
 RT_API rt::Seam<HelpHook>& HelpSeam();
+}
 
 }  // namespace gui

@@ -31,7 +31,9 @@ struct FileDialogCall {
 };
 // The chosen full path, or nothing when cancelled.
 using FileDialogHook = std::function<std::optional<std::string>(const FileDialogCall&)>;
+namespace seams {
 RT_API rt::Seam<FileDialogHook>& FileDialogSeam();
+}
 
 struct FolderDialogCall {
   HWND owner = nullptr;
@@ -40,7 +42,9 @@ struct FolderDialogCall {
   unsigned flags = 0;  // BIF_* bits
 };
 using FolderDialogHook = std::function<std::optional<std::string>(const FolderDialogCall&)>;
+namespace seams {
 RT_API rt::Seam<FolderDialogHook>& FolderDialogSeam();
+}
 
 struct FontDialogCall {
   HWND owner = nullptr;
@@ -50,7 +54,9 @@ struct FontDialogCall {
 };
 // The chosen font, or nothing when cancelled.
 using FontDialogHook = std::function<std::optional<LOGFONTW>(const FontDialogCall&)>;
+namespace seams {
 RT_API rt::Seam<FontDialogHook>& FontDialogSeam();
+}
 
 struct PrintSetupCall {
   HWND owner = nullptr;
@@ -63,7 +69,9 @@ struct PrintSetupAnswer {
   std::vector<BYTE> devNames;
 };
 using PrintSetupHook = std::function<PrintSetupAnswer(const PrintSetupCall&)>;
+namespace seams {
 RT_API rt::Seam<PrintSetupHook>& PrintSetupSeam();
+}
 
 // --- The dialogs ---
 
