@@ -494,7 +494,7 @@ bool rightSle::rslePaste() {
 
 std::optional<gui::SingleLineEdit::OutsideRoom> rightSle::RoomForOutside() const {
   if (!IsNumericField()) return SingleLineEdit::RoomForOutside();
-  return OutsideRoom{SetTextRoom(), rt::ToWide(cStripChars)};
+  return OutsideRoom{SetTextRoom(), rt::ToWide(qx::numkeys::DroppedChars(NumField()))};
 }
 
 // A number or a time from outside changes only through the field's own rules: a paste or an
@@ -515,17 +515,24 @@ bool rightSle::TakeOutside(const OutsideText& in, Arrival how) {
 }
 
 bool rightSle::SetOutside(const std::string& text) {
-  if (text.find_first_of("0123456789") != std::string::npos) {
-    const std::string t = SetField(text, 1);
-    if (t.find('*') == std::string::npos) {
-      // Only the text changes; the value follows it when it is next read.
-      PutText(t);
-      SetModified(true);
-      return true;
-    }
+  if (text.find_first_of("0123456789") == std::string::npos) {
+    InvalidAction();
+    return false;
   }
+  const std::optional<std::string> t = FittingText(text);
+  if (!t) return false;
+  // Only the text changes; the value follows it when it is next read.
+  PutText(*t);
+  SetModified(true);
+  return true;
+}
+
+std::optional<std::string> rightSle::FittingText(const std::string& number) {
+  std::string t = SetField(number, 1);
+  // Stars would stand for a value of 0.
+  if (t.find('*') == std::string::npos) return t;
   InvalidAction();
-  return false;
+  return std::nullopt;
 }
 
 void rightSle::Refused() { InvalidAction(); }
@@ -633,14 +640,10 @@ void rightSle::ShowCalc() {
   const std::string result = qx::seams::CalcPicker(*this, start);
   if (!result.empty()) {
     // The calculator writes "."; the field reads its own separators.
-    const std::string t =
-        SetField(qx::calc::InFieldSeparators(result, rt::GetDecimalSep()), 1);
-    if (t.find('*') != std::string::npos) {
-      // Too wide for the field: stars would stand for a value of 0.
-      InvalidAction();
-    } else {
-      SetTextValue(t);
-      SetValue(fs->Val(t));
+    if (const std::optional<std::string> t =
+            FittingText(qx::calc::InFieldSeparators(result, rt::GetDecimalSep()))) {
+      SetTextValue(*t);
+      SetValue(fs->Val(*t));
       SetModified(true);
     }
   }

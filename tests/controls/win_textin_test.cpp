@@ -185,4 +185,37 @@ TEST_F(TextIn, NumbersAndTimesChangeOnlyThroughTheirRules) {
   }
 }
 
+// A "," pasted into a number is a thousands separator under "." decimal and dropped, while
+// typed it acts as the decimal key; under "," decimal it is the decimal separator by every
+// way, also in a field made while the separators were still "." and ",".
+TEST_F(TextIn, ACommaInANumberIsReadByTheSeparatorsInEffect) {
+  auto n = Edit<Counted<rightSle>>();  // made under the default "." decimal, "," thousands
+  n->SetFieldSpec(gui::FieldSpec('N', 0, 2, "9999.99"));
+  struct Row {
+    char dec, thou;
+    const char* way;
+    const char* shown;
+    double value;
+  } rows[] = {
+      {'.', ',', "Ctrl+V", "1250.00", 1250},
+      {'.', ',', "WM_PASTE", "1250.00", 1250},
+      {'.', ',', "typed", "  12.50", 12.5},
+      {',', '.', "Ctrl+V", "  12,50", 12.5},
+      {',', '.', "WM_PASTE", "  12,50", 12.5},
+      {',', '.', "Shift+Insert", "  12,50", 12.5},
+      {',', '.', "EM_REPLACESEL", "  12,50", 12.5},
+      {',', '.', "typed", "  12,50", 12.5},
+  };
+  for (const Row& r : rows) {
+    rt::SetDecimalSep(r.dec);
+    rt::SetThousandSep(r.thou);
+    n->SetValue(rt::Value(0.0));
+    BringIn(*n, {0, -1}, r.way, "12,50");
+    const std::string where = std::string(r.way) + " under " + r.dec + r.thou;
+    EXPECT_EQ(n->CurrentText(), r.shown) << where;
+    EXPECT_DOUBLE_EQ(n->Value().AsNumber(), r.value) << where;
+    EXPECT_EQ(n->beeps, 0) << where;
+  }
+}
+
 }  // namespace

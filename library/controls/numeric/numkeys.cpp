@@ -87,16 +87,18 @@ std::string Strip(const std::string& t, const std::string& chars) {
 
 }  // namespace
 
+std::string DroppedChars(const Field& f) {
+  std::string chars = f.stripChars;
+  chars.erase(std::remove(chars.begin(), chars.end(), f.dec), chars.end());
+  return chars;
+}
+
 std::string SetField(const Field& f, const std::string& t, long sign, bool& minus) {
   const bool time = t.find(':') != std::string::npos;
   std::string clean;
   double number;
   if (t.find(f.thou) != std::string::npos || !time) {
-    // The strip characters hold the thousands separator of the edit's construction; when the
-    // separators were changed since, it may be today's decimal separator, which must stay.
-    std::string strip = f.stripChars;
-    strip.erase(std::remove(strip.begin(), strip.end(), f.dec), strip.end());
-    clean = Strip(t, strip);
+    clean = Strip(t, DroppedChars(f));
     number = Num(f, clean) * static_cast<double>(sign);
   } else {
     clean = Strip(t, ":");

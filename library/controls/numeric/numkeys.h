@@ -47,6 +47,11 @@ struct Result {
   bool eventReturn = false;  // the engine answered the message itself
 };
 
+// The characters dropped when a text is read as a number or pasted: the field's strip
+// characters, less the decimal separator in effect. They were taken when the edit was made, so
+// after the separators changed they may hold today's decimal separator, which must stay.
+std::string DroppedChars(const Field& f);
+
 // A text read as a number and written back by the field (the edit's SetField). sign applies
 // to numbers, not to times; minus is cleared once a non-zero number results.
 std::string SetField(const Field& f, const std::string& text, long sign, bool& minus);

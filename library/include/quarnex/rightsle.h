@@ -144,6 +144,8 @@ class QX_API rightSle : public gui::SingleLineEdit {
   void TypeKeys(const std::wstring& keys, bool post);
   // A whole new text from outside into a numeric or time field; FALSE when refused.
   bool SetOutside(const std::string& text);
+  // SetField's text of a number, or none, refused with a beep, when it does not fit (stars).
+  std::optional<std::string> FittingText(const std::string& number);
   // The most characters that a text from outside may bring into a numeric or time field.
   size_t SetTextRoom() const;
 };
