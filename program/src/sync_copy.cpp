@@ -256,10 +256,13 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
     }
   }
 
+  // Other writers are kept out for the length of the copy, so the copy is one version of the
+  // file: a source that another program has open for writing is not opened (this run says
+  // why, a later one copies it), and nobody opens it for writing until the copy is done.
   unsigned long opened = FileFault(FileOp::Open, job.source);
   rt::ScopedHandle source(opened ? INVALID_HANDLE_VALUE
                                  : CreateFileW(job.source.c_str(), GENERIC_READ,
-                                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                               FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
                                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!source.Valid()) return Result(FileOutcome::NotOpened, opened ? opened : GetLastError());
   OpenInfo at;
@@ -292,6 +295,8 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   if (done != at.size) return Result(FileOutcome::Failed, ERROR_HANDLE_EOF);
 
   // A source that changed while it was read gives no copy; the next run takes it again.
+  // (Sharing does not keep out every change: a new time alone, or a writer that does not go
+  // through Windows.)
   OpenInfo after;
   if (!Query(source.Get(), after)) return Result(FileOutcome::Failed, GetLastError());
   if (after.lastWrite != at.lastWrite || after.size != at.size)

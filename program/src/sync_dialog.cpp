@@ -2,6 +2,7 @@
 
 #include "rt/files.h"
 #include "rt/strings.h"
+#include "sync_engine.h"
 
 namespace mirvalt {
 
@@ -9,6 +10,7 @@ const char* const kNoSource = "Не выбрали источник синран
 const char* const kNoTarget = "Не выбрали синхронизируемую папку!";
 const char* const kSameFolders = "Вы выбрали одинаковые папки!";
 const char* const kNoInterval = "Не ввели интервал синхронизации!";
+const char* const kBadName = "Имя выбранной папки содержит недопустимые символы!";
 
 FolderTree::~FolderTree() = default;
 SyncDialogActions::~SyncDialogActions() = default;
@@ -32,6 +34,10 @@ std::vector<char> ExistingDrives() {
 }
 
 namespace {
+
+// The trees list a character that 1251 lacks as '?', which no file name holds: a path with one
+// is a folder that the program cannot name, only a look-alike of it.
+bool Writable(const std::string& root) { return root.find('?') == std::string::npos; }
 
 // Names of a folder without an extension, folders among them; "." and ".." left out. A folder
 // that cannot be listed lists nothing.
@@ -72,8 +78,9 @@ std::optional<std::string> CheckChoice(const std::string& source, const std::str
                                        bool timerMode, long long minutes) {
   if (source.empty()) return kNoSource;
   if (target.empty()) return kNoTarget;
-  if (source == target) return kSameFolders;
+  if (SameFolder(source, target)) return kSameFolders;
   if (timerMode && minutes < 1) return kNoInterval;
+  if (!Writable(source) || !Writable(target)) return kBadName;
   return std::nullopt;
 }
 

@@ -46,9 +46,11 @@ extern const char* const kNoSource;
 extern const char* const kNoTarget;
 extern const char* const kSameFolders;
 extern const char* const kNoInterval;
+extern const char* const kBadName;
 
 // The first check that the choice fails, in order: no source, no target, the same folder on
-// both sides, and in timer mode an interval below 1 minute. No value: the choice is good.
+// both sides (under whatever names), in timer mode an interval below 1 minute, and a root whose
+// path holds a name that 1251 cannot write. No value: the choice is good.
 std::optional<std::string> CheckChoice(const std::string& source, const std::string& target,
                                        bool timerMode, long long minutes);
 

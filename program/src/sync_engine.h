@@ -36,8 +36,12 @@ class AliveScope {
 // Calls the hook when it is due; otherwise costs a clock read.
 void Alive();
 
+// Whether two root texts name one folder, under whatever names (drive letters, links, shares).
+bool SameFolder(const std::string& a, const std::string& b);
+
 // New lists of both roots: the source root into AFOLDER/AFILE, the target root into
-// AFOLDER2/AFILE2. When one root lies inside the other, the outer scan leaves it out.
+// AFOLDER2/AFILE2. When one root lies inside the other, under whatever name, the outer scan
+// leaves it out.
 void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string& targetRoot);
 
 // How one entry of a run went.

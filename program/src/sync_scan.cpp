@@ -40,18 +40,6 @@ std::wstring WithLongPrefix(const std::wstring& full) {
   return full;
 }
 
-// The folder below root that other names, when other lies strictly inside root.
-std::wstring InnerPath(const std::wstring& root, const std::wstring& other) {
-  if (root.empty() || other.size() <= root.size()) return {};
-  if (!SameName(std::wstring_view(other).substr(0, root.size()), root)) return {};
-  size_t from = root.size();
-  if (root.back() != L'\\') {
-    if (other[from] != L'\\') return {};
-    ++from;
-  }
-  return other.substr(from);
-}
-
 // One entry of a folder's listing; its name lies in the listing's name buffer.
 struct Listed {
   uint32_t nameAt, nameLen;
@@ -118,9 +106,8 @@ void Scan(SyncSide& side, PathList& folders, PathList& files, const std::string&
   if (!root.empty() && root.back() == '\\') root.pop_back();
   if (root.size() == 2 && root[1] == ':') root += '\\';
   side.root = root;
-  std::wstring full = FullPath(root);
-  side.base = WithLongPrefix(full);
-  side.leftOut = leaveOut.empty() ? std::wstring() : InnerPath(full, FullPath(leaveOut));
+  side.base = Win32Base(root);
+  side.leftOut = leaveOut.empty() ? std::wstring() : FolderInside(side.base, Win32Base(leaveOut));
   if (!side.base.empty()) {
     // Folders being listed, outermost first; levels past depth keep their buffers for reuse.
     struct Level {

@@ -49,6 +49,11 @@ TEST(SyncDialogChecks, FirstFailureInOrder) {
       {"C:\\A", "C:\\B", true, 1, std::nullopt},
       {"C:\\A", "C:\\A\\INNER", false, 0, std::nullopt},  // a target inside the source passes
       {"C:\\A", "C:\\AB", true, 999, std::nullopt},       // whole texts are compared
+      // A name that 1251 cannot write is listed with '?': no such root is ever synchronized.
+      {"C:\\A", "C:\\CAF?", false, 0, kBadName},
+      {"C:\\CAF?\\SUB", "C:\\B", true, 5, kBadName},
+      {"C:\\CAF?", "C:\\CAF?", false, 0, kSameFolders},
+      {"C:\\A?", "C:\\B", true, 0, kNoInterval},
   };
   for (const auto& c : cases)
     EXPECT_EQ(CheckChoice(c.source, c.target, c.timer, c.minutes), c.message)
@@ -321,6 +326,83 @@ TEST(SyncDialogTree, ExpandListsNamesWithoutExtensionWithPlaceholders) {
   EXPECT_EQ(tree.Find(ChildKey(ChildKey(base, "Alpha"), "Inner")), nullptr);
   ExpandItem(tree, base);
   EXPECT_EQ(Sorted(tree.Children(base)), expected);
+}
+
+// Another drive letter, a share and another letter case name one folder: the same folder on
+// both sides is refused whichever names it was chosen by.
+TEST(SyncDialogChecks, OneFolderUnderTwoNamesIsTheSameFolder) {
+  ASSERT_FALSE(qxtest::FixtureDrive().empty());
+  FixtureFolder f;
+  f.Dir("H3G");
+  f.Dir("H3G\\IN");
+  f.Dir("Other");
+  const std::string q = f.Drive() + "\\" + rt::Upper(f.Name());
+  ASSERT_FALSE(qxtest::FixtureThroughDriveZ().empty());
+  ASSERT_FALSE(qxtest::FixtureShare().empty());
+  const std::string z = rt::Upper(qxtest::FixtureThroughDriveZ() + "\\" + f.Name());
+  const std::string share = qxtest::FixtureShare() + "\\" + f.Name();
+  ASSERT_NE(GetFileAttributesW(rt::ToWide(z + "\\H3G\\IN").c_str()), INVALID_FILE_ATTRIBUTES);
+  const struct {
+    const char* name;
+    std::string source, target;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"drive Q: and drive Z:", q + "\\H3G", z + "\\H3G", kSameFolders},
+      {"drive Z: and drive Q:, one level down", z + "\\H3G\\IN", q + "\\H3G\\IN", kSameFolders},
+      {"the share and the drive", share + "\\H3G", q + "\\H3G", kSameFolders},
+      {"a letter case of its own", q + "\\h3g", q + "\\H3G", kSameFolders},
+      {"a folder inside the other", q + "\\H3G", z + "\\H3G\\IN", std::nullopt},
+      {"two folders", z + "\\H3G", q + "\\OTHER", std::nullopt},
+      {"a folder that is not there", q + "\\H3G", z + "\\MISSING", std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckChoice(c.source, c.target, false, 0), c.message) << c.name;
+}
+
+// "Café" beside "Cafe": the tree shows the one that 1251 cannot write apart from the other, and
+// neither it nor anything below it is taken as a root, never the look-alike in its place.
+TEST(SyncDialogTree, ANameThat1251CannotWriteIsShownApartAndRefusedAsARoot) {
+  ASSERT_FALSE(qxtest::FixtureDrive().empty());
+  FixtureFolder f;
+  const std::wstring at = rt::ToWide(f.Drive() + "\\" + f.Name());
+  for (const wchar_t* rel : {L"Caf\u00e9", L"Caf\u00e9\\Sub", L"Cafe", L"Cafe\\Sub"})
+    ASSERT_TRUE(CreateDirectoryW((at + L"\\" + rel).c_str(), nullptr));
+  FakeTree tree;
+  const std::string drive = DriveKey(f.Drive()[0]), base = ChildKey(drive, f.Name());
+  tree.AddItem(drive, base, f.Name());
+  ExpandItem(tree, base);
+  EXPECT_EQ(Sorted(tree.Children(base)), (std::vector<std::string>{"Caf?", "Cafe"}));
+  const std::string accented = ChildKey(base, "Caf?"), plain = ChildKey(base, "Cafe");
+  ASSERT_NE(tree.Find(accented), nullptr);
+  ASSERT_NE(tree.Find(plain), nullptr);
+  // The item names no folder: it lists nothing, so nothing below it is offered.
+  EXPECT_TRUE(tree.Children(accented).empty());
+  ExpandItem(tree, accented);
+  EXPECT_TRUE(tree.Children(accented).empty());
+  EXPECT_EQ(tree.Children(plain), std::vector<std::string>{"<>"});
+  ExpandItem(tree, plain);
+  EXPECT_EQ(tree.Children(plain), (std::vector<std::string>{"<>", "Sub"}));
+
+  const std::string bad = kBadName;
+  const struct {
+    const char* name;
+    std::string source, target;
+    Log log;
+  } cases[] = {
+      {"the folder as the target", plain, accented, {"message " + bad}},
+      {"the folder as the source", accented, ChildKey(plain, "Sub"), {"message " + bad}},
+      {"a folder below it", ChildKey(accented, "Sub"), plain, {"message " + bad}},
+      {"the folder that 1251 can write", ChildKey(plain, "Sub"), base,
+       {"rescan " + PathOfKey(ChildKey(plain, "Sub")) + " " + PathOfKey(base), "run"}},
+  };
+  for (const auto& c : cases) {
+    Recorder r;
+    SyncDialogLogic d(r);
+    d.ItemClicked(true, c.source);
+    d.ItemClicked(false, c.target);
+    d.Synchronize(0);
+    EXPECT_EQ(r.Take(), c.log) << c.name;
+  }
 }
 
 TEST(SyncDialogTree, DrivesThatExistAndEmptyOnes) {

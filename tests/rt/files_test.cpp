@@ -541,6 +541,19 @@ TEST(Paths, CyrillicNamesThroughEveryCall) {
             INVALID_FILE_ATTRIBUTES);
 }
 
+// A listed name is used as a path again: a character that 1251 lacks is listed as '?', never
+// as a look-alike that names another entry beside it, or nothing.
+TEST(Paths, NamesThat1251CannotWriteAreListedWithoutLookAlikes) {
+  TempDir dir;
+  const std::wstring w = rt::ToWide(dir.Path());
+  for (const wchar_t* name : {L"Caf\u00e9", L"Cafe", L"\u00dcber \u2116 1", L"\u00fcber.txt"})
+    ASSERT_TRUE(CreateDirectoryW((w + L"\\" + name).c_str(), nullptr));
+  EXPECT_EQ(Names(rt::Directory(dir / "*.", 16)),
+            (std::vector<std::string>{".", "..", "?ber № 1", "Caf?", "Cafe"}));
+  EXPECT_EQ(Names(rt::Directory(dir / "*.txt", 16)), std::vector<std::string>{"?ber.txt"});
+  EXPECT_EQ(rt::FromWideExact(L"Caf\u00e9 \u0416 \u2013 \u4e2d"), "Caf? Ж – ?");
+}
+
 TEST(WorkDir, DefaultIsTheProgramFolderAndCanBeSet) {
   std::string self = qxtest::SelfPath();
   EXPECT_EQ(rt::WorkDir(), self.substr(0, self.find_last_of('\\') + 1));

@@ -70,8 +70,9 @@ bool Exists(const std::string& path) {
   return GetFileAttributesW(rt::ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void RemoveTree(const std::string& path) {
-  std::wstring w = rt::ToWide(path);
+namespace {
+// Wide all the way down: a name that 1251 cannot write is removed too.
+void RemoveTreeW(const std::wstring& w) {
   DWORD attr = GetFileAttributesW(w.c_str());
   if (attr == INVALID_FILE_ATTRIBUTES) return;
   if ((attr & FILE_ATTRIBUTE_DIRECTORY) && !(attr & FILE_ATTRIBUTE_REPARSE_POINT)) {
@@ -80,7 +81,7 @@ void RemoveTree(const std::string& path) {
     if (f != INVALID_HANDLE_VALUE) {
       do {
         if (!wcscmp(fd.cFileName, L".") || !wcscmp(fd.cFileName, L"..")) continue;
-        RemoveTree(path + "\\" + rt::FromWide(fd.cFileName));
+        RemoveTreeW(w + L"\\" + fd.cFileName);
       } while (FindNextFileW(f, &fd));
       FindClose(f);
     }
@@ -92,6 +93,9 @@ void RemoveTree(const std::string& path) {
     else DeleteFileW(w.c_str());
   }
 }
+}  // namespace
+
+void RemoveTree(const std::string& path) { RemoveTreeW(rt::ToWide(path)); }
 
 std::string OnOtherMachine(std::string tempFileName) {
   for (size_t i = 3; i < 11 && i < tempFileName.size(); ++i)
@@ -137,6 +141,19 @@ int RunChild(const std::string& name, const std::string& args, unsigned timeoutM
 std::string FixtureDrive() {
   const char* d = std::getenv("QX_FIXTURE_DRIVE");
   return d ? d : "";
+}
+
+std::string FixtureThroughDriveZ() {
+  const char* dir = std::getenv("QX_FIXTURE_DIR");
+  if (!dir || dir[0] != '/') return "";
+  std::string z = std::string("Z:") + dir;
+  std::replace(z.begin(), z.end(), '/', '\\');
+  return z;
+}
+
+std::string FixtureShare() {
+  const char* share = std::getenv("QX_FIXTURE_SHARE");
+  return share ? share : "";
 }
 
 RecordedBoxes::RecordedBoxes()

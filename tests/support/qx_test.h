@@ -75,5 +75,9 @@ std::string ClipboardText(void* owner);
 
 // The fixture drive (e.g. "Q:") mapped to a folder of the build tree; "" when none.
 std::string FixtureDrive();
+// The same folder under its other names: through Wine's drive Z: (the Linux side's root) and
+// as a share (\\server\share); "" where there is none.
+std::string FixtureThroughDriveZ();
+std::string FixtureShare();
 
 }  // namespace qxtest

@@ -375,26 +375,43 @@ TEST(SyncIndex, FirstMatchLikeALinearSearchWithoutRegardToCase) {
   EXPECT_EQ(idx.Find(L"отчет.DOC"), 6u);
 }
 
-// One root inside the other: the inner tree is synchronized once, never into itself.
+// One root inside the other, under whatever name each was chosen by (another letter case,
+// another drive letter for the same place, a share): the inner tree is synchronized once, never
+// into itself.
 TEST(SyncRun, NestedRootsNeverCopyATreeIntoItself) {
+  const std::string drive = qxtest::FixtureDrive(), z = qxtest::FixtureThroughDriveZ(),
+                    share = qxtest::FixtureShare();
+  ASSERT_FALSE(drive.empty());
+  ASSERT_FALSE(z.empty());
+  ASSERT_FALSE(share.empty());
+  const std::string name = "nested" + std::to_string(GetCurrentProcessId());
+  const std::string q = drive + "\\" + name;
+  const std::string outer = q + "\\Outer", inner = q + "\\Outer\\Inner";
   struct Case {
     const char* name;
+    std::string outerText, innerText;
     bool targetInside;
   };
-  for (Case c : {Case{"target inside source", true}, Case{"source inside target", false}}) {
+  const Case cases[] = {
+      {"target inside source", outer, q + "\\OUTER\\inner", true},
+      {"source inside target", outer, q + "\\OUTER\\inner", false},
+      {"target inside source, through drive Z:", outer, z + "\\" + name + "\\Outer\\Inner", true},
+      {"source inside target, through drive Z:", z + "\\" + name + "\\Outer", inner, false},
+      {"target inside source, through the share", outer, share + "\\" + name + "\\Outer\\Inner",
+       true},
+      {"source inside target, through the share", share + "\\" + name + "\\Outer", inner, false},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    qxtest::TempDir tmp;
-    const std::string outer = tmp / "Outer", inner = tmp / "Outer\\Inner";
+    qxtest::RemoveTree(q);
     Put(outer + "\\x.txt", "outer file", Stamp(2024, 2, 1));
     Put(outer + "\\sub\\y.txt", "outer sub", Stamp(2024, 2, 1));
     Put(inner + "\\z.txt", "inner file", Stamp(2024, 2, 1));
-    // The inner root spelled in another case must still be recognised.
-    std::string innerText = tmp / "OUTER\\inner";
     for (int run = 0; run < 2; ++run) {
-      RunReport rep = c.targetInside ? Sync(outer, innerText) : Sync(innerText, outer);
+      RunReport rep = c.targetInside ? Sync(c.outerText, c.innerText) : Sync(c.innerText, c.outerText);
       EXPECT_EQ(rep.failed + rep.notOpened, 0);
       if (run == 1) {
-        EXPECT_EQ(rep.copied + rep.replaced, 0) << "second run";
+        EXPECT_EQ(rep.copied + rep.replaced + rep.foldersMade, 0) << "second run";
       }
     }
     EXPECT_EQ(Names(Snapshot(inner)),
@@ -404,6 +421,7 @@ TEST(SyncRun, NestedRootsNeverCopyATreeIntoItself) {
                                         "Inner\\z.txt", "sub", "sub\\y.txt", "x.txt", "z.txt"}));
     EXPECT_EQ(qxtest::ReadFile(outer + "\\z.txt"), "inner file");
   }
+  qxtest::RemoveTree(q);
 }
 
 // A run works on the lists and roots of its own scan, whichever scan was made last.

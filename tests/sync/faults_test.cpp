@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <functional>
 
 #include "qx_test.h"
@@ -86,11 +87,13 @@ TEST(SyncFaults, InjectedFaultsLeaveBothSidesAsTheyWere) {
   }
 }
 
-// A child process that holds a file open without sharing until it is told to let go.
+// A child process that holds a file open for reading and writing, with the sharing given
+// (none unless told), until it is told to let go.
 QX_CHILD(hold) {
   if (argc < 4) return 2;
-  HANDLE f =
-      CreateFileA(argv[2], GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD share = argc > 4 ? std::strtoul(argv[4], nullptr, 10) : 0;
+  HANDLE f = CreateFileA(argv[2], GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING, 0,
+                         nullptr);
   if (f == INVALID_HANDLE_VALUE) return 3;
   std::string ev = argv[3];
   HANDLE ready = OpenEventA(EVENT_MODIFY_STATE, FALSE, (ev + "r").c_str());
@@ -104,11 +107,12 @@ QX_CHILD(hold) {
 
 class Holder {
  public:
-  explicit Holder(const std::string& path) {
+  explicit Holder(const std::string& path, DWORD share = 0) {
     std::string ev = "qxsynchold" + std::to_string(GetCurrentProcessId());
     ready_ = CreateEventA(nullptr, TRUE, FALSE, (ev + "r").c_str());
     go_ = CreateEventA(nullptr, TRUE, FALSE, (ev + "g").c_str());
-    std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine("hold", "\"" + path + "\" " + ev));
+    std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine(
+        "hold", "\"" + path + "\" " + ev + " " + std::to_string(share)));
     STARTUPINFOW si{};
     si.cb = sizeof si;
     started_ = CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
@@ -141,28 +145,37 @@ class Holder {
   bool held_ = false;
 };
 
+// A file that another program holds is not copied this run, with the reason; a later run
+// copies it. A source being written (the writer shares reading and writing, as an editor
+// that saves in place does) counts as held: a copy of it could hold parts of two versions.
 TEST(SyncFaults, FileLockedByAnotherProcess) {
+  const DWORD readWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
   struct Case {
     const char* name;
     bool lockTarget;
+    DWORD share;
     bool older;
     FileOutcome outcome;
   } cases[] = {
-      {"source locked, no copy yet", false, false, FileOutcome::NotOpened},
-      {"source locked, older copy in target", false, true, FileOutcome::NotOpened},
-      {"older copy in target locked", true, true, FileOutcome::Failed},
+      {"source locked, no copy yet", false, 0, false, FileOutcome::NotOpened},
+      {"source locked, older copy in target", false, 0, true, FileOutcome::NotOpened},
+      {"older copy in target locked", true, 0, true, FileOutcome::Failed},
+      {"source being written, no copy yet", false, readWrite, false, FileOutcome::NotOpened},
+      {"source being written, older copy in target", false, readWrite, true,
+       FileOutcome::NotOpened},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Pair p(c.older);
     Tree srcBefore = Snapshot(p.src), dstBefore = Snapshot(p.dst);
     {
-      Holder lock(c.lockTarget ? p.dst + "\\big.bin" : p.src + "\\big.bin");
+      Holder lock(c.lockTarget ? p.dst + "\\big.bin" : p.src + "\\big.bin", c.share);
       ASSERT_TRUE(lock.held());
       RunReport rep = Sync(p.src, p.dst);
       ASSERT_EQ(rep.problems.size(), 1u);
       EXPECT_EQ(rep.problems[0].path, "big.bin");
       EXPECT_EQ(rep.problems[0].outcome, c.outcome);
+      EXPECT_EQ(rep.problems[0].error, unsigned(ERROR_SHARING_VIOLATION));
       EXPECT_EQ(rep.copied + rep.replaced, 0);
       EXPECT_EQ(lock.Release(), 0);
     }
@@ -244,36 +257,56 @@ TEST(SyncFaults, ChangesBetweenScanAndRun) {
   }
 }
 
-// A source that is written to while it is copied gives no copy; the older copy stays.
+// Someone changes the source half way through its copy. A writer is refused while the copy
+// runs, so the copy is the one version it began with; a change that sharing cannot keep out (a
+// new time alone) gives no copy, and the older copy stays until a later run.
 TEST(SyncFaults, SourceChangedWhileItIsRead) {
-  Pair p(true);
-  Tree dstBefore = Snapshot(p.dst);
-  const std::string source = p.src + "\\big.bin";
-  std::atomic<bool> appended{false};
-  RunReport rep;
-  {
-    auto hook = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
-      if (c.op == FileOp::Read && c.offset >= kMiB && !appended) {
-        appended = true;
-        HANDLE h =
-            CreateFileW(rt::ToWide(source).c_str(), FILE_APPEND_DATA,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+  enum class Change { Append, Time };
+  for (Change change : {Change::Append, Change::Time}) {
+    SCOPED_TRACE(change == Change::Append ? "another program appends" : "its time is set");
+    Pair p(true);
+    Tree srcBefore = Snapshot(p.src), dstBefore = Snapshot(p.dst);
+    const std::string source = p.src + "\\big.bin";
+    const int64_t later = Stamp(2024, 6, 5);
+    std::atomic<bool> tried{false};
+    std::atomic<unsigned long> refusal{0};
+    RunReport rep;
+    {
+      auto hook = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
+        if (c.op != FileOp::Read || c.offset < kMiB || tried) return 0;
+        tried = true;
+        const DWORD access = change == Change::Append ? FILE_APPEND_DATA : FILE_WRITE_ATTRIBUTES;
+        HANDLE h = CreateFileW(rt::ToWide(source).c_str(), access,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                               OPEN_EXISTING, 0, nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+          refusal = GetLastError();
+          return 0;
+        }
         DWORD put = 0;
-        ::WriteFile(h, "tail", 4, &put, nullptr);
-        FILETIME ft{static_cast<DWORD>(Stamp(2024, 6, 5)),
-                    static_cast<DWORD>(Stamp(2024, 6, 5) >> 32)};
+        if (change == Change::Append) ::WriteFile(h, "tail", 4, &put, nullptr);
+        FILETIME ft{static_cast<DWORD>(later), static_cast<DWORD>(later >> 32)};
         SetFileTime(h, nullptr, nullptr, &ft);
         CloseHandle(h);
-      }
-      return 0;
-    });
-    rep = Sync(p.src, p.dst);
+        return 0;
+      });
+      rep = Sync(p.src, p.dst);
+    }
+    ASSERT_TRUE(tried);
+    if (change == Change::Append) {
+      EXPECT_EQ(refusal, unsigned(ERROR_SHARING_VIOLATION));
+      EXPECT_EQ(rep.replaced, 1);
+      EXPECT_EQ(Snapshot(p.src), srcBefore);
+      EXPECT_EQ(Snapshot(p.dst)["big.bin"], srcBefore["big.bin"]);
+    } else {
+      EXPECT_EQ(refusal, 0u);
+      EXPECT_EQ(rep.failed, 1);
+      EXPECT_EQ(Snapshot(p.dst), dstBefore);
+      Sync(p.src, p.dst);
+      EXPECT_EQ(Snapshot(p.dst)["big.bin"], Snapshot(p.src)["big.bin"]);
+      EXPECT_EQ(LastWrite(p.dst + "\\big.bin"), later);
+    }
   }
-  ASSERT_TRUE(appended);
-  EXPECT_EQ(rep.failed, 1);
-  EXPECT_EQ(Snapshot(p.dst), dstBefore);
-  Sync(p.src, p.dst);
-  EXPECT_EQ(qxtest::ReadFile(p.dst + "\\big.bin"), Bytes(kBigSize, 1) + "tail");
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ touch -d '2024-01-01 10:00' "$src"/*.txt "$src/ro/inro.txt" "$src/tlink/x.txt" \
 
 fail=0
 check() { if ! eval "$1"; then echo "FAILED: $2"; fail=1; fi; }
-run() { $QX_WINERUN "$QX_BIN/sync_engine.exe" --qx-child=sync "Q:\\$name\\src" "Q:\\$name\\dst" | tr -d '\r'; }
+sync_pair() { $QX_WINERUN "$QX_BIN/sync_engine.exe" --qx-child=sync "$1" "$2" | tr -d '\r'; }
+run() { sync_pair "Q:\\$name\\src" "Q:\\$name\\dst"; }
 
 first=$(run)
 echo "first run: $first"
@@ -47,4 +48,21 @@ check 'echo "$first" | grep -q "failed=0"' "no copy failed"
 second=$(run)
 echo "second run: $second"
 check 'echo "$second" | grep -q "copied=0 replaced=0 failed=0"' "a second run copies nothing"
+
+# A root named through a link is the folder the link points at: a link to a folder inside the
+# other root names a root inside it, synchronized once and never into itself.
+nest=$root/nest
+mkdir -p "$nest/outer/in"
+echo o >"$nest/outer/o.txt" && echo i >"$nest/outer/in/i.txt"
+ln -s nest/outer/in "$root/inlink"
+ln -s nest/outer "$root/outlink"
+touch -d '2024-01-01 10:00' "$nest/outer/o.txt" "$nest/outer/in/i.txt"
+for pair in "Q:\\$name\\nest\\outer|Q:\\$name\\inlink" "Q:\\$name\\inlink|Q:\\$name\\outlink"; do
+  for n in 1 2; do out=$(sync_pair "${pair%%|*}" "${pair#*|}"); done
+  echo "second run of $pair: $out"
+  check 'echo "$out" | grep -q "copied=0 replaced=0 failed=0"' "$pair: a second run copies nothing"
+  check '[ ! -e "$nest/outer/in/in" ]' "$pair: the inner root is not copied into itself"
+done
+check '[ "$(cd "$nest/outer" && find . | sort | tr "\n" " ")" = ". ./i.txt ./in ./in/i.txt ./in/o.txt ./o.txt " ]' \
+  "each root holds the other's files once"
 exit $fail

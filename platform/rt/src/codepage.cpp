@@ -23,6 +23,16 @@ std::string FromWide(std::wstring_view w) {
   return s;
 }
 
+std::string FromWideExact(std::wstring_view w) {
+  if (w.empty()) return {};
+  const int length = static_cast<int>(w.size());
+  int n = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, w.data(), length, nullptr, 0, "?",
+                              nullptr);
+  std::string s(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, w.data(), length, s.data(), n, "?", nullptr);
+  return s;
+}
+
 namespace {
 
 struct OemTables {

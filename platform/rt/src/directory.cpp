@@ -100,7 +100,8 @@ void FillTimes(const FILETIME& write, FileEntry& e) {
 FileEntry MakeEntry(const std::wstring& name, DWORD attributes, uint64_t size,
                     const FILETIME& write) {
   FileEntry e;
-  e.name = FromWide(name);
+  // A listed name is used as a path again: a look-alike would name another file.
+  e.name = FromWideExact(name);
   e.size = size;
   e.attributeBits = attributes;
   e.attributes = AttributeText(attributes);

@@ -8,7 +8,11 @@
 namespace rt {
 
 RT_API std::wstring ToWide(std::string_view s1251);
-RT_API std::string FromWide(std::wstring_view w);  // characters outside 1251 become '?'
+// A character outside 1251 becomes a look-alike where Windows has one ("é" as "e"), else '?'.
+RT_API std::string FromWide(std::wstring_view w);
+// Without look-alikes: every character outside 1251 becomes '?', which no file name holds, so a
+// name made this way never names another file.
+RT_API std::string FromWideExact(std::wstring_view w);
 
 // Windows-1251 <-> OEM 866 by fixed tables. Letters and signs that both pages hold map
 // exactly (so text of those round-trips); a character the other page lacks becomes a

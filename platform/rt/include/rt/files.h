@@ -108,7 +108,7 @@ RT_API bool SetFileWriteTime(std::string_view path, uint64_t writeTime);
 
 // One entry of a folder listing, or the information of one path.
 struct FileEntry {
-  std::string name;  // name only, without the folder
+  std::string name;  // name only, without the folder; '?' for each character 1251 lacks
   uint64_t size = 0;
   Date date;               // last-write date, local time
   std::string time;        // last-write time, local, "HH:MM:SS"
