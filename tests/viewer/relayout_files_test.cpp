@@ -268,32 +268,55 @@ QX_CHILD(rz_change) {
   return how == "delete" ? 0 : 6;
 }
 
+// A report of about 300 bytes: an empty line and a preamble, a two-line header on lines 3 and 4
+// repeated once, body lines.
+std::string ShortReport() {
+  std::string doc = "\r\nВедомость за месяц\r\n";
+  for (int page = 0; page < 2; ++page) {
+    doc += "  Шапка 1\r\n  ------\r\n";
+    for (int i = 0; i < 7; ++i)
+      doc += "line " + std::to_string(page * 7 + i) + std::string(static_cast<size_t>(i + 3), 'x') +
+             "\r\n";
+  }
+  return doc;
+}
+
 // Only the file that was indexed and read is replaced: an append, before the re-layout or while
-// it reads, another file put in its place and its removal are all told, and nothing replaces
-// or brings back anything.
+// it reads, another file put in its place, its removal, and a rewrite in place of the same size
+// whose last-write time was put back (other line lengths, or the same line ends and other
+// text) are all told, and nothing replaces or brings back anything (nor lines cut at the old
+// line ends).
 TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
   struct Case {
     const char* how;
     bool whileReading;
     bool remains;       // a document bears the name afterwards
     std::string after;  // what it holds
+    std::string before = kReport;
   };
+  const std::string report = ShortReport();
   const std::vector<Case> cases = {
       {"append", false, true, std::string(kReport) + "d\r\n"},
       {"append", true, true, std::string(kReport) + "d\r\n"},
       {"replace", false, true, "new\r\n"},
       {"delete", false, false, ""},
+      {"rotate", false, true, Rotated(report), report},
+      {"rotate", true, true, Rotated(report), report},
+      {"upper", false, true, Upper(report), report},
   };
   for (const Case& c : cases) {
     const std::string name = std::string(c.how) + (c.whileReading ? " while reading" : "");
+    const bool moved = c.how == std::string("replace") || c.how == std::string("delete");
     qxtest::TempDir tmp;
     const std::string folder = tmp / "D", doc = folder + "\\REPORT.TXT";
     ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
-    ASSERT_TRUE(qxtest::WriteFile(doc, kReport));
+    ASSERT_TRUE(qxtest::WriteFile(doc, c.before));
     const std::string args = std::string(c.how) + " \"" + folder + "\" REPORT.TXT";
     qxtest::RecordedBoxes boxes;
     {
       Viewer v(folder, "REPORT.TXT");
+      const int64_t lines = v.lines.LenFile();
+      const std::string fifth = v.lines.ReadStr(5);
       int changed = -1;
       if (c.whileReading) {
         auto faults = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
@@ -309,77 +332,20 @@ TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
       EXPECT_EQ(changed, 0) << name;
       EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kChanged}) << name;
       for (const auto& box : boxes.calls) EXPECT_EQ(box.caption, "Внимание") << name;
-      // The view stays on what it showed.
+      // The view stays on what it showed (a rewrite in place shows through its old lines).
       EXPECT_EQ(v.view.Nzap, 2) << name;
-      EXPECT_EQ(v.lines.LenFile(), 9) << name;
-      EXPECT_EQ(v.lines.ReadStr(5), "a") << name;
+      EXPECT_EQ(v.lines.LenFile(), lines) << name;
+      if (c.after.size() != c.before.size()) EXPECT_EQ(v.lines.ReadStr(5), fifth) << name;
     }
     bool there = false;
     const std::string now = qxtest::ReadFile(doc, &there);
     EXPECT_EQ(there, c.remains) << name;
     EXPECT_EQ(now, c.after) << name;
     EXPECT_TRUE(WorkFiles(folder).empty()) << name;
-    if (std::string(c.how) != "append") {
-      EXPECT_EQ(qxtest::ReadFile(folder + ".old\\REPORT.TXT"), kReport) << name;
+    if (moved) {
+      EXPECT_EQ(qxtest::ReadFile(folder + ".old\\REPORT.TXT"), c.before) << name;
       EXPECT_TRUE(WorkFiles(folder + ".old").empty()) << name;
     }
-  }
-}
-
-// A report of about 300 bytes: a preamble, a two-line header repeated once, body lines.
-std::string ShortReport() {
-  std::string doc = "Ведомость за месяц\r\n";
-  for (int page = 0; page < 2; ++page) {
-    doc += "  Шапка 1\r\n  ------\r\n";
-    for (int i = 0; i < 7; ++i)
-      doc += "line " + std::to_string(page * 7 + i) + std::string(static_cast<size_t>(i + 3), 'x') +
-             "\r\n";
-  }
-  return doc;
-}
-
-// Another program rewrites the document in place with the same size and puts its last-write
-// time back: other line lengths, or the same line ends and other text, before the re-layout or
-// while it reads. It is never replaced (by lines cut at the old line ends) and the change is
-// said.
-TEST(RazMerCommand, ARewriteOfTheSameSizeWithItsTimePutBackIsNeverReplaced) {
-  struct Case {
-    const char* how;
-    bool whileReading;
-  };
-  const Case cases[] = {{"rotate", false}, {"rotate", true}, {"upper", false}};
-  const std::string report = ShortReport();
-  for (const Case& c : cases) {
-    const std::string name = std::string(c.how) + (c.whileReading ? " while reading" : "");
-    qxtest::TempDir tmp;
-    const std::string folder = tmp / "D", doc = folder + "\\REPORT.TXT";
-    ASSERT_TRUE(CreateDirectoryW(rt::ToWide(folder).c_str(), nullptr));
-    ASSERT_TRUE(qxtest::WriteFile(doc, report));
-    const std::string args = std::string(c.how) + " \"" + folder + "\" REPORT.TXT";
-    qxtest::RecordedBoxes boxes;
-    {
-      Viewer v(folder, "REPORT.TXT");
-      v.view.nBL = 2;
-      v.view.kBL = 3;
-      int changed = -1;
-      if (c.whileReading) {
-        auto faults = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) -> unsigned long {
-          if (call.op == FileOp::Read && call.path == doc && changed < 0)
-            changed = qxtest::RunChild("rz_change", args);
-          return 0;
-        });
-        v.Run(5);
-      } else {
-        changed = qxtest::RunChild("rz_change", args);
-        v.Run(5);
-      }
-      ASSERT_EQ(changed, 0) << name;
-      EXPECT_EQ(boxes.Texts(), std::vector<std::string>{kChanged}) << name;
-      EXPECT_EQ(v.view.Nzap, 2) << name;
-    }
-    const std::string want = std::string(c.how) == "rotate" ? Rotated(report) : Upper(report);
-    EXPECT_EQ(qxtest::ReadFile(doc), want) << name;
-    EXPECT_TRUE(WorkFiles(folder).empty()) << name;
   }
 }
 
@@ -403,12 +369,12 @@ TEST(IndexedLines, ALineEndInsideALineIsAChangeForTheReLayoutOnly) {
     }
     EXPECT_FALSE(view.Changed());
   }
-  // Line 1's own line end moved 3 bytes to the front, into it.
+  // Line 2's own line end moved 3 bytes to the front, into it.
   for (bool viewed : {false, true}) {
     qx::viewer::IndexedLines in(lines, qx::viewer::LineEndInLine::Changed);
     std::string line, scratch;
     std::string_view seen;
-    EXPECT_FALSE(viewed ? in.View(1, seen, scratch) : in.Read(1, line)) << viewed;
+    EXPECT_FALSE(viewed ? in.View(2, seen, scratch) : in.Read(2, line)) << viewed;
     EXPECT_TRUE(in.Changed()) << viewed;
   }
   // The stamp taken now, as if the file system kept no change time: the reads alone cancel.
@@ -420,8 +386,8 @@ TEST(IndexedLines, ALineEndInsideALineIsAChangeForTheReLayoutOnly) {
   ASSERT_TRUE(qx::viewer::StampOf(h, now));
   CloseHandle(h);
   qx::viewer::SheetLayout layout;
-  layout.top = 2;
-  layout.bottom = 3;
+  layout.top = 3;
+  layout.bottom = 4;
   layout.rows = 5;
   qx::viewer::IndexedLines in(lines, qx::viewer::LineEndInLine::Changed);
   const qx::viewer::RelayoutRun run =
