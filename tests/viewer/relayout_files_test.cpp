@@ -335,7 +335,9 @@ TEST(RazMerCommand, ADocumentChangedByAnotherProgramIsNeverReplaced) {
       // The view stays on what it showed (a rewrite in place shows through its old lines).
       EXPECT_EQ(v.view.Nzap, 2) << name;
       EXPECT_EQ(v.lines.LenFile(), lines) << name;
-      if (c.after.size() != c.before.size()) EXPECT_EQ(v.lines.ReadStr(5), fifth) << name;
+      if (c.after.size() != c.before.size()) {
+        EXPECT_EQ(v.lines.ReadStr(5), fifth) << name;
+      }
     }
     bool there = false;
     const std::string now = qxtest::ReadFile(doc, &there);
