@@ -575,7 +575,7 @@ bool IsOverwriteModeEnabled() { return (rt::seams::KeyState(VK_INSERT) & 1) == 0
 qx::numkeys::Field rightSle::NumField() const {
   qx::numkeys::Field f;
   if (const auto& fs = GetFieldSpec()) f.fieldSpec = *fs;
-  // Without a template the number's room is its field spec's width, not the length of the
+  // Without a template the number's room is its FieldSpec's width, not the length of the
   // text now: an emptied text (the in-place calculator's after an operator) has no room.
   f.width = !Template() && f.fieldSpec.Length() > 0 ? f.fieldSpec.Length() : Length();
   f.dec = rt::GetDecimalSep();

@@ -39,7 +39,7 @@ Field Picture(const char* picture, char type = 'N', int decimals = -1, char dec 
   return f;
 }
 
-// A field without a picture: its room is its field spec's width.
+// A field without a picture: its room is its FieldSpec's width.
 Field Plain(int length, int decimals, char dec = '.', char thou = ',') {
   Field f;
   f.fieldSpec = gui::FieldSpec('N', length, decimals);

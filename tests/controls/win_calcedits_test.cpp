@@ -189,7 +189,7 @@ TEST_F(InlineCalc, ResultsKeepTheirValueUnderEverySeparatorPair) {
   }
 }
 
-// Without a picture the field has its field spec's width: the operand typed after an
+// Without a picture the field has its FieldSpec's width: the operand typed after an
 // operator into the emptied text is kept, under every pair of separators.
 TEST_F(InlineCalc, WithoutAPictureTheOperandAfterAnOperatorIsKept) {
   struct Pair {

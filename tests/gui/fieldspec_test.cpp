@@ -1,4 +1,4 @@
-// A field spec's writing of a value as text and its reading back, without windows.
+// A FieldSpec's writing of a value as text and its reading back, without windows.
 #include <gtest/gtest.h>
 
 #include <string>

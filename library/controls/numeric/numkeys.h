@@ -12,7 +12,7 @@ namespace qx::numkeys {
 // What the engine needs of the field and of the run time besides the key.
 struct Field {
   gui::FieldSpec fieldSpec;      // 'N', or 'C' with a "99:99" picture
-  int width = 0;  // the room for the number: the template's width, else the field spec's
+  int width = 0;  // the room for the number: the template's width, else its FieldSpec's
   char dec = '.';           // decimal separator in effect
   char thou = ',';          // thousands separator in effect
   std::string stripChars;   // dropped when a text is read as a number
