@@ -89,6 +89,9 @@ constexpr int kVerticalPage = 10;
 
 struct Lachoice::Saved {
   qx::viewer::PrintSettings settings;
+  // Whether the document's settings were read at opening; if not, a save must not put the
+  // start values in their place.
+  bool read = true;
 };
 
 // What the search asks of the view, answered by the view control and the document under it.
@@ -180,7 +183,9 @@ void Lachoice::PostInit(gui::Window*, const std::string& file, const std::string
 
   // Start values, then the document's own from "PRINT.INI".
   qx::viewer::PrintSettings s;
-  if (!qx::viewer::ReadPrintSettings(PrintIni(), qx::viewer::SettingsSection(cDocFile), s))
+  aSavedSettings->read =
+      qx::viewer::ReadPrintSettings(PrintIni(), qx::viewer::SettingsSection(cDocFile), s);
+  if (!aSavedSettings->read)
     SettingsWarning(OwnerHandle(), "Не удалось прочитать настройки печати из " + PrintIniPath() +
                                        ": взяты начальные значения");
   CRAZMETKA.clear();
@@ -348,7 +353,8 @@ Lachoice& Lachoice::SaveNastr() {
     w.height = r.bottom - r.top;
   }
   if (!qx::viewer::WritePrintSettings(ini, qx::viewer::SettingsSection(cDocFile),
-                                      SettingsOf(*this), w))
+                                      SettingsOf(*this), w,
+                                      aSavedSettings->read ? nullptr : &aSavedSettings->settings))
     SettingsWarning(Handle(), "Не удалось сохранить настройки печати в " + PrintIniPath());
   return *this;
 }

@@ -25,6 +25,7 @@ TEST(TempFiles, TheNameSaysKindMachineProcessAndNumber) {
   EXPECT_EQ(copy.substr(11), L"-1a2b-3c.tmp");
   EXPECT_EQ(copy.find_first_not_of(L"0123456789abcdef", 3), 11u) << rt::FromWide(copy);
   EXPECT_EQ(relayout, L"~rz" + copy.substr(3));
+  EXPECT_EQ(rt::TempFileName(TempKind::Settings, 0x1a2b, 0x3c), L"~pi" + copy.substr(3));
   EXPECT_EQ(rt::TempFileName(TempKind::Copy, 0xffffffff, 0),
             copy.substr(0, 11) + L"-ffffffff-0.tmp");
 }
@@ -75,6 +76,9 @@ TEST(TempFiles, OnlyTheOwnHiddenFileOfExactlyThatNameIsTaken) {
   EXPECT_TRUE(rt::IsOwnTempFile(TempKind::Relayout, rt::TempFileName(TempKind::Relayout, 5, 1),
                                 kHidden));
   EXPECT_FALSE(rt::IsOwnTempFile(TempKind::Relayout, own, kHidden));
+  const std::wstring settings = rt::TempFileName(TempKind::Settings, 5, 1);
+  EXPECT_TRUE(rt::IsOwnTempFile(TempKind::Settings, settings, kHidden));
+  EXPECT_FALSE(rt::IsOwnTempFile(TempKind::Relayout, settings, kHidden));
 }
 
 }  // namespace

@@ -4,11 +4,13 @@
 #include "viewer/settings/print_settings.h"
 #include "viewer/settings/file_mutex.h"
 #include "viewer/settings/ini_settings_file.h"
+#include "viewer/settings/ini_text.h"
 
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -19,6 +21,8 @@
 
 #include "qx_test.h"
 #include "rt/codepage.h"
+#include "rt/seams.h"
+#include "rt/temp_files.h"
 
 namespace {
 
@@ -263,10 +267,12 @@ class Locked {
   explicit Locked(const std::string& path)
       : h_(CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~Locked() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
+  ~Locked() { Release(); }
   bool Held() const { return h_ != INVALID_HANDLE_VALUE; }
+  void Release() {
+    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
+    h_ = INVALID_HANDLE_VALUE;
+  }
 
  private:
   HANDLE h_;
@@ -290,19 +296,6 @@ TEST(PrintSettings, AFileThatDoesNotOpenIsNoSectionOfZeros) {
   EXPECT_TRUE(ReadPrintSettings(Ini(dir / "NONE.INI"), "R.TXT", s));
 }
 
-// One key that does not reach the file (a full disk) makes the whole save fail, and the other
-// keys are still written.
-class FailingKey : public Ini {
- public:
-  FailingKey(std::string path, std::string key) : Ini(std::move(path)), key_(std::move(key)) {}
-  bool SetString(const std::string& s, const std::string& k, const std::string& v) override {
-    return k != key_ && Ini::SetString(s, k, v);
-  }
-
- private:
-  std::string key_;
-};
-
 TEST(PrintSettings, ASaveThatFailsIsAnswered) {
   qxtest::TempDir dir;
   const std::string path = dir / "PRINT.INI";
@@ -323,16 +316,17 @@ TEST(PrintSettings, ASaveThatFailsIsAnswered) {
     EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
   }
   {
+    // A line break would add lines of its own: the whole save fails, no key is written.
     SCOPED_TRACE("one value not written");
-    FailingKey ini(path, "MergeTop");
-    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
-    const std::string bytes = qxtest::ReadFile(path);
-    EXPECT_EQ(bytes.find("MergeTop"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("Port=LPT1:"), std::string::npos) << bytes;
-    EXPECT_NE(bytes.find("RowDoc=66"), std::string::npos) << bytes;
+    PrintSettings broken;
+    broken.CLPT = "LPT2:\r\n[R.TXT]";
+    Ini ini(path);
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", broken, WindowState{}));
+    EXPECT_EQ(qxtest::ReadFile(path), before);
   }
   Ini ini(path);
   EXPECT_TRUE(WritePrintSettings(ini, "R.TXT", s, WindowState{}));
+  EXPECT_EQ(ReadFrom(path, "R.TXT").ROWDOC, 66);
 }
 
 // Another thread holds the file's turn, as a process in the middle of a save does.
@@ -576,6 +570,309 @@ TEST(PrintSettings, SavesOfSeveralProcessesAtOnceLoseNoSection) {
     EXPECT_TRUE(ReadFrom(path, doc) == want) << doc;
   }
   EXPECT_EQ(seen.size(), 100u + kSavers);
+}
+
+// Every name in a folder, hidden ones too.
+std::vector<std::string> Names(const std::string& folder) {
+  std::vector<std::string> out;
+  WIN32_FIND_DATAW d;
+  HANDLE h = FindFirstFileW(rt::ToWide(folder + "\\*").c_str(), &d);
+  if (h == INVALID_HANDLE_VALUE) return out;
+  do {
+    const std::string name = rt::FromWide(d.cFileName);
+    if (name != "." && name != "..") out.push_back(name);
+  } while (FindNextFileW(h, &d));
+  FindClose(h);
+  return out;
+}
+
+// Other documents' sections, each as OtherSection(i) gives it.
+std::string OtherSections(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) {
+    text += '[' + OtherName(i) + "]\r\n";
+    for (const std::string& line : OtherSection(i)) text += line + "\r\n";
+  }
+  return text;
+}
+
+// A save that cannot be done whole (the disk full at a write, the new file not put in place,
+// the old one not read) answers FALSE and leaves the file byte for byte, or no file where
+// there was none, and nothing beside it.
+TEST(PrintSettings, ASaveThatFailsAnyStepLeavesTheFileAsItWas) {
+  using rt::seams::FileOp;
+  using rt::seams::FileOpCall;
+  struct Row {
+    const char* what;
+    FileOp op;
+    unsigned long error;
+    bool needsAFile;  // a step that only a file already there has
+  };
+  const Row rows[] = {
+      {"the new file cannot be made", FileOp::Create, ERROR_DISK_FULL, false},
+      {"the disk is full at a write", FileOp::Write, ERROR_DISK_FULL, false},
+      {"the data do not reach the disk", FileOp::Flush, ERROR_DISK_FULL, false},
+      {"the new file does not close", FileOp::Close, ERROR_DISK_FULL, false},
+      {"its attributes cannot be set", FileOp::SetAttributes, ERROR_ACCESS_DENIED, false},
+      {"it cannot take the file's place", FileOp::Replace, ERROR_SHARING_VIOLATION, false},
+      {"the file does not open", FileOp::Open, ERROR_SHARING_VIOLATION, true},
+      {"the file cannot be read", FileOp::Read, ERROR_READ_FAULT, true},
+  };
+  // The last section as the full disk cut it off: the new file would end in its middle.
+  const std::string before = OtherSections(270) + "[LAST.TXT]\r\nRowList=77\r\n";
+  PrintSettings s;
+  s.ROWDOC = 30;
+  for (const bool fileThere : {true, false}) {
+    for (const Row& r : rows) {
+      if (r.needsAFile && !fileThere) continue;
+      for (const char* doc : {"NEW.TXT", "OTHER005.TXT"}) {
+        SCOPED_TRACE(std::string(r.what) + (fileThere ? ", file there, " : ", no file, ") + doc);
+        qxtest::TempDir dir;
+        const std::string path = dir / "PRINT.INI";
+        if (fileThere) {
+          ASSERT_TRUE(qxtest::WriteFile(path, before));
+        }
+        const std::vector<std::string> names = Names(dir.Path());
+        int faults = 0;
+        {
+          auto fault = rt::seams::FileFaultSeam().Install([&](const FileOpCall& call) {
+            if (call.op != r.op) return 0ul;
+            ++faults;
+            return r.error;
+          });
+          Ini ini(path);
+          EXPECT_FALSE(WritePrintSettings(ini, doc, s, WindowState{true, 700, 500}));
+        }
+        EXPECT_GT(faults, 0);
+        EXPECT_EQ(Names(dir.Path()), names);
+        if (fileThere) {
+          EXPECT_EQ(qxtest::ReadFile(path), before);
+        }
+      }
+    }
+  }
+  // Without a fault the same save is done, and the last section is whole.
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  ASSERT_TRUE(qxtest::WriteFile(path, before));
+  Ini ini(path);
+  EXPECT_TRUE(WritePrintSettings(ini, "NEW.TXT", s, WindowState{true, 700, 500}));
+  EXPECT_EQ(ReadFrom(path, "NEW.TXT").ROWDOC, 30);
+  EXPECT_EQ(ReadFrom(path, "LAST.TXT").ROWLIST, 77);
+  EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"PRINT.INI"});
+}
+
+// A key set in a file's text changes only its own line, as the private-profile functions
+// change it; every other byte stays, and the private-profile functions read the result.
+TEST(PrintSettings, ASaveChangesOnlyItsOwnLines) {
+  struct Row {
+    const char* what;
+    const char* before;
+    const char* section;
+    const char* key;
+    const char* value;
+    const char* after;
+  };
+  const Row rows[] = {
+      {"a key in place, its spelling kept", "[A]\r\nx=1\r\n[R.TXT]\r\nPreViewWidth=1\r\ny=2\r\n",
+       "R.TXT", "PreviewWidth", "640", "[A]\r\nx=1\r\n[R.TXT]\r\nPreViewWidth=640\r\ny=2\r\n"},
+      {"names in any case, blanks round them", "[r.txt]\r\n  ROWDOC = 5\r\n", "R.TXT", "RowDoc",
+       "60", "[r.txt]\r\nROWDOC=60\r\n"},
+      {"a new key after the section's last, before blank lines",
+       "[R.TXT]\r\nx=1\r\n; note\r\n\r\n\r\n[B]\r\ny=2", "R.TXT", "RowDoc", "60",
+       "[R.TXT]\r\nx=1\r\n; note\r\nRowDoc=60\r\n\r\n\r\n[B]\r\ny=2"},
+      {"a new key in a last section without a line end", "[A]\nx=1\n[R.TXT]\nx=2", "R.TXT",
+       "RowDoc", "60", "[A]\nx=1\n[R.TXT]\nx=2\r\nRowDoc=60\r\n"},
+      {"a new section at the end of a file without a line end", "[A]\r\nx=1", "R.TXT", "RowDoc",
+       "60", "[A]\r\nx=1\r\n[R.TXT]\r\nRowDoc=60\r\n"},
+      {"an empty file", "", "R.TXT", "RowDoc", "60", "[R.TXT]\r\nRowDoc=60\r\n"},
+      {"only the first section of the name", "[R.TXT]\r\nx=1\r\n[R.TXT]\r\nRowDoc=5\r\n", "R.TXT",
+       "RowDoc", "60", "[R.TXT]\r\nx=1\r\nRowDoc=60\r\n[R.TXT]\r\nRowDoc=5\r\n"},
+      {"a name with ] and ;", "[A]B;C.TXT]\r\nRowDoc=5\r\n[A]\r\nRowDoc=7\r\n", "A]B;C.TXT",
+       "RowDoc", "60", "[A]B;C.TXT]\r\nRowDoc=60\r\n[A]\r\nRowDoc=7\r\n"},
+      {"a key that is only a prefix is another key", "[R.TXT]\r\nRowDocs=5\r\n", "R.TXT",
+       "RowDoc", "60", "[R.TXT]\r\nRowDocs=5\r\nRowDoc=60\r\n"},
+      {"line ends of every kind kept", "[A]\rx=1\n\n[R.TXT]\r\r\nRowDoc=5\r\n", "R.TXT",
+       "RowDoc", "60", "[A]\rx=1\n\n[R.TXT]\r\r\nRowDoc=60\r\n"},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    qx::viewer::IniText text(r.before);
+    ASSERT_TRUE(text.Set(r.section, r.key, r.value));
+    EXPECT_EQ(text.Bytes(), r.after);
+    qxtest::TempDir dir;
+    ASSERT_TRUE(qxtest::WriteFile(dir / "PRINT.INI", text.Bytes()));
+    EXPECT_EQ(IniFile(dir / "PRINT.INI").GetString(r.section, r.key), r.value);
+  }
+  // A Cyrillic name is found as the private-profile functions find it: in the OEM code page its
+  // bytes read as other letters, so another letter case is another section there.
+  const std::string lower = rt::ToOem("отчет.txt"), upper = rt::ToOem("ОТЧЕТ.TXT");
+  qx::viewer::IniText text("[" + lower + "]\r\nRowDoc=5\r\n");
+  EXPECT_TRUE(text.HasSection(lower));
+  EXPECT_FALSE(text.HasSection(upper));
+  EXPECT_TRUE(qx::viewer::IniText("[отчет.txt]\r\n").HasSection("ОТЧЕТ.TXT"));
+  ASSERT_TRUE(text.Set(lower, "RowDoc", "60"));
+  EXPECT_EQ(text.Bytes(), "[" + lower + "]\r\nRowDoc=60\r\n");
+  // A line break in a name or a value is refused, and nothing changes.
+  for (const char* bad : {"a\r\nb", "a\rb", "a\nb"}) {
+    EXPECT_FALSE(text.Set("R.TXT", "RowDoc", bad));
+    EXPECT_FALSE(text.Set(bad, "RowDoc", "1"));
+    EXPECT_FALSE(text.Set("R.TXT", bad, "1"));
+  }
+  EXPECT_EQ(text.Bytes(), "[" + lower + "]\r\nRowDoc=60\r\n");
+}
+
+// When the reading at opening failed, the viewer holds start values, not the document's: a
+// save writes only what was changed since, over the section as the file has it then; the
+// window's saved size stays. Without a section the start values were right, and all is written.
+TEST(PrintSettings, AfterAFailedReadOnlyTheChangedSettingsAreWritten) {
+  const std::string stored =
+      "[R.TXT]\r\nOrientation=2\r\nFontName=Arial\r\nTopTitl=1\r\nWidthList=1,80\r\n"
+      "MergeLeft=25.0\r\nRowDoc=60\r\nPort=LPT3:\r\nMainMinimize=TRUE\r\nMainWidth=500\r\n"
+      "MainHeight=400\r\n";
+  const PrintSettings opened;  // the start values, taken when the read failed
+  PrintSettings now = opened;
+  now.ROWDOC = 55;
+  now.MELEFT = 12.5f;
+  now.PREVIEWMINIMIZE = true;
+  now.PREVIEWWIDTH = 640;
+  now.PREVIEWHEIGHT = 480;
+  const WindowState window{true, 700, 300};
+  {
+    SCOPED_TRACE("the section is there");
+    qxtest::TempDir dir;
+    const std::string path = dir / "PRINT.INI";
+    ASSERT_TRUE(qxtest::WriteFile(path, stored + "[OTHER.TXT]\r\nRowDoc=10\r\n"));
+    Ini ini(path);
+    ASSERT_TRUE(WritePrintSettings(ini, "R.TXT", now, window, &opened));
+    EXPECT_EQ(qxtest::ReadFile(path),
+              "[R.TXT]\r\nOrientation=2\r\nFontName=Arial\r\nTopTitl=1\r\nWidthList=1,80\r\n"
+              "MergeLeft=12.5\r\nRowDoc=55\r\nPort=LPT3:\r\nMainMinimize=TRUE\r\nMainWidth=500\r\n"
+              "MainHeight=400\r\nPreviewMinimize=TRUE\r\nPreviewWidth=640\r\nPreviewHeight=480\r\n"
+              "[OTHER.TXT]\r\nRowDoc=10\r\n");
+  }
+  for (const bool fileThere : {true, false}) {
+    SCOPED_TRACE(fileThere ? "another document's section only" : "no file");
+    qxtest::TempDir dir;
+    const std::string path = dir / "PRINT.INI";
+    if (fileThere) {
+      ASSERT_TRUE(qxtest::WriteFile(path, "[OTHER.TXT]\r\nRowDoc=10\r\n"));
+    }
+    Ini ini(path);
+    ASSERT_TRUE(WritePrintSettings(ini, "R.TXT", now, window, &opened));
+    PrintSettings want = now;
+    want.MAINMINIMIZE = true;
+    want.MAINWIDTH = 700;
+    want.MAINHEIGHT = 300;
+    EXPECT_TRUE(ReadFrom(path, "R.TXT") == want);
+  }
+  {
+    SCOPED_TRACE("the file cannot be read again");
+    qxtest::TempDir dir;
+    const std::string path = dir / "PRINT.INI";
+    ASSERT_TRUE(qxtest::WriteFile(path, stored));
+    Locked lock(path);
+    ASSERT_TRUE(lock.Held());
+    Ini ini(path);
+    EXPECT_FALSE(WritePrintSettings(ini, "R.TXT", now, window, &opened));
+    lock.Release();
+    EXPECT_EQ(qxtest::ReadFile(path), stored);
+  }
+}
+
+// The two settings a saving child alternates between.
+PrintSettings KeptSaving(int round) {
+  PrintSettings s;
+  s.ROWLIST = round % 2 ? 31 : 62;
+  s.WIDTHLIST = round % 2 ? "1,31" : "1,62";
+  s.CLPT = round % 2 ? "LPT2:" : "LPT3:";
+  s.PREVIEWMINIMIZE = round % 2 == 0;
+  s.PREVIEWWIDTH = 640;
+  s.PREVIEWHEIGHT = 480;
+  return s;
+}
+
+// Saves document KILLED.TXT's section over and over until it is killed; says when the first
+// save is done.
+QX_CHILD(print_ini_keep_saving) {
+  if (argc < 4) return 2;
+  HANDLE saved = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[3]);
+  if (!saved) return 3;
+  const ULONGLONG until = GetTickCount64() + 60000;
+  for (int round = 0; GetTickCount64() < until; ++round) {
+    Ini ini(argv[2]);
+    if (!WritePrintSettings(ini, "KILLED.TXT", KeptSaving(round), WindowState{true, 700, 500}))
+      return 1;
+    if (round == 0) SetEvent(saved);
+  }
+  return 0;
+}
+
+// A process killed at any moment of its saves leaves a file of every other document's section,
+// whole, once and in its place, and its own section as one save or the other wrote it; the
+// file it was making is removed by the next save there.
+TEST(PrintSettings, ASaveKilledAtAnyMomentLeavesEveryOtherSectionWhole) {
+  qxtest::TempDir dir;
+  const std::string path = dir / "PRINT.INI";
+  constexpr int kOthers = 5000;
+  ASSERT_TRUE(qxtest::WriteFile(path, OtherSections(kOthers)));
+  const std::string savedName = "qxkeepsaving" + std::to_string(GetCurrentProcessId());
+  HANDLE saved = CreateEventA(nullptr, TRUE, FALSE, savedName.c_str());
+  ASSERT_NE(saved, nullptr);
+  // The killed document's section as each of its two saves writes it.
+  std::vector<std::string> killedLines[2];
+  for (int round : {0, 1}) {
+    qxtest::TempDir alone;
+    Ini ini(alone / "PRINT.INI");
+    ASSERT_TRUE(
+        WritePrintSettings(ini, "KILLED.TXT", KeptSaving(round), WindowState{true, 700, 500}));
+    killedLines[round] = Sections(qxtest::ReadFile(alone / "PRINT.INI")).at(0).second;
+  }
+  constexpr int kKills = 12;
+  DWORD deadProcess = 0;
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE("kill " + std::to_string(kill));
+    ResetEvent(saved);
+    std::wstring cmd = rt::ToWide(
+        qxtest::ChildCommandLine("print_ini_keep_saving", "\"" + path + "\" " + savedName));
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                               &si, &pi));
+    CloseHandle(pi.hThread);
+    HANDLE both[2] = {saved, pi.hProcess};
+    const DWORD w = WaitForMultipleObjects(2, both, FALSE, 60000);
+    // Moments spread over a few saves.
+    if (w == WAIT_OBJECT_0) Sleep(static_cast<DWORD>(kill * 37 % 53));
+    TerminateProcess(pi.hProcess, 9);
+    WaitForSingleObject(pi.hProcess, 60000);
+    CloseHandle(pi.hProcess);
+    deadProcess = pi.dwProcessId;
+    ASSERT_EQ(w, WAIT_OBJECT_0) << "the child did not save";
+
+    const auto sections = Sections(qxtest::ReadFile(path));
+    ASSERT_EQ(sections.size(), kOthers + 1u);
+    int whole = 0;
+    for (int i = 0; i < kOthers; ++i)
+      whole += sections[i].first == '[' + OtherName(i) + ']' && sections[i].second == OtherSection(i);
+    EXPECT_EQ(whole, kOthers);
+    EXPECT_EQ(sections.back().first, "[KILLED.TXT]");
+    EXPECT_TRUE(sections.back().second == killedLines[0] ||
+                sections.back().second == killedLines[1]);
+  }
+  CloseHandle(saved);
+  // A file as a killed save leaves it, and a user's file that only looks like one.
+  const std::string left = rt::FromWide(rt::TempFileName(rt::TempKind::Settings, deadProcess, 7));
+  ASSERT_TRUE(qxtest::WriteFile(dir / left, "[X]\r\n"));
+  ASSERT_TRUE(SetFileAttributesW(rt::ToWide(dir / left).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  const std::string users = "~pi1-1.tmp";
+  ASSERT_TRUE(qxtest::WriteFile(dir / users, "mine"));
+  Ini ini(path);
+  EXPECT_TRUE(WritePrintSettings(ini, "LAST.TXT", PrintSettings{}, WindowState{}));
+  std::vector<std::string> names = Names(dir.Path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"PRINT.INI", users}));
 }
 
 TEST(PrintSettings, OnlyPortraitOrLandscapeReachesThePrinter) {

@@ -640,6 +640,41 @@ TEST_F(Viewer, ASettingsFileThatCannotBeReadOrWrittenIsSaid) {
   EXPECT_EQ(qxtest::ReadFile(ini), before);
 }
 
+// Settings that could not be read at opening are never overwritten by the start values: the
+// save writes only what the user changed, into the section as it is then, and leaves the
+// document's other keys, the window's size and the other sections as they were.
+TEST_F(Viewer, AfterAFailedReadOnlyTheChangedSettingsAreSaved) {
+  const std::string ini = work / "PRINT.INI";
+  const std::string section = "[" + rt::ToOem("ОТЧЕТ.TXT") + "]\r\n";
+  const std::string stored =
+      "Orientation=2\r\nFontName=Arial\r\nTopTitl=1\r\nWidthList=1,80\r\nMergeLeft=25.0\r\n"
+      "RowDoc=60\r\nPort=LPT3:\r\nMainMinimize=TRUE\r\nMainWidth=500\r\nMainHeight=400\r\n";
+  const std::string other = "[OTHER.TXT]\r\nRowDoc=10\r\n";
+  ASSERT_TRUE(qxtest::WriteFile(ini, section + stored + other));
+  {
+    Locked lock(ini);
+    ASSERT_TRUE(lock.Held());
+    qxtest::RecordedBoxes boxes;
+    Open();
+    EXPECT_EQ(boxes.Texts().size(), 1u);
+  }
+  EXPECT_EQ(v->PRNORIENTATION, 1);
+  EXPECT_EQ(v->ROWDOC, 66);
+  v->ROWDOC = 55;   // a key the section has
+  v->ROWLIST = 50;  // one it has not
+  Questions q{1};
+  qxtest::RecordedBoxes boxes;
+  Command(IDM_TB_FEXIT);
+  EXPECT_EQ(q.asked, 1);
+  EXPECT_TRUE(boxes.Texts().empty());
+  const std::string want = section +
+                           "Orientation=2\r\nFontName=Arial\r\nTopTitl=1\r\nWidthList=1,80\r\n"
+                           "MergeLeft=25.0\r\nRowDoc=55\r\nPort=LPT3:\r\nMainMinimize=TRUE\r\n"
+                           "MainWidth=500\r\nMainHeight=400\r\nRowList=50\r\n" +
+                           other;
+  EXPECT_EQ(qxtest::ReadFile(ini), want);
+}
+
 TEST_F(Viewer, ASavedSizeIsRestoredAndCentred) {
   const std::string section = rt::ToOem("ОТЧЕТ.TXT");
   ASSERT_TRUE(qxtest::WriteFile(work / "PRINT.INI", "[" + section +

@@ -91,14 +91,14 @@ unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
   return 0;
 }
 
-unsigned long NewFile::CreateIn(const std::string& folder) {
+unsigned long NewFile::CreateIn(const std::string& folder, rt::TempKind kind) {
   static std::atomic<uint32_t> counter{0};
   std::string dir = folder;
   if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
   unsigned long e = ERROR_FILE_EXISTS;
   for (int attempt = 0; attempt < 100; ++attempt) {
     const uint32_t n = ++counter + static_cast<uint32_t>(GetTickCount64() * 7919u);
-    const std::wstring name = rt::TempFileName(rt::TempKind::Relayout, GetCurrentProcessId(), n);
+    const std::wstring name = rt::TempFileName(kind, GetCurrentProcessId(), n);
     e = Open(dir + rt::FromWide(name), FILE_ATTRIBUTE_HIDDEN);
     if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return e;
   }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "rt/temp_files.h"
 #include "viewer/relayout/streams.h"
 
 namespace qx::viewer {
@@ -23,8 +24,8 @@ class NewFile : public ByteSink {
   NewFile& operator=(const NewFile&) = delete;
 
   // A hidden work file of a name of its own in `folder` (1251, with or without a final
-  // backslash), which a later re-layout there knows as this process's.
-  unsigned long CreateIn(const std::string& folder);
+  // backslash), which a later sweep of that kind there knows as this process's.
+  unsigned long CreateIn(const std::string& folder, rt::TempKind kind = rt::TempKind::Relayout);
   // Exactly this path, only when no file is there.
   unsigned long CreateAt(const std::string& path);
   bool Write(std::string_view bytes) override;

@@ -12,17 +12,19 @@ namespace qx::viewer {
 using rt::seams::FileFault;
 using rt::seams::FileOp;
 
-int RemoveStaleWorkFiles(const std::string& folder) {
+int RemoveStaleWorkFiles(const std::string& folder, rt::TempKind kind) {
   if (FileFault(FileOp::List, folder)) return 0;
   const std::wstring dir = rt::ToWide(folder);
+  // The kind's mark, then anything: the test below takes only the exact names.
+  const std::wstring pattern = dir + rt::TempFileName(kind, 1, 1).substr(0, 3) + L"*.tmp";
   WIN32_FIND_DATAW d;
-  const rt::ScopedFind find(FindFirstFileExW((dir + L"~rz*.tmp").c_str(), FindExInfoBasic, &d,
+  const rt::ScopedFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &d,
                                              FindExSearchNameMatch, nullptr, 0));
   if (!find.Valid()) return 0;
   int removed = 0;
   do {
     uint32_t pid = 0;
-    if (!rt::IsOwnTempFile(rt::TempKind::Relayout, d.cFileName, d.dwFileAttributes, &pid) ||
+    if (!rt::IsOwnTempFile(kind, d.cFileName, d.dwFileAttributes, &pid) ||
         rt::ProcessRunning(pid))
       continue;
     const std::wstring path = dir + d.cFileName;

@@ -75,7 +75,8 @@ bool FileMutex::Lock(unsigned long timeoutMs) {
   if (!h_) h_ = CreateMutexW(nullptr, FALSE, FileMutexName(path_).c_str());
   if (!h_) return false;
   const DWORD w = WaitForSingleObject(h_, timeoutMs);
-  // A holder that ended without letting go left the file as its last complete call wrote it.
+  // A holder that ended without letting go left the file whole: a save puts its new file in
+  // place in one step, so the file is the one before that save or the one after it.
   owned_ = w == WAIT_OBJECT_0 || w == WAIT_ABANDONED;
   return owned_;
 }

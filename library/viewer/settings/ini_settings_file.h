@@ -8,12 +8,14 @@
 #include "rt/files.h"
 #include "viewer/settings/file_mutex.h"
 #include "viewer/settings/print_settings.h"
+#include "viewer/settings/whole_file.h"
 
 namespace qx::viewer {
 
-// The private-profile functions read the whole file and write it back whole on every call:
-// two processes saving at once would each write back a file without the other's keys. So a
-// whole read or save takes the file's turn among the library's processes.
+// The file is read with the private-profile functions and saved whole, in one step. A save
+// reads the file, changes it and puts it back: two processes saving at once would each put back
+// a file without the other's keys. So a whole read or save takes the file's turn among the
+// library's processes.
 class IniSettingsFile : public SettingsFile {
  public:
   // A save takes a fraction of a second; a process that hangs holding the file is waited for
@@ -32,22 +34,16 @@ class IniSettingsFile : public SettingsFile {
     return true;
   }
   bool HasSection(const std::string& s) const override { return !ini_.GetSection(s).empty(); }
-  bool Create() override { return ini_.Create(); }
   std::string GetString(const std::string& s, const std::string& k) const override {
     return ini_.GetString(s, k);
   }
   bool GetLogic(const std::string& s, const std::string& k) const override {
     return ini_.GetLogic(s, k);
   }
-  bool SetInt(const std::string& s, const std::string& k, int64_t v) override {
-    return ini_.SetInt(s, k, v);
+  bool Load(std::string& bytes, bool& exists) const override {
+    return ReadWholeFile(path_, bytes, exists);
   }
-  bool SetString(const std::string& s, const std::string& k, const std::string& v) override {
-    return ini_.SetString(s, k, v);
-  }
-  bool SetLogic(const std::string& s, const std::string& k, bool v) override {
-    return ini_.SetLogic(s, k, v);
-  }
+  bool Store(const std::string& bytes) override { return ReplaceWholeFile(path_, bytes); }
 
  private:
   std::string path_;

@@ -9,6 +9,7 @@
 
 #include "rt/codepage.h"
 #include "rt/numbers.h"
+#include "viewer/settings/ini_text.h"
 
 namespace qx::viewer {
 
@@ -65,6 +66,7 @@ struct Key {
   int32_t low = 0, high = 0;
   // A key written only while this setting is TRUE (null: always).
   bool PrintSettings::*writtenWhen = nullptr;
+  bool fromWindow = false;  // written from the main window as it is when saved
 };
 
 const Key kKeys[] = {
@@ -88,11 +90,11 @@ const Key kKeys[] = {
     {"ListWidth", Kind::Text, &PrintSettings::LISTWIDTH},
     {"AmoBand", Kind::Number, &PrintSettings::AMOBAND, 0, 99},
     {"Port", Kind::TextIfSet, &PrintSettings::CLPT},
-    {"MainMinimize", Kind::Logic, &PrintSettings::MAINMINIMIZE},
+    {"MainMinimize", Kind::Logic, &PrintSettings::MAINMINIMIZE, 0, 0, nullptr, true},
     {"MainWidth", Kind::Number, &PrintSettings::MAINWIDTH, 0, kWindowSize,
-     &PrintSettings::MAINMINIMIZE},
+     &PrintSettings::MAINMINIMIZE, true},
     {"MainHeight", Kind::Number, &PrintSettings::MAINHEIGHT, 0, kWindowSize,
-     &PrintSettings::MAINMINIMIZE},
+     &PrintSettings::MAINMINIMIZE, true},
     // Keys are found in any letter case: files that spell it "PreView" read alike.
     {"PreviewMinimize", Kind::Logic, &PrintSettings::PREVIEWMINIMIZE},
     {"PreviewWidth", Kind::Number, &PrintSettings::PREVIEWWIDTH, 0, kWindowSize,
@@ -194,23 +196,24 @@ void Read(const SettingsFile& f, const std::string& sec, const Key& k, bool font
   }
 }
 
-bool Write(SettingsFile& f, const std::string& sec, const Key& k, const PrintSettings& s) {
-  if (k.writtenWhen && !(s.*k.writtenWhen)) return true;
+// A key's value as the file holds it: integers in decimal, margins as the picture "99.9" shows
+// them, logicals as "TRUE" or "FALSE", texts as they are.
+std::string Text(const Key& k, const PrintSettings& s) {
   switch (k.kind) {
     case Kind::Number:
     case Kind::FontNumber:
     case Kind::Percent:
-      return f.SetInt(sec, k.key, s.*std::get<int32_t PrintSettings::*>(k.member));
+      return std::to_string(s.*std::get<int32_t PrintSettings::*>(k.member));
     case Kind::Margin:
-      return f.SetString(sec, k.key, MarginText(s.*std::get<float PrintSettings::*>(k.member)));
+      return MarginText(s.*std::get<float PrintSettings::*>(k.member));
     case Kind::FontName:
     case Kind::Text:
     case Kind::TextIfSet:
-      return f.SetString(sec, k.key, s.*std::get<std::string PrintSettings::*>(k.member));
+      return s.*std::get<std::string PrintSettings::*>(k.member);
     case Kind::Logic:
-      return f.SetLogic(sec, k.key, s.*std::get<bool PrintSettings::*>(k.member));
+      return s.*std::get<bool PrintSettings::*>(k.member) ? "TRUE" : "FALSE";
   }
-  return false;
+  return {};
 }
 
 // The file's turn for one whole read or save, let go on every way out.
@@ -247,21 +250,34 @@ bool ReadPrintSettings(const SettingsFile& f, const std::string& sec, PrintSetti
 }
 
 bool WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSettings& s,
-                        const WindowState& window) {
+                        const WindowState& window, const PrintSettings* unread) {
   const Turn turn(f);
   if (!turn.Held()) return false;
-  if (!f.Exists() && !f.Create()) return false;
+  // The whole new file is made from the file as it is now, under the turn, and put in place in
+  // one step: no moment leaves it cut short, and a failure leaves it as it was.
+  std::string bytes;
+  bool exists = false;
+  if (!f.Load(bytes, exists)) return false;
+  IniText ini(std::move(bytes));
+  // After a read that failed, the viewer's values are start values, not the document's: only
+  // those the user changed since are written, over the section as it is. A document without a
+  // section would have had the start values anyway, so it gets them all.
+  const bool changedOnly = unread && ini.HasSection(sec);
   // The main window's keys come from the window as it is now: TRUE for a normal window, whose
   // size is then written.
   PrintSettings out = s;
   out.MAINMINIMIZE = window.normal;
   out.MAINWIDTH = window.width;
   out.MAINHEIGHT = window.height;
-  // Every key is tried, so that one refused value loses no other; one failure is enough to
-  // say that the section was not saved.
-  bool ok = true;
-  for (const Key& k : kKeys) ok &= Write(f, sec, k, out);
-  return ok;
+  for (const Key& k : kKeys) {
+    if (k.writtenWhen && !(out.*k.writtenWhen)) continue;
+    if (changedOnly) {
+      // The window opened at its start size, not at the one saved: that one stays.
+      if (k.fromWindow || Text(k, s) == Text(k, *unread)) continue;
+    }
+    if (!ini.Set(sec, k.key, Text(k, out))) return false;
+  }
+  return f.Store(ini.Bytes());
 }
 
 int PrinterOrientation(int32_t stored) { return stored == 1 || stored == 2 ? stored : 0; }

@@ -37,8 +37,7 @@ struct PrintSettings {
   bool operator!=(const PrintSettings& o) const { return !(*this == o); }
 };
 
-// The INI file as the settings use it: one private-profile call per key. The writes answer
-// FALSE when the value did not reach the file.
+// The INI file as the settings use it: read with one private-profile call per key, saved whole.
 class SettingsFile {
  public:
   virtual ~SettingsFile() = default;
@@ -51,14 +50,15 @@ class SettingsFile {
   // Whether the file opens for reading: a missing key of a file that does not is no answer.
   virtual bool Readable() const = 0;
   virtual bool HasSection(const std::string& section) const = 0;
-  virtual bool Create() = 0;
   // Missing keys: "" and FALSE.
   virtual std::string GetString(const std::string& section, const std::string& key) const = 0;
   virtual bool GetLogic(const std::string& section, const std::string& key) const = 0;
-  virtual bool SetInt(const std::string& section, const std::string& key, int64_t v) = 0;
-  virtual bool SetString(const std::string& section, const std::string& key,
-                         const std::string& v) = 0;
-  virtual bool SetLogic(const std::string& section, const std::string& key, bool v) = 0;
+  // The whole file's bytes; a missing file gives "" and *exists FALSE. FALSE when it is there
+  // and cannot be read whole.
+  virtual bool Load(std::string& bytes, bool& exists) const = 0;
+  // The whole new file in the old one's place in one step; FALSE, with the old file as it was,
+  // when that cannot be done.
+  virtual bool Store(const std::string& bytes) = 0;
 };
 
 // The section of a document: its file name as the client gave it, in the OEM code page.
@@ -80,10 +80,14 @@ struct WindowState {
 };
 
 // Writes the section: the keys from "Orientation" to "Port", then the window sizes, all in one
-// turn of the file. Creates the file when there is none. Answers FALSE when the file's turn
-// could not be had, the file could not be made or a value was not written.
+// turn of the file, into a whole new file that takes the old one's place (made when there is
+// none); every other line stays as it was. `unread`: the reading at opening failed and these are
+// the values the viewer took then; only the settings that differ from them are written, over the
+// section as the file has it now (the window's keys stay), or all of them when the file has no
+// such section. Answers FALSE, leaving the file as it was, when the file's turn could not be had,
+// the file could not be read or replaced, or a value could not be written (a line break in it).
 bool WritePrintSettings(SettingsFile& file, const std::string& section, const PrintSettings& s,
-                        const WindowState& window);
+                        const WindowState& window, const PrintSettings* unread = nullptr);
 
 // The orientation that may reach the printer: 1 portrait or 2 landscape; 0 for any other value
 // (the device keeps its own).

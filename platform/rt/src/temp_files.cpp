@@ -8,7 +8,17 @@
 namespace rt {
 namespace {
 
-std::wstring_view Mark(TempKind kind) { return kind == TempKind::Copy ? L"~mv" : L"~rz"; }
+std::wstring_view Mark(TempKind kind) {
+  switch (kind) {
+    case TempKind::Copy:
+      return L"~mv";
+    case TempKind::Relayout:
+      return L"~rz";
+    case TempKind::Settings:
+      return L"~pi";
+  }
+  return L"~mv";
+}
 
 void AppendHex(std::wstring& s, uint32_t v, int width) {
   static const wchar_t digits[] = L"0123456789abcdef";

@@ -1,10 +1,11 @@
 #pragma once
 // The temporary files that this system's programs make beside the files they work on (a copy
-// before it takes its name, a re-laid document before it replaces the old one), and how a later
-// run tells the ones a killed process left from everything else. Only a file that carries every
-// mark of its kind is ever the program's: its exact name, written in lower case, naming this
-// machine and the process that made it, and the hidden attribute. A user's file that merely
-// looks alike, or one that another machine's run made on a shared folder, is never taken.
+// before it takes its name, a re-laid document or the viewer's settings file before it replaces
+// the old one), and how a later run tells the ones a killed process left from everything else.
+// Only a file that carries every mark of its kind is ever the program's: its exact name, written
+// in lower case, naming this machine and the process that made it, and the hidden attribute. A
+// user's file that merely looks alike, or one that another machine's run made on a shared
+// folder, is never taken.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@ namespace rt {
 enum class TempKind {
   Copy,      // a synchronization's copy: "~mv..."
   Relayout,  // the viewer's re-laid document: "~rz..."
+  Settings,  // the viewer's settings file: "~pi..."
 };
 
 // The name of process's n-th temporary file of that kind, made on this machine:
