@@ -855,7 +855,8 @@ TEST(PrintSettings, ASaveKilledAtAnyMomentLeavesEveryOtherSectionWhole) {
     ASSERT_EQ(sections.size(), kOthers + 1u);
     int whole = 0;
     for (int i = 0; i < kOthers; ++i)
-      whole += sections[i].first == '[' + OtherName(i) + ']' && sections[i].second == OtherSection(i);
+      whole +=
+          sections[i].first == '[' + OtherName(i) + ']' && sections[i].second == OtherSection(i);
     EXPECT_EQ(whole, kOthers);
     EXPECT_EQ(sections.back().first, "[KILLED.TXT]");
     EXPECT_TRUE(sections.back().second == killedLines[0] ||

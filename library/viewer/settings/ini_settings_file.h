@@ -40,9 +40,7 @@ class IniSettingsFile : public SettingsFile {
   bool GetLogic(const std::string& s, const std::string& k) const override {
     return ini_.GetLogic(s, k);
   }
-  bool Load(std::string& bytes, bool& exists) const override {
-    return ReadWholeFile(path_, bytes, exists);
-  }
+  bool Load(std::string& bytes) const override { return ReadWholeFile(path_, bytes); }
   bool Store(const std::string& bytes) override { return ReplaceWholeFile(path_, bytes); }
 
  private:

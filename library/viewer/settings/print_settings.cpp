@@ -256,8 +256,7 @@ bool WritePrintSettings(SettingsFile& f, const std::string& sec, const PrintSett
   // The whole new file is made from the file as it is now, under the turn, and put in place in
   // one step: no moment leaves it cut short, and a failure leaves it as it was.
   std::string bytes;
-  bool exists = false;
-  if (!f.Load(bytes, exists)) return false;
+  if (!f.Load(bytes)) return false;
   IniText ini(std::move(bytes));
   // After a read that failed, the viewer's values are start values, not the document's: only
   // those the user changed since are written, over the section as it is. A document without a

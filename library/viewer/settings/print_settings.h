@@ -53,9 +53,9 @@ class SettingsFile {
   // Missing keys: "" and FALSE.
   virtual std::string GetString(const std::string& section, const std::string& key) const = 0;
   virtual bool GetLogic(const std::string& section, const std::string& key) const = 0;
-  // The whole file's bytes; a missing file gives "" and *exists FALSE. FALSE when it is there
-  // and cannot be read whole.
-  virtual bool Load(std::string& bytes, bool& exists) const = 0;
+  // The whole file's bytes; a missing file gives "". FALSE when it is there and cannot be read
+  // whole.
+  virtual bool Load(std::string& bytes) const = 0;
   // The whole new file in the old one's place in one step; FALSE, with the old file as it was,
   // when that cannot be done.
   virtual bool Store(const std::string& bytes) = 0;

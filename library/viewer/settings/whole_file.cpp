@@ -15,9 +15,8 @@ namespace qx::viewer {
 using rt::seams::FileFault;
 using rt::seams::FileOp;
 
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
+bool ReadWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  exists = true;
   if (FileFault(FileOp::Open, path)) return false;
   // Shared as the private-profile functions share it.
   const rt::ScopedHandle h(CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ,
@@ -25,8 +24,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
                                        FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!h.Valid()) {
     const DWORD e = GetLastError();
-    exists = !(e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND);
-    return !exists;
+    return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
   }
   constexpr DWORD kBlock = 1u << 20;
   for (;;) {

@@ -4,9 +4,9 @@
 
 namespace qx::viewer {
 
-// The file's bytes (path 1251). A missing file gives "" and *exists FALSE; FALSE when it is
-// there and cannot be read to its end.
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists);
+// The file's bytes (path 1251); a missing file gives "". FALSE when it is there and cannot be
+// read to its end.
+bool ReadWholeFile(const std::string& path, std::string& bytes);
 
 // Puts `bytes` in the file's place in one step: written beside it as a hidden temporary file of
 // this process's, every write checked, on the disk, then put in place (keeping the old file's
