@@ -68,31 +68,33 @@ std::string TakeErrorBox(DWORD pid) {
   return text;
 }
 
+struct BoxSearch {
+  DWORD pid;
+  HWND dlg;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchRunMessage(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<BoxSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(h, &owner);
+  wchar_t cls[64] = {};
+  GetClassNameW(h, cls, 64);
+  if (owner == s->pid && IsWindowVisible(h) && GetWindow(h, GW_OWNER) == s->dlg &&
+      std::wstring(cls) == L"#32770" && TextOf(h) == kCaption) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 // The box that tells what a run could not do: the dialog's own, with its caption. Answers its
 // text and closes it, or "<no box>" when none came within the time.
 std::string RunMessage(DWORD pid, HWND dlg, DWORD ms) {
-  struct Search {
-    DWORD pid;
-    HWND dlg;
-    HWND found = nullptr;
-  } s{pid, dlg};
+  BoxSearch s{pid, dlg};
   WaitFor(
       [&] {
-        EnumWindows(
-            [](HWND h, LPARAM p) -> BOOL {
-              auto* s = reinterpret_cast<Search*>(p);
-              DWORD owner = 0;
-              GetWindowThreadProcessId(h, &owner);
-              wchar_t cls[64] = {};
-              GetClassNameW(h, cls, 64);
-              if (owner == s->pid && IsWindowVisible(h) && GetWindow(h, GW_OWNER) == s->dlg &&
-                  std::wstring(cls) == L"#32770" && TextOf(h) == kCaption) {
-                s->found = h;
-                return FALSE;
-              }
-              return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&s));
+        EnumWindows(MatchRunMessage, reinterpret_cast<LPARAM>(&s));
         return s.found != nullptr;
       },
       ms);
