@@ -39,7 +39,7 @@ void PathList::Append(std::string_view head, std::wstring_view name) {
     chars_.resize(at + name.size());
     for (wchar_t c : name) chars_[at++] = static_cast<char>(c);
   } else {
-    chars_.append(rt::FromWide(name));
+    chars_.append(rt::FromWideExact(name));
   }
   ends_.push_back(chars_.size());
 }

@@ -18,6 +18,8 @@ namespace {
 
 using rt::seams::FileOp;
 
+constexpr int64_t kSecond = 10000000;  // in last-write ticks
+
 bool Missing(unsigned long e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND; }
 
 int64_t Ticks(const FILETIME& t) {
@@ -235,6 +237,19 @@ unsigned long ReplaceBy(TempFile& temp, HeldTarget& target, const std::wstring& 
   return e;
 }
 
+// A copy just put in place by name takes its final time and bits. Should that fail, the
+// copy is complete but still hidden and dated before its source: the next run replaces it.
+unsigned long GiveFinal(const std::wstring& path, const FILE_BASIC_INFO& basic) {
+  if (unsigned long e = FileFault(FileOp::SetAttributes, path)) return e;
+  rt::ScopedHandle h(CreateFileW(path.c_str(), FILE_WRITE_ATTRIBUTES,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                 OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  if (!h.Valid()) return GetLastError();
+  FILE_BASIC_INFO b = basic;
+  if (!SetFileInformationByHandle(h.Get(), FileBasicInfo, &b, sizeof b)) return GetLastError();
+  return 0;
+}
+
 }  // namespace
 
 CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& listener) {
@@ -250,7 +265,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
         replace = false;  // gone since the scan: a new copy
         break;
       case HeldTarget::State::Folder:
-        return Result(FileOutcome::Skipped);
+        return Result(FileOutcome::Skipped, ERROR_ALREADY_EXISTS);
       case HeldTarget::State::Failed:
         return Result(FileOutcome::Failed, held.error());
     }
@@ -267,7 +282,8 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   if (!source.Valid()) return Result(FileOutcome::NotOpened, opened ? opened : GetLastError());
   OpenInfo at;
   if (!Query(source.Get(), at)) return Result(FileOutcome::NotOpened, GetLastError());
-  if (at.attributes & FILE_ATTRIBUTE_DIRECTORY) return Result(FileOutcome::Skipped);
+  if (at.attributes & FILE_ATTRIBUTE_DIRECTORY)
+    return Result(FileOutcome::Skipped, ERROR_DIRECTORY);  // a folder in its place since the scan
   if (replace && !Older(held.lastWrite(), at.lastWrite)) return Result(FileOutcome::UpToDate);
 
   TempFile temp;
@@ -308,15 +324,22 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
     return Result(FileOutcome::Failed, ERROR_SHARING_VIOLATION);
   }
 
-  // The copy carries its source's last-write time and attribute bits.
+  // The copy carries its source's last-write time and attribute bits, given once it is in
+  // place: until then it stays hidden, one of the marks by which a later run knows a copy
+  // stopped half way for the engine's own. It is dated a second before its source meanwhile,
+  // so a copy stopped between its placing and its final bits is older than its source, and
+  // the next run replaces it by one that carries them.
+  const DWORD bits = CopiedAttributes(at.attributes);
   FILE_BASIC_INFO basic{};
-  basic.LastWriteTime.QuadPart = at.lastWrite;
-  basic.FileAttributes = CopiedAttributes(at.attributes);
+  basic.LastWriteTime.QuadPart = std::max<int64_t>(at.lastWrite - kSecond, 1);
+  basic.FileAttributes = (bits & ~FILE_ATTRIBUTE_NORMAL) | FILE_ATTRIBUTE_HIDDEN;
   unsigned long e = FileFault(FileOp::SetTime, temp.path());
   if (!e) e = FileFault(FileOp::SetAttributes, temp.path());
   if (e || !SetFileInformationByHandle(temp.handle(), FileBasicInfo, &basic, sizeof basic))
     return Result(FileOutcome::Failed, e ? e : GetLastError());
-  if (basic.FileAttributes & FILE_ATTRIBUTE_READONLY) temp.MarkReadOnly();
+  if (bits & FILE_ATTRIBUTE_READONLY) temp.MarkReadOnly();
+  basic.LastWriteTime.QuadPart = at.lastWrite;
+  basic.FileAttributes = bits;
 
   source.Reset();
 
@@ -324,14 +347,19 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   if (replace) {
     if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
     e = ReplaceBy(temp, held, job.target);
+    if (!e) e = GiveFinal(job.target, basic);
     return e ? Result(FileOutcome::Failed, e) : Result(FileOutcome::Replaced);
   }
-  // A new copy is named while still open; it counts only when it also closes cleanly, and is
-  // removed again when it does not.
+  // A new copy is named while still open; it counts only when it also takes its bits and
+  // closes cleanly, and is removed again when it does not.
   e = FileFault(FileOp::Rename, job.target);
   if (!e) e = temp.RenameTo(job.target);
   if (!e) {
-    if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
+    e = FileFault(FileOp::SetAttributes, job.target);
+    if (!e && !SetFileInformationByHandle(temp.handle(), FileBasicInfo, &basic, sizeof basic))
+      e = GetLastError();
+    if (!e) e = temp.Close();
+    if (e) return Result(FileOutcome::Failed, e);
     temp.MarkPlaced();
     return Result(FileOutcome::Copied);
   }
@@ -343,7 +371,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
     case HeldTarget::State::Held:
       break;
     case HeldTarget::State::Folder:
-      return Result(FileOutcome::Skipped);
+      return Result(FileOutcome::Skipped, ERROR_ALREADY_EXISTS);
     case HeldTarget::State::Missing:
       return Result(FileOutcome::Failed, e);
     case HeldTarget::State::Failed:
@@ -351,6 +379,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   }
   if (!Older(appeared.lastWrite(), at.lastWrite)) return Result(FileOutcome::UpToDate);
   e = ReplaceBy(temp, appeared, job.target);
+  if (!e) e = GiveFinal(job.target, basic);
   return e ? Result(FileOutcome::Failed, e) : Result(FileOutcome::Replaced);
 }
 

@@ -1,8 +1,12 @@
 #include "sync_dialog.h"
 
+#include <windows.h>
+
 #include "rt/files.h"
 #include "rt/strings.h"
 #include "sync_engine.h"
+#include "sync_fs.h"
+#include "sync_report.h"
 
 namespace mirvalt {
 
@@ -38,6 +42,17 @@ namespace {
 // The trees list a character that 1251 lacks as '?', which no file name holds: a path with one
 // is a folder that the program cannot name, only a look-alike of it.
 bool Writable(const std::string& root) { return root.find('?') == std::string::npos; }
+
+// A root is used by its exact name. A name that Windows cannot open as written would reach
+// another folder, or none, by a name the user never picked. A folder that is simply not
+// there (gone since it was listed) is left to the run.
+bool OpensExactly(const std::string& root) {
+  const std::wstring base = Win32Base(root);
+  if (base.empty()) return false;
+  if (GetFileAttributesW(base.c_str()) != INVALID_FILE_ATTRIBUTES) return true;
+  const DWORD e = GetLastError();
+  return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+}
 
 // Names of a folder without an extension, folders among them; "." and ".." left out. A folder
 // that cannot be listed lists nothing.
@@ -80,7 +95,8 @@ std::optional<std::string> CheckChoice(const std::string& source, const std::str
   if (target.empty()) return kNoTarget;
   if (SameFolder(source, target)) return kSameFolders;
   if (timerMode && minutes < 1) return kNoInterval;
-  if (!Writable(source) || !Writable(target)) return kBadName;
+  for (const std::string* root : {&source, &target})
+    if (!Writable(*root) || !OpensExactly(*root)) return kBadName;
   return std::nullopt;
 }
 
@@ -109,9 +125,9 @@ bool SyncDialogLogic::Check(long long minutes) {
 }
 
 void SyncDialogLogic::Synchronize(long long minutes) {
-  if (!Check(minutes)) return;
+  if (telling_ || !Check(minutes)) return;
   actions_.Rescan(source_, target_);
-  if (!view_.timerMode) actions_.Run();
+  if (!view_.timerMode) RunAndTell(false);
 }
 
 unsigned SyncDialogLogic::TimerSeconds(long long minutes) {
@@ -119,7 +135,7 @@ unsigned SyncDialogLogic::TimerSeconds(long long minutes) {
 }
 
 void SyncDialogLogic::Start(long long minutes) {
-  if (!Check(minutes)) return;
+  if (telling_ || !Check(minutes)) return;
   view_.startEnabled = false;
   view_.stopEnabled = true;
   actions_.Rescan(source_, target_);
@@ -130,7 +146,7 @@ void SyncDialogLogic::Start(long long minutes) {
   actions_.StartTimer(TimerSeconds(minutes));
   timerRunning_ = true;
   // The first run at once, over the scan just made.
-  actions_.Run();
+  RunAndTell(false);
 }
 
 void SyncDialogLogic::Stop() {
@@ -140,10 +156,27 @@ void SyncDialogLogic::Stop() {
 }
 
 void SyncDialogLogic::Tick() {
-  if (!timerRunning_) return;
+  // Skipped, not kept for later, while a message is open: the next tick runs.
+  if (!timerRunning_ || telling_) return;
   // Each tick works on a scan of the timer's own roots, whatever was scanned in between.
   actions_.Rescan(timerSource_, timerTarget_);
-  actions_.Run();
+  RunAndTell(true);
+}
+
+void SyncDialogLogic::RunNow() {
+  if (!telling_) RunAndTell(false);
+}
+
+void SyncDialogLogic::RunAndTell(bool byTimer) {
+  const RunReport report = actions_.Run();
+  std::vector<RunProblem> problems = ToldProblems(report);
+  // A file held open for days is told once, not after every tick.
+  const bool same = problems == lastProblems_;
+  lastProblems_ = std::move(problems);
+  if (lastProblems_.empty() || (byTimer && same)) return;
+  telling_ = true;
+  actions_.Tell(ProblemsText(report));
+  telling_ = false;
 }
 
 void SyncDialogLogic::Close() { EndTimer(); }

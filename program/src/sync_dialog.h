@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "sync_engine.h"
+
 namespace mirvalt {
 
 // Tree keys (upper case, 1251). A drive item's key is "C:\"; a child's key is its parent's key
@@ -61,7 +63,11 @@ class SyncDialogActions {
   virtual void Message(const std::string& text) = 0;  // the program's error box
   // New lists of both roots.
   virtual void Rescan(const std::string& source, const std::string& target) = 0;
-  virtual void Run() = 0;  // one synchronization over the lists of the last scan
+  // One synchronization over the lists of the last scan.
+  virtual RunReport Run() = 0;
+  // Tells the user, after a run, what it could not do: a box of the dialog's own, which the
+  // call waits for.
+  virtual void Tell(const std::string& text) = 0;
   virtual void StartTimer(unsigned seconds) = 0;  // periodic
   virtual void StopTimer() = 0;
 };
@@ -94,7 +100,11 @@ class SyncDialogLogic {
   void Start(long long minutes);
   void Stop();
   // A timer tick: the roots the timer was started with are scanned again and synchronized.
+  // A tick while the user is being told about a run is skipped.
   void Tick();
+  // One run over the last scan, as the user's own: its problems are told whatever the runs
+  // before found.
+  void RunNow();
   // The dialog closes: the timer ends.
   void Close();
 
@@ -105,12 +115,17 @@ class SyncDialogLogic {
  private:
   bool Check(long long minutes);
   void EndTimer();
+  // A run, then its problems told: always after a run the user asked for, after a timer's only
+  // when they are not what the run before found.
+  void RunAndTell(bool byTimer);
 
   SyncDialogActions& actions_;
   SyncDialogView view_;
   std::string source_, target_;
   bool timerRunning_ = false;
   std::string timerSource_, timerTarget_;
+  std::vector<RunProblem> lastProblems_;  // what the last run told or would have told
+  bool telling_ = false;                  // a run's message is open
 };
 
 }  // namespace mirvalt

@@ -7,34 +7,10 @@
 #include <vector>
 
 #include "program_state.h"
+#include "sync_alive.h"
 #include "sync_progress.h"
 
-// Lists everything below scanPath (a root text followed by "\") into AFOLDER and AFILE of
-// state, appending; the folder list is in pre-order. leaveOut, when it names a folder inside
-// the scanned root, is left out together with everything below it.
-void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leaveOut = "");
-// The same into AFOLDER2 and AFILE2.
-void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut = "");
-
 namespace mirvalt {
-
-// A scan or a run takes no input, but calls the hook of the innermost AliveScope a few times
-// a second on the thread that started it, so that a window program can let the system see it
-// alive. Copying threads never call it.
-class AliveScope {
- public:
-  explicit AliveScope(std::function<void()> hook);
-  ~AliveScope();
-  AliveScope(const AliveScope&) = delete;
-  AliveScope& operator=(const AliveScope&) = delete;
-
- private:
-  friend void Alive();
-  std::function<void()> hook_;
-  AliveScope* outer_;
-};
-// Calls the hook when it is due; otherwise costs a clock read.
-void Alive();
 
 // Whether two root texts name one folder, under whatever names (drive letters, links, shares).
 bool SameFolder(const std::string& a, const std::string& b);
@@ -58,7 +34,11 @@ struct RunProblem {
   bool toTarget = true;  // the first pass (source to target) or the second
   std::string path;      // relative path (1251)
   FileOutcome outcome = FileOutcome::Failed;
-  unsigned long error = 0;  // Win32 error code, 0 when none applies
+  // Win32 error code. 0 only for an entry left alone on purpose: a link, which is never
+  // entered, or a second spelling of a name already taken.
+  unsigned long error = 0;
+  bool folder = false;  // a folder that could not be made on the other side
+  friend bool operator==(const RunProblem&, const RunProblem&) = default;
 };
 
 struct RunReport {
@@ -71,7 +51,9 @@ struct RunReport {
   int failed = 0;
   int skipped = 0;
   int leftoversRemoved = 0;  // temporary files of processes that no longer run
-  std::vector<RunProblem> problems;  // every entry that ended NotOpened, Failed or Skipped
+  std::vector<RunProblem> problems;  // every entry that ended NotOpened, Failed or Skipped,
+                                     // and every folder that could not be made
+  std::string sourceRoot, targetRoot;  // the roots of the run's scan
 };
 
 struct RunOptions {

@@ -7,6 +7,7 @@
 
 #include "rt/handles.h"
 #include "sync_engine.h"
+#include "sync_folders.h"
 #include "sync_fs.h"
 #include "sync_index.h"
 

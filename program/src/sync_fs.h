@@ -1,5 +1,6 @@
 #pragma once
-// File-system helpers of the synchronization engine: Win32 paths and the fault seam.
+// Win32 paths of the synchronization engine, and the fault seam asked before every file
+// operation.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -8,12 +9,10 @@
 
 namespace mirvalt {
 
-// The folder that a root text names, as a full Win32 path in the long-path form. A drive
-// letter with a colon alone means the drive's root. "" when it cannot be made.
+// The folder that a root text names, as a full Win32 path in the long-path form, its names
+// exactly as written (a trailing space or dot stays). A drive letter with a colon alone means
+// the drive's root. "" when it cannot be made.
 std::wstring Win32Base(const std::string& root);
-// The folder below outer (a full Win32 path) that inner names, as a scan of outer meets it,
-// when inner lies strictly inside outer under whatever name; "" otherwise.
-std::wstring FolderInside(const std::wstring& outer, const std::wstring& inner);
 // base + "\" + rel: a root and a path below it, a folder and a name. No backslash is added
 // where base ends in one (a drive root, a relative folder with its backslash) or either part
 // is empty.

@@ -60,7 +60,7 @@ CopyResult CopyTicket::Replay(CopyListener& to) {
         finished = finished_;
         result = result_;
       }
-      // The run's thread waits here: it is let be seen alive meanwhile.
+      // The run's thread waits here; meanwhile its window keeps answering the system.
       if (!news) Alive();
     }
     if (start) {
@@ -111,7 +111,9 @@ void CopyPool::Work(const rt::WorkerThread& self) {
     {
       rt::SlimLock::Guard g(m_);
       cv_.Wait(m_, [&] { return self.Cancelled() || !queue_.empty(); });
-      if (queue_.empty()) return;
+      // A cancelled pool copies nothing more: a run that ends early does not wait for the
+      // copies queued ahead of it, which nobody reports.
+      if (self.Cancelled()) return;
       item = std::move(queue_.front());
       queue_.pop_front();
     }

@@ -34,6 +34,8 @@ class CopyTicket : public CopyListener {
 class CopyPool {
  public:
   CopyPool(int workers, size_t blockSize);
+  // Waits for the copies in hand; those still queued are never made, and their tickets never
+  // finish.
   ~CopyPool();
   CopyPool(const CopyPool&) = delete;
   CopyPool& operator=(const CopyPool&) = delete;

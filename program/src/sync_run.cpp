@@ -133,23 +133,28 @@ void Note(RunReport& r, bool toTarget, std::wstring_view rel, FileOutcome o, uns
       ++r.skipped;
       break;
   }
-  r.problems.push_back(RunProblem{toTarget, rt::FromWide(rel), o, e});
+  r.problems.push_back(RunProblem{toTarget, rt::FromWideExact(rel), o, e});
 }
 
 // Makes, on side to, every folder of from's list that to lacks, parents first.
 void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
-                 RunReport& report) {
+                 bool toTarget, RunReport& report) {
+  auto failed = [&](const SyncEntry& f, unsigned long e) {
+    ++report.foldersFailed;
+    report.problems.push_back(
+        RunProblem{toTarget, rt::FromWideExact(f.rel), FileOutcome::Failed, e, true});
+  };
   for (const SyncEntry& f : from.folders) {
     if (toFolders.Has(f.rel)) continue;
     std::wstring_view parent = ParentOf(f.rel);
     if (!toFolders.Has(parent)) {
-      ++report.foldersFailed;
+      failed(f, ERROR_PATH_NOT_FOUND);
       continue;
     }
     std::wstring rel = JoinPath(toFolders.Spelling(parent), NameOf(f.rel));
     // The other root, when it lies inside this one, is never written into.
     if (!to.leftOut.empty() && SameName(rel, to.leftOut)) {
-      ++report.foldersFailed;
+      failed(f, ERROR_ALREADY_EXISTS);
       continue;
     }
     std::wstring path = JoinPath(to.base, rel);
@@ -170,7 +175,7 @@ void MakeFolders(const SyncSide& from, const SyncSide& to, FolderSet& toFolders,
         continue;
       }
     }
-    ++report.foldersFailed;
+    failed(f, e);
   }
 }
 
@@ -238,11 +243,13 @@ class Runner {
   }
 
   RunReport Run() {
+    report_.sourceRoot = src_.root;
+    report_.targetRoot = dst_.root;
     RemoveLeftovers(src_);
     RemoveLeftovers(dst_);
     if (!src_.base.empty() && !dst_.base.empty()) {
-      MakeFolders(src_, dst_, dstFolders_, report_);
-      MakeFolders(dst_, src_, srcFolders_, report_);
+      MakeFolders(src_, dst_, dstFolders_, true, report_);
+      MakeFolders(dst_, src_, srcFolders_, false, report_);
     }
     total_ = static_cast<int64_t>(src_.files.size() + dst_.files.size());
     done_ = 0;
@@ -274,6 +281,7 @@ class Runner {
   // copy, and the plans of many files wait ahead of the one being reported.
   struct Plan {
     FileOutcome outcome = FileOutcome::Skipped;  // when no copy is needed
+    unsigned long error = 0;                     // why not, when it is skipped
     std::unique_ptr<CopyJob> job;                // the copy to make, if any
   };
 
@@ -282,17 +290,26 @@ class Runner {
               size_t i) const {
     Plan plan;
     const SyncEntry& e = from.files[i];
-    if (from.base.empty() || to.base.empty()) return plan;
+    if (from.base.empty() || to.base.empty()) {
+      plan.error = ERROR_PATH_NOT_FOUND;
+      return plan;
+    }
     // A folder listed with the files (a reparse point) is not entered or copied.
     if (e.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
     // A name that differs only in case from an earlier one names the same file on the other
     // side: only the first is taken.
     if (!fromFiles.First(i)) return plan;
-    if (!parents.Has(ParentOf(e.rel))) return plan;
+    if (!parents.Has(ParentOf(e.rel))) {
+      plan.error = ERROR_PATH_NOT_FOUND;  // its folder could not be made there
+      return plan;
+    }
     size_t j = toFiles.Find(e.rel, fromFiles.Hash(i));
     if (j != FileIndex::npos) {
       const SyncEntry& t = to.files[j];
-      if (t.attributes & FILE_ATTRIBUTE_DIRECTORY) return plan;
+      if (t.attributes & FILE_ATTRIBUTE_DIRECTORY) {
+        plan.error = ERROR_ALREADY_EXISTS;
+        return plan;
+      }
       if (!Older(t.lastWrite, e.lastWrite)) {
         plan.outcome = FileOutcome::UpToDate;
         return plan;
@@ -302,7 +319,10 @@ class Runner {
       plan.job->target = JoinPath(to.base, t.rel);
       plan.job->targetDir = JoinPath(to.base, ParentOf(t.rel));
     } else {
-      if (toFolders.Has(e.rel, fromFiles.Hash(i))) return plan;  // a folder of that name is there
+      if (toFolders.Has(e.rel, fromFiles.Hash(i))) {  // a folder of that name is there
+        plan.error = ERROR_ALREADY_EXISTS;
+        return plan;
+      }
       std::wstring_view dir = parents.Spelling();
       plan.job = std::make_unique<CopyJob>();
       plan.job->target = JoinPath(to.base, JoinPath(dir, NameOf(e.rel)));
@@ -351,7 +371,7 @@ class Runner {
       ahead.pop_front();
       const SyncEntry& e = from.files[cur.index];
       if (cur.plan.job) {
-        FileProgress fp(progress_, src_.root + "\\" + rt::FromWide(e.rel));
+        FileProgress fp(progress_, src_.root + "\\" + rt::FromWideExact(e.rel));
         CopyResult r;
         if (cur.ticket) {
           r = cur.ticket->Replay(fp);
@@ -363,7 +383,7 @@ class Runner {
         }
         Note(report_, toTarget, e.rel, r.outcome, r.error);
       } else {
-        Note(report_, toTarget, e.rel, cur.plan.outcome, 0);
+        Note(report_, toTarget, e.rel, cur.plan.outcome, cur.plan.error);
       }
       ++done_;
       lastAll_ = progress_.DOPROGRESS2(done_, total_, lastAll_);

@@ -5,40 +5,13 @@
 #include "rt/handles.h"
 #include "rt/temp_files.h"
 #include "sync_engine.h"
+#include "sync_folders.h"
 #include "sync_fs.h"
 #include "sync_index.h"
 
 namespace mirvalt {
 
 namespace {
-
-constexpr std::wstring_view kLongPrefix = L"\\\\?\\";
-constexpr std::wstring_view kLongUnc = L"\\\\?\\UNC\\";
-
-// A full path without the long-path prefix, with a backslash at the end only for a drive root.
-std::wstring FullPath(const std::string& root) {
-  std::wstring w = rt::ToWide(root);
-  if (w.size() == 2 && w[1] == L':') w += L'\\';  // "C:" alone is the drive's current folder
-  if (w.empty()) return {};
-  DWORD n = GetFullPathNameW(w.c_str(), 0, nullptr, nullptr);
-  if (n == 0) return {};
-  std::wstring full(n, L'\0');
-  n = GetFullPathNameW(w.c_str(), n, full.data(), nullptr);
-  if (n == 0 || n >= full.size()) return {};
-  full.resize(n);
-  while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-  if (full.size() == 3 && full[1] == L':' && full[2] != L'\\') return {};
-  return full;
-}
-
-std::wstring WithLongPrefix(const std::wstring& full) {
-  if (full.empty()) return {};
-  if (full.compare(0, kLongPrefix.size(), kLongPrefix) == 0) return full;
-  if (full.size() > 2 && full[0] == L'\\' && full[1] == L'\\')
-    return std::wstring(kLongUnc) + full.substr(2);
-  if (full.size() >= 2 && full[1] == L':') return std::wstring(kLongPrefix) + full;
-  return full;
-}
 
 // One entry of a folder's listing; its name lies in the listing's name buffer.
 struct Listed {
@@ -158,46 +131,6 @@ void Scan(SyncSide& side, PathList& folders, PathList& files, const std::string&
 
 }  // namespace
 
-namespace {
-AliveScope* gAlive = nullptr;
-ULONGLONG gAliveAt = 0;
-constexpr ULONGLONG kAliveMs = 100;
-}  // namespace
-
-AliveScope::AliveScope(std::function<void()> hook) : hook_(std::move(hook)), outer_(gAlive) {
-  gAlive = this;
-}
-AliveScope::~AliveScope() { gAlive = outer_; }
-
-void Alive() {
-  if (!gAlive || !gAlive->hook_) return;
-  ULONGLONG now = GetTickCount64();
-  if (now - gAliveAt < kAliveMs) return;
-  gAliveAt = now;
-  gAlive->hook_();
-}
-
-std::wstring Win32Base(const std::string& root) { return WithLongPrefix(FullPath(root)); }
-
-std::wstring JoinPath(std::wstring_view base, std::wstring_view rel) {
-  std::wstring out;
-  out.reserve(base.size() + 1 + rel.size());
-  out.append(base);
-  if (!base.empty() && !rel.empty() && base.back() != L'\\') out += L'\\';
-  out.append(rel);
-  return out;
-}
-
-std::wstring_view ParentOf(std::wstring_view rel) {
-  size_t p = rel.rfind(L'\\');
-  return p == std::wstring_view::npos ? std::wstring_view() : rel.substr(0, p);
-}
-
-std::wstring_view NameOf(std::wstring_view rel) {
-  size_t p = rel.rfind(L'\\');
-  return p == std::wstring_view::npos ? rel : rel.substr(p + 1);
-}
-
 // The lists of both roots are made anew, but in the memory of the last scan's lists: a timer
 // rescans the same trees again and again.
 void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string& targetRoot) {
@@ -217,11 +150,3 @@ void RescanRoots(GSTRU& state, const std::string& sourceRoot, const std::string&
 }
 
 }  // namespace mirvalt
-
-void DIRSCAN(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.source, state.AFOLDER, state.AFILE, scanPath, leaveOut);
-}
-
-void DIRSCAN2(GSTRU& state, const std::string& scanPath, const std::string& leaveOut) {
-  mirvalt::Scan(state.target, state.AFOLDER2, state.AFILE2, scanPath, leaveOut);
-}

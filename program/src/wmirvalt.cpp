@@ -6,6 +6,7 @@
 #include "wprogress.h"
 #include "mirvalt_ids.h"
 #include "gui/binding.h"
+#include "gui/msgbox.h"
 #include "gui/module.h"
 #include "rt/classes.h"
 #include "sync_engine.h"
@@ -213,11 +214,15 @@ bool WMIRVALT::QueryClose(gui::Event& e) {
 }
 
 WMIRVALT& WMIRVALT::MIRVALT() {
+  logic_.RunNow();
+  return *this;
+}
+
+mirvalt::RunReport WMIRVALT::SynchronizeWithProgress() {
   Busy busy(busy_);
   DualProgress progress(this);
   mirvalt::AliveScope alive([&progress] { progress.KeepAlive(); });
-  mirvalt::RunSync(*oGlobalState, progress);
-  return *this;
+  return mirvalt::RunSync(*oGlobalState, progress);
 }
 
 void WMIRVALT::Message(const std::string& text) {
@@ -226,11 +231,16 @@ void WMIRVALT::Message(const std::string& text) {
 
 void WMIRVALT::Rescan(const std::string& source, const std::string& target) {
   Busy busy(busy_);
-  mirvalt::AliveScope alive(LetSystemSeeAlive);
+  mirvalt::AliveScope alive(AnswerSentMessages);
   mirvalt::RescanRoots(*oGlobalState, source, target);
 }
 
-void WMIRVALT::Run() { MIRVALT(); }
+mirvalt::RunReport WMIRVALT::Run() { return SynchronizeWithProgress(); }
+
+// Owned by the dialog, which it disables while it is open: no button starts a run meanwhile.
+void WMIRVALT::Tell(const std::string& text) {
+  gui::MsgBox(Handle(), text, Caption(), MB_OK | MB_ICONWARNING).Show();
+}
 
 void WMIRVALT::StartTimer(unsigned seconds) { RegisterTimer(seconds); }
 

@@ -29,7 +29,8 @@ class WMIRVALT : public gui::DialogWindow, private mirvalt::SyncDialogActions {
   void PUSHSTOP();
   void Timer() override;
   bool QueryClose(gui::Event& e) override;
-  // One synchronization over the lists of the last scan, with the progress dialog.
+  // One synchronization over the lists of the last scan, with the progress dialog; what it
+  // could not do is told after it.
   WMIRVALT& MIRVALT();
 
   // The minutes entered (0 when none).
@@ -56,10 +57,13 @@ class WMIRVALT : public gui::DialogWindow, private mirvalt::SyncDialogActions {
   // What the logic asks of the dialog.
   void Message(const std::string& text) override;
   void Rescan(const std::string& source, const std::string& target) override;
-  void Run() override;
+  mirvalt::RunReport Run() override;
+  void Tell(const std::string& text) override;
   void StartTimer(unsigned seconds) override;
   void StopTimer() override;
 
+  // One run with its progress dialog; nothing told.
+  mirvalt::RunReport SynchronizeWithProgress();
   // Shows the logic's view on the controls.
   void ShowView();
   std::shared_ptr<gui::SingleLineEdit> MinutesEdit() const;

@@ -186,13 +186,13 @@ void DualProgress::Due() {
   lastFlush_ = GetTickCount();
 }
 
-void LetSystemSeeAlive() {
+void AnswerSentMessages() {
   MSG m;
   PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE);
 }
 
 void DualProgress::KeepAlive() {
-  LetSystemSeeAlive();
+  AnswerSentMessages();
   if (!dialog_) return;
   Flush();
   RedrawWindow(dialog_->Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);

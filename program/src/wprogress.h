@@ -59,9 +59,9 @@ class WProgressDual : public gui::DialogWindow {
   Scale scale_[2];
 };
 
-// Lets the system see the calling thread alive without taking anything off its queue: messages
-// that other threads send are answered, input stays where it is.
-void LetSystemSeeAlive();
+// Answers the messages that other threads send to the calling thread (the system asking
+// whether the program still responds) without taking anything off its queue: input waits.
+void AnswerSentMessages();
 
 // What a synchronization run shows: its progress dialog, owned by the window that runs it,
 // made when the run opens it and ended when the run closes it.
@@ -90,7 +90,7 @@ class DualProgress : public mirvalt::SyncProgress {
   std::shared_ptr<WProgressDual> Dialog() const { return dialog_; }
   // Brings the dialog's bars and texts up to what the run last reported.
   void Flush();
-  // Lets the system see the thread alive, and paints the dialog; takes no input.
+  // Answers sent messages, and paints the dialog; takes no input.
   void KeepAlive();
 
  private:

@@ -1,10 +1,13 @@
 // The synchronization dialog's logic without windows: tree keys and path texts, filling the
 // trees from real folders, the checks, the modes and the timer.
 #include "sync_dialog.h"
+#include "sync_report.h"
 
 #include <windows.h>
 
 #include <algorithm>
+#include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,19 @@ class Recorder : public SyncDialogActions {
   void Rescan(const std::string& s, const std::string& t) override {
     log.push_back("rescan " + s + " " + t);
   }
-  void Run() override { log.push_back("run"); }
+  RunReport Run() override {
+    log.push_back("run");
+    if (reports.empty()) return {};
+    RunReport r = std::move(reports.front());
+    reports.pop_front();
+    return r;
+  }
+  void Tell(const std::string& text) override {
+    log.push_back("tell " + text);
+    if (whileTelling) whileTelling();
+  }
+  std::deque<RunReport> reports;       // what the next runs answer (a clean run when none)
+  std::function<void()> whileTelling;  // what happens while a message is open
   void StartTimer(unsigned seconds) override {
     log.push_back("timer " + std::to_string(seconds));
   }
@@ -202,6 +217,84 @@ TEST(SyncDialogLogic, ClosingEndsARunningTimerOnly) {
   EXPECT_FALSE(d.TimerRunning());
   d.Tick();
   EXPECT_EQ(r.Take(), Log{});
+}
+
+RunReport WithProblems(std::vector<RunProblem> problems) {
+  RunReport r;
+  r.sourceRoot = "C:\\A";
+  r.targetRoot = "C:\\B";
+  r.problems = std::move(problems);
+  return r;
+}
+
+// The user is told what a run could not do: after each run the user started, and after a
+// timer's run only when its problems are not the last run's, so a file held open for days is
+// told once. A run without problems, or with only what a run leaves alone on purpose, tells
+// nothing.
+TEST(SyncDialogLogic, ARunsProblemsAreToldOnceAndNeverStack) {
+  const RunProblem held{true, "log.txt", FileOutcome::NotOpened, ERROR_SHARING_VIOLATION};
+  const RunProblem full{false, "big.bin", FileOutcome::Failed, ERROR_DISK_FULL};
+  const RunProblem link{true, "link", FileOutcome::Skipped, 0};
+  enum class Step { Start, Tick, Synchronize };
+  const struct {
+    const char* name;
+    Step step;
+    std::vector<RunProblem> problems;
+    bool told;
+  } steps[] = {
+      {"the start's run with a held file", Step::Start, {held}, true},
+      {"a tick, the file still held", Step::Tick, {held}, false},
+      {"a tick, a second problem", Step::Tick, {held, full}, true},
+      {"a tick, the same two", Step::Tick, {held, full}, false},
+      {"a tick, one of them left", Step::Tick, {full}, true},
+      {"a clean tick", Step::Tick, {}, false},
+      {"a tick, held again", Step::Tick, {held}, true},
+      {"the user's own run, the same problem", Step::Synchronize, {held}, true},
+      {"a tick with only a link left alone", Step::Tick, {link}, false},
+      {"the user's run with only a link", Step::Synchronize, {link}, false},
+  };
+  Recorder r;
+  SyncDialogLogic d(r);
+  d.ItemClicked(true, "C:\\\\A");
+  d.ItemClicked(false, "C:\\\\B");
+  d.TimerMode();
+  for (const auto& s : steps) {
+    r.reports.push_back(WithProblems(s.problems));
+    Log want;
+    switch (s.step) {
+      case Step::Start:
+        d.Start(1);
+        want = {"rescan C:\\A C:\\B", "timer 60", "run"};
+        break;
+      case Step::Tick:
+        d.Tick();
+        want = {"rescan C:\\A C:\\B", "run"};
+        break;
+      case Step::Synchronize:
+        d.OneTimeMode();
+        d.Synchronize(0);
+        d.TimerMode();
+        want = {"rescan C:\\A C:\\B", "run"};
+        break;
+    }
+    if (s.told) want.push_back("tell " + ProblemsText(WithProblems(s.problems)));
+    EXPECT_EQ(r.Take(), want) << s.name;
+  }
+
+  // While a message is open, a tick is skipped and no button starts a run: nothing stacks.
+  r.reports.push_back(WithProblems({full}));
+  r.whileTelling = [&] {
+    d.Tick();
+    d.RunNow();
+    d.OneTimeMode();
+    d.Synchronize(0);
+    d.TimerMode();
+  };
+  d.Tick();
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "run", "tell " + ProblemsText(WithProblems({full}))}));
+  r.whileTelling = nullptr;
+  d.Tick();  // the next tick runs
+  EXPECT_EQ(r.Take(), (Log{"rescan C:\\A C:\\B", "run"}));
 }
 
 TEST(SyncDialogLogic, TimerIntervalIsMinutesTimesSixtySeconds) {
@@ -357,6 +450,31 @@ TEST(SyncDialogChecks, OneFolderUnderTwoNamesIsTheSameFolder) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(CheckChoice(c.source, c.target, false, 0), c.message) << c.name;
+}
+
+// A folder whose name ends in a space or a dot is its own folder, not the one whose name
+// lacks it: the two are different roots, and the picked one is the one synchronized.
+TEST(SyncDialogChecks, ANameEndingInASpaceOrADotIsItsOwnFolder) {
+  ASSERT_FALSE(qxtest::FixtureDrive().empty());
+  FixtureFolder f;
+  const std::string base = f.Drive() + "\\" + rt::Upper(f.Name());
+  for (const char* name : {"SP ", "SP.", "SP"})
+    ASSERT_TRUE(CreateDirectoryW((L"\\\\?\\" + rt::ToWide(base + "\\" + name)).c_str(), nullptr))
+        << name;
+  const struct {
+    const char* name;
+    std::string source, target;
+    std::optional<std::string> message;
+  } cases[] = {
+      {"a trailing space and none", base + "\\SP ", base + "\\SP", std::nullopt},
+      {"a trailing dot and none", base + "\\SP", base + "\\SP.", std::nullopt},
+      {"a trailing space and a trailing dot", base + "\\SP ", base + "\\SP.", std::nullopt},
+      {"the same name twice", base + "\\SP ", base + "\\SP ", kSameFolders},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckChoice(c.source, c.target, false, 0), c.message) << c.name;
+  for (const char* name : {"SP ", "SP."})
+    RemoveDirectoryW((L"\\\\?\\" + rt::ToWide(base + "\\" + name)).c_str());
 }
 
 // "Café" beside "Cafe": the tree shows the one that 1251 cannot write apart from the other, and

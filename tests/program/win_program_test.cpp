@@ -68,6 +68,45 @@ std::string TakeErrorBox(DWORD pid) {
   return text;
 }
 
+struct BoxSearch {
+  DWORD pid;
+  HWND dlg;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK MatchRunMessage(HWND h, LPARAM p) {
+  auto* s = reinterpret_cast<BoxSearch*>(p);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(h, &owner);
+  wchar_t cls[64] = {};
+  GetClassNameW(h, cls, 64);
+  if (owner == s->pid && IsWindowVisible(h) && GetWindow(h, GW_OWNER) == s->dlg &&
+      std::wstring(cls) == L"#32770" && TextOf(h) == kCaption) {
+    s->found = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The box that tells what a run could not do: the dialog's own, with its caption. Answers its
+// text and closes it, or "<no box>" when none came within the time.
+std::string RunMessage(DWORD pid, HWND dlg, DWORD ms) {
+  BoxSearch s{pid, dlg};
+  WaitFor(
+      [&] {
+        EnumWindows(MatchRunMessage, reinterpret_cast<LPARAM>(&s));
+        return s.found != nullptr;
+      },
+      ms);
+  if (!s.found) return "<no box>";
+  // The dialog waits for the box: nothing is started from it meanwhile.
+  EXPECT_FALSE(IsWindowEnabled(dlg));
+  std::string text = TextOf(GetDlgItem(s.found, 0xFFFF));
+  PostMessageW(s.found, WM_COMMAND, IDOK, 0);
+  WaitFor([&] { return !IsWindow(s.found); });
+  return text;
+}
+
 using qxtest::Picture;
 
 // The dialog's picture from the screen, saved as a bitmap under the build tree.
@@ -177,6 +216,28 @@ TEST(ProgramEndToEnd, PicksTwoFoldersAndKeepsThemInStepOnceAndByTimer) {
   EXPECT_EQ(qxtest::ReadFile(f.Dst("a.txt")), "alpha");
   EXPECT_EQ(qxtest::ReadFile(f.Dst("Вложенная\\b.txt")), "beta");
   EXPECT_EQ(qxtest::ReadFile(f.Src("c.txt")), "gamma");
+  // A run without problems tells nothing.
+  EXPECT_EQ(RunMessage(program.Id(), dlg, 1000), "<no box>");
+
+  // A file that another program keeps open for writing, as an editor does: the run says so
+  // after it, in one box of the dialog's own, naming the file and why.
+  qxtest::WriteFile(f.Src("held.txt"), "being edited");
+  {
+    HANDLE held = CreateFileW(rt::ToWide(f.Src("held.txt")).c_str(), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    ASSERT_TRUE(Click(dlg, IDC_SYNCHRONIZE));
+    EXPECT_EQ(RunMessage(program.Id(), dlg, 20000),
+              "Не синхронизировано файлов и папок: 1\n\n" + srcPath +
+                  "\\held.txt — занят другой программой");
+    CloseHandle(held);
+  }
+  EXPECT_FALSE(qxtest::Exists(f.Dst("held.txt")));
+  // Let go, it is copied by the next run, which has nothing to tell.
+  ASSERT_TRUE(Click(dlg, IDC_SYNCHRONIZE));
+  EXPECT_TRUE(WaitFor([&] { return qxtest::Exists(f.Dst("held.txt")); }));
+  EXPECT_EQ(RunMessage(program.Id(), dlg, 1000), "<no box>");
+  EXPECT_EQ(qxtest::ReadFile(f.Dst("held.txt")), "being edited");
 
   // Timer mode: the timer controls appear and the synchronize button is disabled.
   ASSERT_TRUE(Click(dlg, IDC_BY_TIMER));

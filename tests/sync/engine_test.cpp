@@ -181,16 +181,133 @@ TEST(SyncRun, HiddenEntriesAreNotListedOrCopied) {
   EXPECT_EQ(Names(Snapshot(dst)), std::vector<std::string>{"seen.txt"});
 }
 
+std::wstring Exact(const std::string& path) { return L"\\\\?\\" + rt::ToWide(path); }
+
+// Writes a file by its exact name, which the ordinary form of a path would trim.
+void PutExact(const std::wstring& path, const std::string& bytes) {
+  HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  DWORD put = 0;
+  WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &put, nullptr);
+  CloseHandle(h);
+}
+
+// The names in a folder, by its exact name, sorted.
+std::vector<std::string> ListExact(const std::wstring& dir) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAW fd;
+  HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &fd);
+  if (h == INVALID_HANDLE_VALUE) return names;
+  do {
+    std::wstring n = fd.cFileName;
+    if (n != L"." && n != L"..") names.push_back(rt::FromWideExact(n));
+  } while (FindNextFileW(h, &fd));
+  FindClose(h);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void RemoveExact(const std::wstring& dir) {
+  for (const std::string& n : ListExact(dir)) DeleteFileW((dir + L"\\" + rt::ToWide(n)).c_str());
+  RemoveDirectoryW(dir.c_str());
+}
+
+// A root whose name ends in a space or a dot is that folder, not the one whose name lacks it:
+// the run reads and writes only the folder picked, whether or not the other one exists.
+TEST(SyncRun, ARootIsTheFolderOfItsExactName) {
+  const struct {
+    const char* name;
+    std::string folder;
+    bool lookAlike;  // the folder of the name without its last character exists too
+  } cases[] = {
+      {"a trailing space, beside its look-alike", "SP ", true},
+      {"a trailing space alone", "SP ", false},
+      {"a trailing dot, beside its look-alike", "SP.", true},
+      {"a trailing dot alone", "SP.", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qxtest::TempDir tmp;
+    const std::string picked = tmp / c.folder, other = tmp / "SP", b = tmp / "B";
+    ASSERT_TRUE(CreateDirectoryW(Exact(picked).c_str(), nullptr));
+    PutExact(Exact(picked) + L"\\mine.txt", "mine");
+    if (c.lookAlike) Put(other + "\\other.txt", "other", Stamp(2024, 1, 1));
+    Put(b + "\\fromB.txt", "from B", Stamp(2024, 1, 1));
+    RunReport rep = Sync(picked, b);
+    EXPECT_TRUE(rep.problems.empty());
+    EXPECT_EQ(rep.copied, 2);
+    const std::vector<std::string> both{"fromB.txt", "mine.txt"};
+    EXPECT_EQ(ListExact(Exact(picked)), both);
+    EXPECT_EQ(ListExact(Exact(b)), both);
+    EXPECT_EQ(qxtest::ReadFile(b + "\\mine.txt"), "mine");
+    if (c.lookAlike) {
+      EXPECT_EQ(ListExact(Exact(other)), std::vector<std::string>{"other.txt"});
+    }
+    RemoveExact(Exact(picked));
+  }
+}
+
+// A name that 1251 cannot write is shown as the trees show it, with '?', never as a look-alike
+// that names another file: in the lists, on the progress dialog's file line and among a run's
+// problems. The copies keep the real names.
+TEST(SyncRun, NamesOutside1251AreShownWithoutLookAlikes) {
+  qxtest::TempDir tmp;
+  const std::string src = tmp / "src", dst = tmp / "dst";
+  MakeDirs(dst);
+  Put(src + "\\Cafe.txt", "plain", Stamp(2024, 1, 1));
+  const std::wstring accented = rt::ToWide(src) + L"\\Caf\u00e9.txt";
+  PutExact(L"\\\\?\\" + accented, "accented");
+  auto text1 = [](const Recorder& r) {
+    std::vector<std::string> t;
+    for (const std::string& c : r.calls)
+      if (c.rfind("Text1 ", 0) == 0) t.push_back(c);
+    return t;
+  };
+  GSTRU state;
+  mirvalt::RescanRoots(state, src, dst);
+  std::vector<std::string> listed(state.AFILE.begin(), state.AFILE.end());
+  std::sort(listed.begin(), listed.end());
+  EXPECT_EQ(listed, (std::vector<std::string>{src + "\\Caf?.txt", src + "\\Cafe.txt"}));
+  {
+    // Held open for writing by another program: not copied this run, and named as it is.
+    HANDLE held = CreateFileW(accented.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Recorder rec;
+    RunReport rep = mirvalt::RunSync(state, rec);
+    CloseHandle(held);
+    ASSERT_EQ(rep.problems.size(), 1u);
+    EXPECT_EQ(rep.problems[0].path, "Caf?.txt");
+    EXPECT_EQ(text1(rec), std::vector<std::string>{"Text1 " + src + "\\Cafe.txt"});
+  }
+  mirvalt::RescanRoots(state, src, dst);
+  Recorder rec;
+  RunReport rep = mirvalt::RunSync(state, rec);
+  EXPECT_EQ(rep.copied, 1);
+  EXPECT_EQ(text1(rec), std::vector<std::string>{"Text1 " + src + "\\Caf?.txt"});
+  EXPECT_EQ(qxtest::ReadFile(dst + "\\Cafe.txt"), "plain");
+  std::vector<std::string> names = ListExact(Exact(dst));
+  EXPECT_EQ(names, (std::vector<std::string>{"Caf?.txt", "Cafe.txt"}));
+  HANDLE h = CreateFileW((rt::ToWide(dst) + L"\\Caf\u00e9.txt").c_str(), GENERIC_READ, 0,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(h, INVALID_HANDLE_VALUE);
+  char buf[16] = {};
+  DWORD got = 0;
+  ReadFile(h, buf, sizeof buf, &got, nullptr);
+  CloseHandle(h);
+  EXPECT_EQ(std::string(buf, got), "accented");
+}
+
 TEST(SyncScan, ListsInPreOrderWithTheRootTextsPathForms) {
   qxtest::TempDir tmp;
-  const std::string root = tmp / "ROOT";
+  const std::string root = tmp / "ROOT", other = tmp / "OTHER";
   Put(root + "\\top.txt", "1", Stamp(2024, 1, 1));
   Put(root + "\\a\\b\\deep.txt", "2", Stamp(2024, 1, 1));
   MakeDirs(root + "\\a\\c");
+  MakeDirs(other);
   GSTRU state;
-  state.AFILE.push_back("kept");  // a scan appends
-  DIRSCAN(state, root + "\\");
-  std::vector<std::string> files(state.AFILE.begin() + 1, state.AFILE.end());
+  mirvalt::RescanRoots(state, root, other);
+  std::vector<std::string> files(state.AFILE.begin(), state.AFILE.end());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{root + "\\a\\b\\deep.txt", root + "\\top.txt"}));
   ASSERT_EQ(state.AFOLDER.size(), 3u);
@@ -207,8 +324,10 @@ TEST(SyncScan, DriveRootGivesTwoBackslashesAndRelativePathsBelowIt) {
   std::string unique = "syncscan" + std::to_string(GetCurrentProcessId());
   const std::string dir = drive + "\\" + unique;
   Put(dir + "\\f.txt", "q", Stamp(2024, 1, 1));
+  qxtest::TempDir tmp;
+  MakeDirs(tmp / "src");
   GSTRU state;
-  DIRSCAN2(state, drive + "\\\\");
+  mirvalt::RescanRoots(state, tmp / "src", drive + "\\");
   EXPECT_EQ(state.target.root, drive + "\\");
   auto hasFolder = std::find(state.AFOLDER2.begin(), state.AFOLDER2.end(), drive + "\\\\" + unique);
   EXPECT_NE(hasFolder, state.AFOLDER2.end());

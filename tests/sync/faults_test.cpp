@@ -9,6 +9,7 @@
 
 #include "qx_test.h"
 #include "rt/codepage.h"
+#include "sync_report.h"
 #include "sync_support.h"
 
 using namespace synctest;
@@ -177,6 +178,10 @@ TEST(SyncFaults, FileLockedByAnotherProcess) {
       EXPECT_EQ(rep.problems[0].outcome, c.outcome);
       EXPECT_EQ(rep.problems[0].error, unsigned(ERROR_SHARING_VIOLATION));
       EXPECT_EQ(rep.copied + rep.replaced, 0);
+      // The user is told which file, where, and why.
+      EXPECT_EQ(mirvalt::ProblemsText(rep),
+                "Не синхронизировано файлов и папок: 1\n\n" +
+                    (c.lockTarget ? p.dst : p.src) + "\\big.bin — занят другой программой");
       EXPECT_EQ(lock.Release(), 0);
     }
     EXPECT_EQ(Snapshot(p.src), srcBefore);

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "qx_test.h"
 #include "rt/codepage.h"
@@ -235,6 +236,50 @@ void KillACopyHalfWay(const std::string& source, const std::string& target) {
   ASSERT_EQ(woke, WAIT_OBJECT_0) << "the copy never began";
 }
 
+// copy_stopped <source> <target> <event> <op>: a run that stops for good at the first file
+// operation op (a number of FileOp) on a path that is not a temporary file, so that the test
+// can kill it there.
+QX_CHILD(copy_stopped) {
+  if (argc < 6) return 2;
+  HANDLE reached = OpenEventA(EVENT_MODIFY_STATE, FALSE, argv[4]);
+  if (!reached) return 3;
+  const auto op = static_cast<FileOp>(std::atoi(argv[5]));
+  auto stop = rt::seams::FileFaultSeam().Install([&](const rt::seams::FileOpCall& c) -> unsigned long {
+    if (c.op == op && !IsTempPath(c.path)) {
+      SetEvent(reached);
+      Sleep(60000);
+    }
+    return 0;
+  });
+  GSTRU state;
+  mirvalt::RescanRoots(state, argv[2], argv[3]);
+  mirvalt::QuietProgress quiet;
+  mirvalt::RunSync(state, quiet, mirvalt::RunOptions{1 << 20, 1});
+  return 4;
+}
+
+// Kills a run of another process at the first op on a path of the user's.
+void KillARunAt(const std::string& source, const std::string& target, FileOp op) {
+  const std::string ev = "qxsyncstopped" + std::to_string(GetCurrentProcessId());
+  HANDLE reached = CreateEventA(nullptr, TRUE, FALSE, ev.c_str());
+  std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine(
+      "copy_stopped", "\"" + source + "\" \"" + target + "\" " + ev + " " +
+                          std::to_string(static_cast<int>(op))));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                             &si, &pi));
+  CloseHandle(pi.hThread);
+  HANDLE both[2] = {reached, pi.hProcess};
+  const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 60000);
+  TerminateProcess(pi.hProcess, 1);
+  WaitForSingleObject(pi.hProcess, 60000);
+  CloseHandle(pi.hProcess);
+  CloseHandle(reached);
+  ASSERT_EQ(woke, WAIT_OBJECT_0) << "the run never got there";
+}
+
 std::string TempName(uint32_t process, uint32_t n) {
   return rt::FromWide(rt::TempFileName(rt::TempKind::Copy, process, n));
 }
@@ -291,6 +336,49 @@ TEST(SyncSafety, TemporaryFilesOfACopyKilledHalfWay) {
   EXPECT_EQ(Names(Snapshot(dst)), Sorted({"big.bin", "sub", running}));
   EXPECT_EQ(qxtest::ReadFile(dst + "\\big.bin"), big);
   EXPECT_EQ(qxtest::ReadFile(dst + "\\" + running), "in progress");
+}
+
+// A copy stopped for good at any step, from its temporary file to its final bits, never leaves
+// a file that a later run takes for the user's: the next run removes what is the engine's and
+// leaves both sides equal, every file with its source's bytes, time and bits.
+TEST(SyncSafety, ACopyStoppedAtAnyStepLeavesNothingThatPassesForTheUsers) {
+  const struct {
+    const char* name;
+    bool olderCopy;  // the copy replaces an older one
+    FileOp at;       // where the run is stopped
+    size_t listed;   // files the next scan finds in the target
+  } cases[] = {
+      {"a new copy, before it takes its name", false, FileOp::Rename, 0},
+      {"a new copy, named but without its bits", false, FileOp::SetAttributes, 0},
+      {"a replacing copy, before the replace", true, FileOp::Replace, 1},
+      {"a replacing copy, in place but without its bits", true, FileOp::SetAttributes, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    qxtest::TempDir tmp;
+    const std::string src = tmp / "src", dst = tmp / "dst";
+    Put(src + "\\a.txt", "the user's text", Stamp(2024, 5, 1), FILE_ATTRIBUTE_ARCHIVE);
+    if (c.olderCopy)
+      Put(dst + "\\a.txt", "older", Stamp(2024, 4, 1), FILE_ATTRIBUTE_ARCHIVE);
+    else
+      MakeDirs(dst);
+    const Tree srcBefore = Snapshot(src);
+    KillARunAt(src, dst, c.at);
+    EXPECT_EQ(Snapshot(src), srcBefore);
+
+    GSTRU state;
+    mirvalt::RescanRoots(state, src, dst);
+    // Nothing the stopped copy left is listed as the user's.
+    EXPECT_EQ(state.AFILE2.size(), c.listed);
+    mirvalt::QuietProgress quiet;
+    RunReport rep = mirvalt::RunSync(state, quiet);
+    EXPECT_EQ(rep.copied + rep.replaced, 1);
+    EXPECT_TRUE(rep.problems.empty());
+    EXPECT_EQ(Snapshot(src), srcBefore);
+    EXPECT_EQ(Snapshot(dst), srcBefore);
+    RunReport again = Sync(src, dst);
+    EXPECT_EQ(again.copied + again.replaced, 0);
+  }
 }
 
 // Files of the user that only look like the engine's temporary files are synchronized like
