@@ -8,6 +8,7 @@
 
 #include "gui/binding.h"
 #include "gui/module.h"
+#include "gui/msgbox.h"
 #include "gui/stddialogs.h"
 #include "quarnex/findrec.h"
 #include "quarnex/viewerseams.h"
@@ -41,12 +42,7 @@ qx::viewer::IniSettingsFile PrintIni() { return qx::viewer::IniSettingsFile(Prin
 
 // A settings file that could not be read or written is said, once; the viewer goes on.
 void SettingsWarning(HWND owner, const std::string& text) {
-  rt::seams::MessageBoxCall box;
-  box.owner = owner;
-  box.caption = "Внимание";
-  box.text = text;
-  box.flags = MB_OK | MB_ICONEXCLAMATION;
-  rt::seams::MessageBox(box);
+  gui::MsgBox(owner, text, "Внимание", MB_OK | MB_ICONEXCLAMATION).Show();
 }
 
 // The 26 saved settings as they stand.

@@ -72,9 +72,9 @@ std::wstring FileMutexName(const std::string& path) {
 
 bool FileMutex::Lock(unsigned long timeoutMs) {
   if (owned_) return true;
-  if (!h_) h_ = CreateMutexW(nullptr, FALSE, FileMutexName(path_).c_str());
-  if (!h_) return false;
-  const DWORD w = WaitForSingleObject(h_, timeoutMs);
+  if (!h_.Valid()) h_.Reset(CreateMutexW(nullptr, FALSE, FileMutexName(path_).c_str()));
+  if (!h_.Valid()) return false;
+  const DWORD w = WaitForSingleObject(h_.Get(), timeoutMs);
   // A holder that ended without letting go left the file whole: a save puts its new file in
   // place in one step, so the file is the one before that save or the one after it.
   owned_ = w == WAIT_OBJECT_0 || w == WAIT_ABANDONED;
@@ -82,10 +82,9 @@ bool FileMutex::Lock(unsigned long timeoutMs) {
 }
 
 void FileMutex::Unlock() {
-  if (owned_) ReleaseMutex(h_);
+  if (owned_) ReleaseMutex(h_.Get());
   owned_ = false;
-  if (h_) CloseHandle(h_);
-  h_ = nullptr;
+  h_.Reset();
 }
 
 }  // namespace qx::viewer

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "rt/handles.h"
+
 namespace qx::viewer {
 
 // The mutex's name for a file (1251 path): a hash of its canonical full path (full, the folder
@@ -26,7 +28,7 @@ class FileMutex {
 
  private:
   std::string path_;
-  HANDLE h_ = nullptr;
+  rt::ScopedHandle h_;
   bool owned_ = false;
 };
 

@@ -24,7 +24,7 @@ class IniSettingsFile : public SettingsFile {
   explicit IniSettingsFile(std::string path, unsigned long turnWait = kTurnWait)
       : path_(std::move(path)), ini_(path_), mutex_(path_), turnWait_(turnWait) {}
   bool Hold() const override { return mutex_.Lock(turnWait_); }
-  void Let() const override { mutex_.Unlock(); }
+  void Release() const override { mutex_.Unlock(); }
   bool Exists() const override { return rt::File(path_); }
   // Opened as the private-profile functions open it, sharing reading and writing.
   bool Readable() const override {

@@ -221,7 +221,7 @@ class Turn {
  public:
   explicit Turn(const SettingsFile& f) : f_(f), held_(f.Hold()) {}
   ~Turn() {
-    if (held_) f_.Let();
+    if (held_) f_.Release();
   }
   Turn(const Turn&) = delete;
   Turn& operator=(const Turn&) = delete;

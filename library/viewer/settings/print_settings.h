@@ -42,10 +42,10 @@ class SettingsFile {
  public:
   virtual ~SettingsFile() = default;
   // A whole read or save has the file to itself among the library's processes on this machine
-  // from Hold until Let: no other save's keys come between its calls. FALSE when the file's
+  // from Hold until Release: no other save's keys come between its calls. FALSE when the file's
   // turn cannot be had; then it is neither read nor written.
   virtual bool Hold() const { return true; }
-  virtual void Let() const {}
+  virtual void Release() const {}
   virtual bool Exists() const = 0;
   // Whether the file opens for reading: a missing key of a file that does not is no answer.
   virtual bool Readable() const = 0;
