@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+#include "rt/seams.h"
+#include "rt/handles.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -93,6 +96,28 @@ TEST(WorkerThread, ItsEndCancelsAndWaitsForTheJobInHand) {
   }
   EXPECT_TRUE(ended);
   EXPECT_EQ(job.use_count(), 1) << "what the job held went with it";
+}
+
+// Without a thread the job is refused, for the caller to do itself, and Join has nothing to wait
+// for. Join runs on a thread of the test's own, so that a Join that waits forever fails the test
+// instead of hanging the suite.
+TEST(WorkerThread, WithoutAThreadStartRefusesTheJobAndJoinReturns) {
+  auto noThreads = rt::seams::ThreadSeam().Install([] { return false; });
+  rt::WorkerThread w;
+  EXPECT_FALSE(w.Started());
+  bool ran = false;
+  EXPECT_FALSE(w.Start([&] { ran = true; }));
+  EXPECT_FALSE(ran);
+  rt::ScopedHandle joiner(CreateThread(
+      nullptr, 0,
+      [](void* worker) -> DWORD {
+        static_cast<rt::WorkerThread*>(worker)->Join();
+        return 0;
+      },
+      &w, 0, nullptr));
+  ASSERT_TRUE(joiner.Valid());
+  ASSERT_EQ(WaitForSingleObject(joiner.Get(), 5000), WAIT_OBJECT_0)
+      << "Join waits for a job that no thread runs";
 }
 
 TEST(Condition, AWaitForThatTimesOutAnswersThePredicate) {

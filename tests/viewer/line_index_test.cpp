@@ -156,6 +156,33 @@ TEST(LineIndex, LineEndAcrossReadBlocks) {
   EXPECT_EQ(before.back(), 'z');
 }
 
+// Without threads to read ahead and write behind, the build does all in turn: the same index,
+// across read blocks, write blocks and a widening.
+TEST(LineIndex, WithoutThreadsTheSameIndex) {
+  std::string blocks(2 * qx::viewer::kReadBlock + 7, 'b');
+  for (size_t i = 9; i < blocks.size(); i += 10) blocks[i] = '\n';
+  blocks[qx::viewer::kReadBlock - 1] = '\r';
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"empty", ""},
+      {"one line", "one"},
+      {"across read and write blocks", blocks},
+      {"widened", std::string(300000, 'n') + std::string(2000, '\n') + std::string(5000, 'w')},
+  };
+  for (const auto& c : cases) {
+    Opened threaded(c.bytes);
+    ASSERT_TRUE(threaded.ok) << c.name;
+    auto noThreads = rt::seams::ThreadSeam().Install([] { return false; });
+    Opened alone(c.bytes);
+    ASSERT_TRUE(alone.ok) << c.name;
+    EXPECT_EQ(alone.doc.LenFile(), threaded.doc.LenFile()) << c.name;
+    EXPECT_EQ(alone.doc.Index().Layout().Size(), threaded.doc.Index().Layout().Size()) << c.name;
+    EXPECT_TRUE(IndexBytes(alone.doc) == IndexBytes(threaded.doc)) << c.name;
+  }
+}
+
 // A value that does not fit the 11-byte record switches the whole index to the wide record.
 TEST(LineIndex, LongLineWidensTheWholeIndex) {
   for (size_t length : {size_t(999), size_t(1000), size_t(5000)}) {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -634,36 +635,51 @@ TEST(IndexedLines, EveryLineAsTheViewReadsIt) {
     for (int64_t k = n; k < std::min(count, n + 300); ++k)
       if (!check(k)) return;
   EXPECT_EQ(lines.ReadStr(count), "last");
+  // Without a thread to read ahead, each block is read when it is needed: the same lines.
+  auto noThreads = rt::seams::ThreadSeam().Install([] { return false; });
+  qx::viewer::IndexedLines alone(lines);
+  for (int64_t n = 1; n <= count; ++n) {
+    if (!alone.View(n, view, scratch) || view != lines.ReadStr(n)) {
+      ADD_FAILURE() << "without a thread, line " << n;
+      return;
+    }
+  }
 }
 
 // A new file gets every byte in order across its blocks, whether lines, pieces or a piece
 // larger than a block; a write that fails fails the file, and an unkept file goes.
 TEST(NewFile, EveryByteInOrderAndFailuresTold) {
   qxtest::TempDir dir;
-  std::string want;
-  {
-    qx::viewer::NewFile out;
-    ASSERT_EQ(out.CreateAt(dir / "OUT.TXT"), 0u);
-    uint32_t state = 7;
-    for (int i = 0; want.size() < (5u << 20); ++i) {
-      state = state * 1103515245u + 12345u;
-      const std::string piece((state >> 8) % 700, static_cast<char>('a' + i % 26));
-      if (i == 3000) {
-        const std::string large(3u << 20, 'B');
-        ASSERT_TRUE(out.Write(large));
-        want += large;
-      } else if (i % 3 == 0) {
-        ASSERT_TRUE(out.Write(piece));
-        want += piece;
-      } else {
-        ASSERT_TRUE(out.WriteLine(piece));
-        want += piece + "\r\n";
+  // With a thread that writes behind, and without one.
+  for (const bool threads : {true, false}) {
+    std::string want;
+    {
+      std::optional<rt::Seam<rt::seams::ThreadHook>::Scope> noThreads;
+      if (!threads) noThreads.emplace(rt::seams::ThreadSeam(), [] { return false; });
+      qx::viewer::NewFile out;
+      ASSERT_EQ(out.CreateAt(dir / "OUT.TXT"), 0u);
+      uint32_t state = 7;
+      for (int i = 0; want.size() < (5u << 20); ++i) {
+        state = state * 1103515245u + 12345u;
+        const std::string piece((state >> 8) % 700, static_cast<char>('a' + i % 26));
+        if (i == 3000) {
+          const std::string large(3u << 20, 'B');
+          ASSERT_TRUE(out.Write(large));
+          want += large;
+        } else if (i % 3 == 0) {
+          ASSERT_TRUE(out.Write(piece));
+          want += piece;
+        } else {
+          ASSERT_TRUE(out.WriteLine(piece));
+          want += piece + "\r\n";
+        }
       }
+      ASSERT_EQ(out.Finish(true), 0u);
+      out.Keep();
     }
-    ASSERT_EQ(out.Finish(true), 0u);
-    out.Keep();
+    EXPECT_TRUE(qxtest::ReadFile(dir / "OUT.TXT") == want) << (threads ? "with" : "without");
+    ASSERT_TRUE(DeleteFileW(rt::ToWide(dir / "OUT.TXT").c_str()));
   }
-  EXPECT_TRUE(qxtest::ReadFile(dir / "OUT.TXT") == want);
   {
     qx::viewer::NewFile out;
     ASSERT_EQ(out.CreateAt(dir / "FULL.TXT"), 0u);

@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstring>
-#include <deque>
 #include <exception>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -15,7 +11,9 @@
 #endif
 
 #include "rt/codepage.h"
+#include "rt/file_at.h"
 #include "rt/files.h"
+#include "rt/threads.h"
 
 namespace qx::viewer {
 
@@ -54,34 +52,10 @@ inline void PutField(char* field, int width, uint64_t v) {
 }
 
 
-OVERLAPPED At(uint64_t offset) {
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset);
-  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return ov;
-}
-
-// One positioned read: one system call whatever the file's position. Answers the bytes read,
-// or -1 on failure; the end of the file reads as 0 bytes.
-int64_t ReadAt(HANDLE h, uint64_t offset, void* buffer, DWORD count) {
-  OVERLAPPED ov = At(offset);
-  DWORD got = 0;
-  if (!ReadFile(h, buffer, count, &got, &ov)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-  return got;
-}
-
-bool WriteAt(HANDLE h, uint64_t offset, const void* data, size_t count) {
-  const char* p = static_cast<const char*>(data);
-  while (count > 0) {
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(count, 1u << 30));
-    OVERLAPPED ov = At(offset);
-    DWORD put = 0;
-    if (!WriteFile(h, p, chunk, &put, &ov) || put == 0) return false;
-    p += put;
-    offset += put;
-    count -= put;
-  }
-  return true;
+// The bytes read at offset, or -1 on a failure: fewer than count only where the file ends.
+int64_t ReadAt(HANDLE h, uint64_t offset, void* buffer, size_t count) {
+  size_t got = 0;
+  return rt::ReadAt(h, offset, buffer, count, got) ? static_cast<int64_t>(got) : -1;
 }
 
 std::atomic<unsigned> nameCounter{0};
@@ -134,118 +108,81 @@ bool StampOf(HANDLE file, FileStamp& stamp) {
 
 namespace {
 
-// A queue between two threads of the index build; Take waits for an item, and answers FALSE
-// once the queue is closed.
-template <class T>
-class Channel {
- public:
-  void Put(T v) {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      q_.push_back(std::move(v));
-    }
-    cv_.notify_one();
-  }
-  bool Take(T& v) {
-    std::unique_lock<std::mutex> l(m_);
-    cv_.wait(l, [&] { return !q_.empty() || closed_; });
-    if (closed_) return false;
-    v = std::move(q_.front());
-    q_.pop_front();
-    return true;
-  }
-  void Close() {
-    {
-      std::lock_guard<std::mutex> l(m_);
-      closed_ = true;
-    }
-    cv_.notify_all();
-  }
-
- private:
-  std::mutex m_;
-  std::condition_variable cv_;
-  std::deque<T> q_;
-  bool closed_ = false;
-};
-
 struct Block {
   std::unique_ptr<char[]> bytes;
   int64_t size = 0;  // bytes held; 0 at the end of the document, -1 after a read failure
   uint64_t offset = 0;
 };
 
-// Reads the document ahead of the scan in a thread of its own, through a few buffers.
+// Reads the document a block ahead of the scan, on a thread of its own (without one, each
+// block when it is asked for).
 class Reader {
  public:
-  Reader(HANDLE document, int buffers) {
-    for (int i = 0; i < buffers; ++i)
-      free_.Put(Block{std::unique_ptr<char[]>(new char[kReadBlock])});
-    thread_ = std::thread([this, document] { Run(document); });
+  explicit Reader(HANDLE document) : document_(document) {
+    for (Block& b : blocks_) b.bytes.reset(new char[kReadBlock]);
+    Ahead();
   }
-  ~Reader() {
-    free_.Close();
-    thread_.join();
+  // The next block, valid until the next call.
+  const Block& Next() {
+    Block& b = blocks_[next_];
+    if (pending_) {
+      thread_.Join();
+      pending_ = false;
+    } else {
+      b.offset = offset_;
+      Read(b);
+    }
+    offset_ = b.offset + static_cast<uint64_t>(std::max<int64_t>(0, b.size));
+    next_ ^= 1;
+    if (b.size > 0) Ahead();
+    return b;
   }
-  bool Next(Block& b) { return full_.Take(b); }
-  void Done(Block b) { free_.Put(std::move(b)); }
 
  private:
-  void Run(HANDLE document) {
-    uint64_t offset = 0;
-    Block b;
-    while (free_.Take(b)) {
-      b.offset = offset;
-      b.size = ReadAt(document, offset, b.bytes.get(), kReadBlock);
-      const bool more = b.size > 0;
-      offset += more ? static_cast<uint64_t>(b.size) : 0;
-      full_.Put(std::move(b));
-      if (!more) break;
-    }
+  void Ahead() {
+    Block& b = blocks_[next_];
+    b.offset = offset_;
+    pending_ = thread_.Start([this, &b] { Read(b); });
   }
-  Channel<Block> free_, full_;
-  std::thread thread_;
+  void Read(Block& b) { b.size = ReadAt(document_, b.offset, b.bytes.get(), kReadBlock); }
+
+  HANDLE document_;
+  Block blocks_[2];
+  int next_ = 0;            // the block that Next gives
+  uint64_t offset_ = 0;     // where the block after the last one given begins
+  bool pending_ = false;    // the thread reads blocks_[next_]
+  rt::WorkerThread thread_;  // declared last: it ends before what its job writes
 };
 
-// Writes the index's blocks in a thread of its own.
+// Writes the index's blocks on a thread of its own while the next is filled (without one, each
+// block as it is handed over).
 class BlockWriter {
  public:
-  BlockWriter(HANDLE file, int buffers) : file_(file), buffers_(buffers) {
-    for (int i = 0; i < buffers; ++i)
-      free_.Put(Block{std::unique_ptr<char[]>(new char[kWriteBlock])});
-    thread_ = std::thread([this] { Run(); });
+  explicit BlockWriter(HANDLE file) : file_(file), spare_(new char[kWriteBlock]) {}
+  // Hands over `bytes` to be written at offset; bytes gets an empty buffer in its place.
+  void Write(std::unique_ptr<char[]>& bytes, size_t size, uint64_t offset) {
+    if (!Drain()) return;
+    bytes.swap(spare_);
+    size_ = size;
+    offset_ = offset;
+    if (!thread_.Start([this] { Put(); })) Put();
   }
-  ~BlockWriter() {
-    full_.Close();
-    thread_.join();
-  }
-  // An empty buffer to fill.
-  bool Get(Block& b) { return free_.Take(b); }
-  void Write(Block b) { full_.Put(std::move(b)); }
-  // Waits until every block given is written (the caller holds one buffer, the one it
-  // fills); FALSE when a write failed.
+  // Waits until every block handed over is written; FALSE when a write failed.
   bool Drain() {
-    std::vector<Block> all(static_cast<size_t>(buffers_ - 1));
-    for (Block& b : all) free_.Take(b);
-    for (Block& b : all) free_.Put(std::move(b));
+    thread_.Join();
     return !failed_;
   }
-  bool Failed() const { return failed_; }
 
  private:
-  void Run() {
-    Block b;
-    while (full_.Take(b)) {
-      if (!failed_ && !WriteAt(file_, b.offset, b.bytes.get(), static_cast<size_t>(b.size)))
-        failed_ = true;
-      free_.Put(std::move(b));
-    }
+  void Put() {
+    if (!rt::WriteAt(file_, offset_, spare_.get(), size_)) failed_ = true;
   }
   HANDLE file_;
-  int buffers_;
-  std::atomic<bool> failed_{false};
-  Channel<Block> free_, full_;
-  std::thread thread_;
+  std::unique_ptr<char[]> spare_;  // the block being written
+  size_t size_ = 0;
+  uint64_t offset_ = 0;
+  bool failed_ = false;  // read after Join only
+  rt::WorkerThread thread_;  // declared last: it ends before what its job writes
 };
 
 }  // namespace
@@ -254,7 +191,8 @@ class BlockWriter {
 // time a value does not fit its record.
 class LineIndex::Writer {
  public:
-  explicit Writer(LineIndex& index) : ix_(index), out_(index.file_, 3) { out_.Get(block_); }
+  explicit Writer(LineIndex& index)
+      : ix_(index), out_(index.file_.Get()), block_(new char[kWriteBlock]) {}
 
   bool Line(uint64_t offset, uint64_t length) {
     while (length > kMaxLineLength) {
@@ -269,21 +207,21 @@ class LineIndex::Writer {
   bool Finish() { return Flush() && out_.Drain(); }
 
  private:
+  // Hands over what is formatted; FALSE when a block handed over before failed.
   bool Flush() {
-    if (used_ == 0) return !out_.Failed();
-    block_.size = static_cast<int64_t>(used_);
-    block_.offset = written_;
+    if (used_ == 0) return true;
+    if (!out_.Drain()) return false;
+    out_.Write(block_, used_, written_);
     written_ += used_;
     used_ = 0;
-    out_.Write(std::move(block_));
-    return out_.Get(block_) && !out_.Failed();
+    return true;
   }
 
   bool Record(uint64_t offset, uint32_t length) {
     if ((offset > offsetLimit_ || length > lengthLimit_) && !Widen()) return false;
     const RecordLayout& w = *ix_.layout_;
     if (used_ + w.Size() > kWriteBlock && !Flush()) return false;
-    char* p = block_.bytes.get() + used_;
+    char* p = block_.get() + used_;
     PutField(p, w.offsetDigits, offset);
     PutField(p + w.offsetDigits, w.lengthDigits, length);
     used_ += w.Size();
@@ -301,8 +239,8 @@ class LineIndex::Writer {
     std::vector<char> in(static_cast<size_t>(chunk * n)), out(static_cast<size_t>(chunk * w));
     for (int64_t end = ix_.count_; end > 0;) {
       int64_t first = std::max<int64_t>(0, end - chunk), k = end - first;
-      if (ReadAt(ix_.file_, static_cast<uint64_t>(first) * n, in.data(),
-                 static_cast<DWORD>(k * n)) != k * n)
+      if (ReadAt(ix_.file_.Get(), static_cast<uint64_t>(first) * n, in.data(),
+                 static_cast<size_t>(k * n)) != k * n)
         return false;
       for (int64_t i = 0; i < k; ++i) {
         uint64_t offset = 0, length = 0;
@@ -310,8 +248,8 @@ class LineIndex::Writer {
         PutField(&out[i * w], kWideRecord.offsetDigits, offset);
         PutField(&out[i * w + kWideRecord.offsetDigits], kWideRecord.lengthDigits, length);
       }
-      if (!WriteAt(ix_.file_, static_cast<uint64_t>(first) * w, out.data(),
-                   static_cast<size_t>(k * w)))
+      if (!rt::WriteAt(ix_.file_.Get(), static_cast<uint64_t>(first) * w, out.data(),
+                       static_cast<size_t>(k * w)))
         return false;
       end = first;
     }
@@ -324,7 +262,7 @@ class LineIndex::Writer {
 
   LineIndex& ix_;
   BlockWriter out_;
-  Block block_;
+  std::unique_ptr<char[]> block_;  // the block being formatted
   size_t used_ = 0;
   uint64_t written_ = 0;
   uint64_t offsetLimit_ = Limit(kNarrowRecord.offsetDigits);
@@ -335,8 +273,7 @@ LineIndex::LineIndex() = default;
 LineIndex::~LineIndex() { Close(); }
 
 void LineIndex::Close() {
-  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
-  file_ = INVALID_HANDLE_VALUE;
+  file_.Reset(INVALID_HANDLE_VALUE);
   path_.clear();
   layout_ = &kNarrowRecord;
   count_ = 0;
@@ -358,7 +295,7 @@ bool LineIndex::MakeFile() {
     HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
     if (h != INVALID_HANDLE_VALUE) {
-      file_ = h;
+      file_.Reset(h);
       path_ = path;
       return true;
     }
@@ -370,19 +307,20 @@ bool LineIndex::MakeFile() {
 }
 
 // One pass over the document: a thread reads ahead, this one finds the line ends and formats
-// the records, another writes them; the three overlap, and memory stays a few blocks.
+// the records, another writes them; the three overlap, and memory stays a few blocks. Without
+// threads to be had, this one does all three in turn.
 bool LineIndex::Build(HANDLE document) {
   Close();
   if (!MakeFile()) return false;
   bool ok = true;
   try {
     Writer out(*this);
-    Reader in(document, 3);
+    Reader in(document);
     uint64_t lineStart = 0;         // offset of the line being read
     uint64_t afterCr = UINT64_MAX;  // just after a CR that ended a line: an LF there is its pair
     uint64_t end = 0;
-    Block b;
-    while (ok && in.Next(b)) {
+    while (ok) {
+      const Block& b = in.Next();
       if (b.size <= 0) {
         ok = b.size == 0;
         break;
@@ -401,12 +339,11 @@ bool LineIndex::Build(HANDLE document) {
         if (bytes[i] == '\r') afterCr = at + 1;
       });
       end = base + static_cast<uint64_t>(b.size);
-      in.Done(std::move(b));
     }
     if (ok && lineStart < end) ok = out.Line(lineStart, end - lineStart);
     if (ok) ok = out.Finish();
   } catch (const std::exception&) {
-    ok = false;  // no thread or no memory for the buffers
+    ok = false;  // no memory for the buffers
   }
   if (!ok) Close();
   return ok;
@@ -420,15 +357,15 @@ bool LineIndex::LoadPage(int64_t page, int slot) {
   int64_t k = std::min<int64_t>(kPageRecords, count_ - first);
   p.number = -1;
   ++indexReads_;
-  if (ReadAt(file_, static_cast<uint64_t>(first) * size, p.bytes.get(),
-             static_cast<DWORD>(k * size)) != k * size)
+  if (ReadAt(file_.Get(), static_cast<uint64_t>(first) * size, p.bytes.get(),
+             static_cast<size_t>(k * size)) != k * size)
     return false;
   p.number = page;
   return true;
 }
 
 bool LineIndex::Span(int64_t line, LineSpan& span) {
-  if (file_ == INVALID_HANDLE_VALUE || line < 1 || line > count_) return false;
+  if (!file_.Valid() || line < 1 || line > count_) return false;
   const int64_t page = (line - 1) / kPageRecords;
   int slot = 0;
   while (slot < kPages && pages_[slot].number != page) ++slot;
@@ -455,8 +392,7 @@ DocumentLines::~DocumentLines() { CloseFile(); }
 
 void DocumentLines::CloseFile() {
   index_.Close();
-  if (document_ != INVALID_HANDLE_VALUE) CloseHandle(document_);
-  document_ = INVALID_HANDLE_VALUE;
+  document_.Reset(INVALID_HANDLE_VALUE);
 }
 
 bool DocumentLines::PodMas(const std::string& cDocFile, const std::string& cDocDir) {
@@ -466,13 +402,13 @@ bool DocumentLines::PodMas(const std::string& cDocFile, const std::string& cDocD
   fullName_ = (cDocDir.empty() ? rt::WorkDir() : cDocDir) + cDocFile;
   bool ok = false;
   // Others may go on reading and writing the report; the viewer only reads it.
-  document_ =
+  document_.Reset(
       CreateFileW(rt::ToWide(fullName_).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (document_ != INVALID_HANDLE_VALUE) {
+                  nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+  if (document_.Valid()) {
     // Taken before the index is built, so that a change made while it is built tells too.
-    StampOf(document_, stamp_);
-    ok = index_.Build(document_);
+    StampOf(document_.Get(), stamp_);
+    ok = index_.Build(document_.Get());
   }
   lenFile_ = std::max<int64_t>(1, index_.Count());
   return ok;
@@ -486,7 +422,7 @@ std::string DocumentLines::ReadStr(int64_t line, bool formFeedAsBlank) {
   std::string s(span.length, ' ');
   if (span.length > 0) {
     ++documentReads_;
-    int64_t got = ReadAt(document_, span.offset, s.data(), span.length);
+    int64_t got = ReadAt(document_.Get(), span.offset, s.data(), span.length);
     // A report cut short since it was indexed shows what is left of the line.
     s.resize(static_cast<size_t>(std::max<int64_t>(0, got)));
   }

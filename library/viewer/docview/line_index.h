@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "rt/handles.h"
+
 namespace qx::viewer {
 
 // A record: decimal fields, right-aligned, blank-filled, no separators.
@@ -88,12 +90,12 @@ class LineIndex {
   // Closes the index file, which removes it.
   void Close();
 
-  bool IsOpen() const { return file_ != INVALID_HANDLE_VALUE; }
+  bool IsOpen() const { return file_.Valid(); }
   int64_t Count() const { return count_; }
   uint32_t Longest() const { return longest_; }
   const RecordLayout& Layout() const { return *layout_; }
   const std::wstring& Path() const { return path_; }
-  HANDLE File() const { return file_; }
+  HANDLE File() const { return file_.Get(); }
 
   // Line `line` (1-based); FALSE outside 1 .. Count() or when its record cannot be read.
   bool Span(int64_t line, LineSpan& span);
@@ -105,7 +107,7 @@ class LineIndex {
   bool MakeFile();
   bool LoadPage(int64_t page, int slot);
 
-  HANDLE file_ = INVALID_HANDLE_VALUE;
+  rt::ScopedHandle file_{INVALID_HANDLE_VALUE};
   std::wstring path_;
   const RecordLayout* layout_ = &kNarrowRecord;
   int64_t count_ = 0;
@@ -148,7 +150,7 @@ class DocumentLines {
   // Length of the longest line, 0 when none was indexed.
   uint32_t Longest() const { return index_.Longest(); }
   const std::string& FullName() const { return fullName_; }
-  HANDLE Document() const { return document_; }
+  HANDLE Document() const { return document_.Get(); }
   // The document as it was when it was opened for indexing (unknown when it could not be).
   const FileStamp& Stamp() const { return stamp_; }
   LineIndex& Index() { return index_; }
@@ -156,7 +158,7 @@ class DocumentLines {
   uint64_t DocumentReads() const { return documentReads_; }
 
  private:
-  HANDLE document_ = INVALID_HANDLE_VALUE;
+  rt::ScopedHandle document_{INVALID_HANDLE_VALUE};
   FileStamp stamp_;
   LineIndex index_;
   std::string fullName_;

@@ -7,6 +7,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "rt/file_at.h"
 #include "rt/seams.h"
 #include "rt/threads.h"
 
@@ -20,7 +21,7 @@ using rt::seams::FileOp;
 constexpr size_t kDocumentBlock = 1u << 20;
 constexpr int64_t kRecordBlock = 1 << 14;
 
-// Reads exactly `size` bytes at `offset` unless the file ends first; FALSE on a failure.
+// Reads `size` bytes at `offset` unless the file ends first; FALSE on a failure.
 bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t size,
             size_t& got) {
   got = 0;
@@ -28,20 +29,7 @@ bool ReadAt(HANDLE h, const std::string& name, uint64_t offset, char* to, size_t
     SetLastError(e);
     return false;
   }
-  while (got < size) {
-    OVERLAPPED at{};
-    const uint64_t pos = offset + got;
-    at.Offset = static_cast<DWORD>(pos);
-    at.OffsetHigh = static_cast<DWORD>(pos >> 32);
-    DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - got, 1u << 30)), done = 0;
-    if (!ReadFile(h, to + got, chunk, &done, &at)) {
-      if (GetLastError() == ERROR_HANDLE_EOF) break;
-      return false;
-    }
-    if (done == 0) break;
-    got += done;
-  }
-  return true;
+  return rt::ReadAt(h, offset, to, size, got);
 }
 
 }  // namespace
@@ -70,25 +58,9 @@ class IndexedLines::ReadAhead {
 
  private:
   void Read() {
-    const uint64_t offset = offset_;
-    char* const to = to_;
-    const size_t size = size_;
     size_t got = 0;
-    unsigned long e = 0;
-    while (got < size) {
-      OVERLAPPED at{};
-      at.Offset = static_cast<DWORD>(offset + got);
-      at.OffsetHigh = static_cast<DWORD>((offset + got) >> 32);
-      DWORD done = 0;
-      if (!ReadFile(file_, to + got, static_cast<DWORD>(size - got), &done, &at)) {
-        if (GetLastError() != ERROR_HANDLE_EOF) e = GetLastError();
-        break;
-      }
-      if (done == 0) break;
-      got += done;
-    }
+    error_ = rt::ReadAt(file_, offset_, to_, size_, got) ? 0 : GetLastError();
     got_ = got;
-    error_ = e;
   }
 
   HANDLE file_;

@@ -75,14 +75,14 @@ unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
   HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                          attributes | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
-  h_ = h;
+  h_.Reset(h);
   path_ = path;
   error_ = 0;
   written_ = 0;
   used_ = 0;
   if (!buffer_) buffer_.reset(new char[kBlock]);
   // Without a thread of its own it writes each block as it is full.
-  writer_ = std::make_unique<Writer>(h_);
+  writer_ = std::make_unique<Writer>(h_.Get());
   if (writer_->Started()) {
     if (!spare_) spare_.reset(new char[kBlock]);
   } else {
@@ -111,7 +111,7 @@ unsigned long NewFile::CreateAt(const std::string& path) { return Open(path); }
 // block, or of this one's handing over, fails the file.
 bool NewFile::Flush() {
   if (error_) return false;
-  if (h_ == INVALID_HANDLE_VALUE) {
+  if (!h_.Valid()) {
     error_ = ERROR_INVALID_HANDLE;
     return false;
   }
@@ -124,7 +124,7 @@ bool NewFile::Flush() {
     if ((error_ = writer_->Wait()) != 0) return false;
     writer_->Start(buffer_.get(), used_);
     buffer_.swap(spare_);
-  } else if ((error_ = WriteAll(h_, buffer_.get(), used_)) != 0) {
+  } else if ((error_ = WriteAll(h_.Get(), buffer_.get(), used_)) != 0) {
     return false;
   }
   written_ += used_;
@@ -152,7 +152,7 @@ bool NewFile::Write(std::string_view bytes) {
         error_ = e;
         return false;
       }
-      if (Drain() != 0 || (error_ = WriteAll(h_, bytes.data(), bytes.size())) != 0) return false;
+      if (Drain() != 0 || (error_ = WriteAll(h_.Get(), bytes.data(), bytes.size())) != 0) return false;
       written_ += bytes.size();
       return true;
     }
@@ -173,24 +173,22 @@ bool NewFile::WriteLine(std::string_view text) {
 }
 
 unsigned long NewFile::Finish(bool durable) {
-  if (h_ == INVALID_HANDLE_VALUE) return error_ ? error_ : ERROR_INVALID_HANDLE;
+  if (!h_.Valid()) return error_ ? error_ : ERROR_INVALID_HANDLE;
   Flush();
   Drain();
   writer_.reset();
   if (durable && !error_) {
     error_ = FileFault(FileOp::Flush, path_);
-    if (!error_ && !FlushFileBuffers(h_)) error_ = GetLastError();
+    if (!error_ && !FlushFileBuffers(h_.Get())) error_ = GetLastError();
   }
   if (!error_) error_ = FileFault(FileOp::Close, path_);
-  if (!CloseHandle(h_) && !error_) error_ = GetLastError();
-  h_ = INVALID_HANDLE_VALUE;
+  if (!h_.Close() && !error_) error_ = GetLastError();
   return error_;
 }
 
 void NewFile::Discard() {
   writer_.reset();
-  if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  h_ = INVALID_HANDLE_VALUE;
+  h_.Reset();
   if (!path_.empty()) DeleteFileW(rt::ToWide(path_).c_str());
   path_.clear();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "rt/handles.h"
 #include "rt/temp_files.h"
 #include "viewer/relayout/streams.h"
 
@@ -45,7 +46,7 @@ class NewFile : public ByteSink {
   bool Flush();
   unsigned long Drain();
   void Discard();
-  HANDLE h_ = INVALID_HANDLE_VALUE;
+  rt::ScopedHandle h_;
   std::string path_;
   std::unique_ptr<Writer> writer_;
   std::unique_ptr<char[]> buffer_;  // the block being filled

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rt/codepage.h"
+#include "rt/file_at.h"
 #include "rt/numbers.h"
 #include "rt/seams.h"
 #include "rt/strings.h"
@@ -59,22 +60,13 @@ namespace {
 
 constexpr size_t kSpillBlock = 1u << 20;
 
-OVERLAPPED Position(uint64_t offset) {
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset);
-  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  return ov;
-}
-
 std::atomic<unsigned> spillCounter{0};
 
 }  // namespace
 
-LineStore::LineStore(size_t memoryLimit) : limit_(memoryLimit), file_(INVALID_HANDLE_VALUE) {}
+LineStore::LineStore(size_t memoryLimit) : limit_(memoryLimit) {}
 
-LineStore::~LineStore() {
-  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(static_cast<HANDLE>(file_));
-}
+LineStore::~LineStore() = default;
 
 void LineStore::Clear() {
   bytes_.clear();
@@ -104,7 +96,7 @@ bool LineStore::Add(std::string_view line) {
 
 bool LineStore::Spill(std::string_view line) {
   if (error_) return false;
-  if (file_ == INVALID_HANDLE_VALUE) {
+  if (!file_.Valid()) {
     // A file of its own, never one that was there, gone when it is closed.
     wchar_t dir[MAX_PATH + 1];
     DWORD n = GetTempPathW(MAX_PATH + 1, dir);
@@ -112,7 +104,7 @@ bool LineStore::Spill(std::string_view line) {
       error_ = n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW;
       return false;
     }
-    for (int attempt = 0; attempt < 100 && file_ == INVALID_HANDLE_VALUE; ++attempt) {
+    for (int attempt = 0; attempt < 100 && !file_.Valid(); ++attempt) {
       wchar_t leaf[64];
       swprintf(leaf, 64, L"qxs%lx-%x-%x.TMP", GetCurrentProcessId(), spillCounter++,
                static_cast<unsigned>(GetTickCount64() * 2654435761u));
@@ -124,7 +116,7 @@ bool LineStore::Spill(std::string_view line) {
                                  CREATE_NEW,
                                  FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
       if (h != INVALID_HANDLE_VALUE) {
-        file_ = h;
+        file_.Reset(h);
         break;
       }
       if (!e) e = GetLastError();
@@ -133,7 +125,7 @@ bool LineStore::Spill(std::string_view line) {
         return false;
       }
     }
-    if (file_ == INVALID_HANDLE_VALUE) {
+    if (!file_.Valid()) {
       error_ = ERROR_FILE_EXISTS;
       return false;
     }
@@ -149,25 +141,13 @@ bool LineStore::Spill(std::string_view line) {
 
 bool LineStore::FlushSpill() {
   if (error_) return false;
-  size_t done = 0;
-  while (done < out_.size()) {
-    const size_t want = std::min<size_t>(out_.size() - done, 1u << 30);
-    if (unsigned long e = rt::seams::FileFault(rt::seams::FileOp::Write, name_, flushed_, want)) {
-      error_ = e;
-      return false;
-    }
-    OVERLAPPED ov = Position(flushed_);
-    DWORD put = 0;
-    if (!WriteFile(static_cast<HANDLE>(file_), out_.data() + done, static_cast<DWORD>(want),
-                   &put, &ov) ||
-        put == 0) {
-      error_ = GetLastError();
-      if (!error_) error_ = ERROR_WRITE_FAULT;
-      return false;
-    }
-    done += put;
-    flushed_ += put;
-  }
+  if (out_.empty()) return true;
+  if (unsigned long e = rt::seams::FileFault(rt::seams::FileOp::Write, name_, flushed_, out_.size()))
+    error_ = e;
+  else if (!rt::WriteAt(file_.Get(), flushed_, out_.data(), out_.size()))
+    error_ = GetLastError();
+  if (error_) return false;
+  flushed_ += out_.size();
   out_.clear();
   return true;
 }
@@ -175,24 +155,13 @@ bool LineStore::FlushSpill() {
 bool LineStore::ReadSpill(uint64_t offset, char* to, size_t size) {
   if (error_) return false;
   size_t got = 0;
-  while (got < size) {
-    const size_t want = std::min<size_t>(size - got, 1u << 30);
-    if (unsigned long e =
-            rt::seams::FileFault(rt::seams::FileOp::Read, name_, offset + got, want)) {
-      error_ = e;
-      return false;
-    }
-    OVERLAPPED ov = Position(offset + got);
-    DWORD done = 0;
-    if (!ReadFile(static_cast<HANDLE>(file_), to + got, static_cast<DWORD>(want), &done, &ov) ||
-        done == 0) {
-      error_ = GetLastError();
-      if (!error_) error_ = ERROR_HANDLE_EOF;
-      return false;
-    }
-    got += done;
-  }
-  return true;
+  if (unsigned long e = rt::seams::FileFault(rt::seams::FileOp::Read, name_, offset, size))
+    error_ = e;
+  else if (!rt::ReadAt(file_.Get(), offset, to, size, got))
+    error_ = GetLastError();
+  else if (got < size)
+    error_ = ERROR_HANDLE_EOF;
+  return error_ == 0;
 }
 
 LineStore::Cursor::Cursor(LineStore& store) : s_(store) {

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rt/handles.h"
+
 namespace qx::viewer {
 
 class LineSource {
@@ -94,7 +96,7 @@ class LineStore {
   std::string bytes_;
   std::vector<size_t> ends_;
   int64_t count_ = 0;
-  void* file_;  // the temporary file's handle
+  rt::ScopedHandle file_;  // the temporary file
   std::string name_;
   std::string out_;      // bytes gathered for the file
   uint64_t fileBytes_ = 0;  // bytes of the file in use (written or gathered)

@@ -12,6 +12,7 @@
 #endif
 
 #include "rt/codepage.h"
+#include "rt/file_at.h"
 #include "rt/strings.h"
 
 namespace qx::viewer {
@@ -31,15 +32,6 @@ int Weight(unsigned char upper) {
     if (static_cast<unsigned char>(kByFrequency[i]) == upper) return 110 - 3 * i;
   if (upper >= 'A' && upper <= 'Z') return 10;
   return 2;
-}
-
-int64_t ReadAt(HANDLE h, uint64_t offset, char* buffer, DWORD count) {
-  OVERLAPPED ov{};
-  ov.Offset = static_cast<DWORD>(offset);
-  ov.OffsetHigh = static_cast<DWORD>(offset >> 32);
-  DWORD got = 0;
-  if (!ReadFile(h, buffer, count, &got, &ov)) return GetLastError() == ERROR_HANDLE_EOF ? 0 : -1;
-  return got;
 }
 
 // Calls on(i) for every i in [from, to) where p[i] is one of the `n` (1 to 4) bytes of `set`,
@@ -161,12 +153,13 @@ int64_t FindLine(DocumentLines& doc, const std::string& text, int64_t fromLine, 
   int64_t found = 0;
   bool failed = false;
   while (pos < end && found == 0 && !failed) {
-    const DWORD want = static_cast<DWORD>(std::min<uint64_t>(kSearchBlock, end - pos));
-    const int64_t got = ReadAt(doc.Document(), pos, buf + have, want);
-    if (got <= 0) {
-      failed = got < 0;
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(kSearchBlock, end - pos));
+    size_t got = 0;
+    if (!rt::ReadAt(doc.Document(), pos, buf + have, want, got)) {
+      failed = true;
       break;
     }
+    if (got == 0) break;
     pos += static_cast<uint64_t>(got);
     have += static_cast<size_t>(got);
     auto verify = [&](size_t s) {

@@ -20,6 +20,15 @@ void Sleep(unsigned ms) {
   ::Sleep(ms);
 }
 
+Seam<ThreadHook>& ThreadSeam() {
+  static auto* s = new Seam<ThreadHook>;
+  return *s;
+}
+bool ThreadAllowed() {
+  if (auto h = ThreadSeam().Get()) return h();
+  return true;
+}
+
 Seam<MessageBoxHook>& MessageBoxSeam() {
   static auto* s = new Seam<MessageBoxHook>;
   return *s;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rt/handles.h"
+#include "rt/seams.h"
 
 namespace rt {
 
@@ -66,7 +67,8 @@ struct WorkerThread::State {
 };
 
 WorkerThread::WorkerThread() : state_(std::make_unique<State>()) {
-  state_->thread.Reset(CreateThread(nullptr, 0, &State::Main, state_.get(), 0, nullptr));
+  if (seams::ThreadAllowed())
+    state_->thread.Reset(CreateThread(nullptr, 0, &State::Main, state_.get(), 0, nullptr));
 }
 
 WorkerThread::~WorkerThread() {
@@ -83,7 +85,9 @@ WorkerThread::~WorkerThread() {
 
 bool WorkerThread::Started() const { return state_->thread.Valid(); }
 
-void WorkerThread::Start(std::function<void()> job) {
+bool WorkerThread::Start(std::function<void()> job) {
+  // Without a thread no job could ever end: a busy mark here would hold Join forever.
+  if (!Started()) return false;
   {
     SlimLock::Guard g(state_->lock);
     state_->job = std::move(job);
@@ -91,6 +95,7 @@ void WorkerThread::Start(std::function<void()> job) {
     state_->busy = true;
   }
   state_->changed.WakeAll();
+  return true;
 }
 
 void WorkerThread::Join() {

@@ -27,6 +27,17 @@ class ScopedHandle {
     if (Valid()) CloseHandle(h_);
     h_ = h;
   }
+  // Closes the handle now; FALSE when the system could not (GetLastError tells why): where
+  // the last bytes written to a file or a port may yet fail. Holds none after it.
+  bool Close() {
+    if (!Valid()) {
+      h_ = nullptr;
+      return true;
+    }
+    const bool ok = CloseHandle(h_) != FALSE;
+    h_ = nullptr;
+    return ok;
+  }
   // Gives the handle up unclosed: the caller closes it.
   HANDLE Release() {
     HANDLE h = h_;

@@ -17,6 +17,12 @@ using SleepHook = std::function<void(unsigned ms)>;
 RT_API Seam<SleepHook>& SleepSeam();
 RT_API void Sleep(unsigned ms);
 
+// Whether a thread of our own may be made: a test answers FALSE to see code go on without one,
+// as it must when the system gives no thread.
+using ThreadHook = std::function<bool()>;
+RT_API Seam<ThreadHook>& ThreadSeam();
+RT_API bool ThreadAllowed();
+
 // Message boxes. owner is an HWND or null; caption null means a box without a caption of its
 // own. Answers the button id (IDOK, IDYES, ...).
 struct MessageBoxCall {

@@ -86,11 +86,12 @@ class RT_API WorkerThread {
   WorkerThread(const WorkerThread&) = delete;
   WorkerThread& operator=(const WorkerThread&) = delete;
 
-  // FALSE when no thread could be made: Start must not be called then.
+  // FALSE when no thread could be made.
   bool Started() const;
   // After Join (or before any job). A job that holds no more than a pointer is kept without
-  // allocating.
-  void Start(std::function<void()> job);
+  // allocating. FALSE when there is no thread: the job is dropped unrun, for the caller to do
+  // itself, and Join has nothing to wait for.
+  bool Start(std::function<void()> job);
   void Join();
   void Cancel();
   // Whether Cancel was called since the job in hand was started.

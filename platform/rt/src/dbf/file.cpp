@@ -6,13 +6,12 @@
 #include <vector>
 
 #include "rt/codepage.h"
+#include "rt/file_at.h"
 #include "rt/threads.h"
 
 namespace rt::dbf {
 
 namespace {
-HANDLE H(void* h) { return static_cast<HANDLE>(h); }
-
 OVERLAPPED At(uint64_t off) {
   OVERLAPPED ov{};
   ov.Offset = static_cast<DWORD>(off & 0xFFFFFFFFu);
@@ -66,7 +65,7 @@ void File::Open(const std::string& path, bool shared, bool readOnly) {
     f.sharing = e == ERROR_SHARING_VIOLATION || e == ERROR_LOCK_VIOLATION;
     throw f;
   }
-  h_ = h;
+  h_.Reset(h);
   path_ = path;
   Identify(h, volume_, index_);
 }
@@ -81,64 +80,37 @@ void File::Create(const std::string& path) {
     f.sharing = e == ERROR_SHARING_VIOLATION;
     throw f;
   }
-  h_ = h;
+  h_.Reset(h);
   path_ = path;
   Identify(h, volume_, index_);
 }
 
 void File::Close() {
-  if (h_) {
-    ForgetLocks();
-    CloseHandle(H(h_));
-  }
-  h_ = nullptr;
+  if (h_.Valid()) ForgetLocks();
+  h_.Reset();
 }
 
 bool File::SameFile(const File& other) const {
-  if (!h_ || !other.h_) return false;
+  if (!h_.Valid() || !other.h_.Valid()) return false;
   if (index_ == 0 && other.index_ == 0) return false;  // the file system tells no identity
   return volume_ == other.volume_ && index_ == other.index_;
 }
 
-// Positioned by SetFilePointerEx: under Wine a read or write with an OVERLAPPED position costs
-// ten times as much. A handle belongs to one table or index, used from one thread.
-void File::Seek(uint64_t off) const {
-  LARGE_INTEGER li;
-  li.QuadPart = static_cast<LONGLONG>(off);
-  if (!SetFilePointerEx(H(h_), li, nullptr, FILE_BEGIN))
-    Throw(DbErrorCode::Read, "Seek error", path_, GetLastError());
-}
-
 void File::Read(uint64_t off, void* buf, size_t n) const {
-  Seek(off);
-  char* p = static_cast<char*>(buf);
-  while (n > 0) {
-    DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-    DWORD got = 0;
-    if (!ReadFile(H(h_), p, chunk, &got, nullptr))
-      Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
-    if (got == 0) Throw(DbErrorCode::Corrupt, "File is shorter than its header says", path_);
-    p += got;
-    n -= got;
-  }
+  size_t got = 0;
+  if (!ReadAt(h_.Get(), off, buf, n, got))
+    Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
+  if (got < n) Throw(DbErrorCode::Corrupt, "File is shorter than its header says", path_);
 }
 
 void File::Write(uint64_t off, const void* buf, size_t n) {
-  Seek(off);
-  const char* p = static_cast<const char*>(buf);
-  while (n > 0) {
-    DWORD chunk = n > (1u << 30) ? (1u << 30) : static_cast<DWORD>(n);
-    DWORD done = 0;
-    if (!WriteFile(H(h_), p, chunk, &done, nullptr) || done == 0)
-      Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
-    p += done;
-    n -= done;
-  }
+  if (!WriteAt(h_.Get(), off, buf, n))
+    Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
 }
 
 uint64_t File::Size() const {
   LARGE_INTEGER li;
-  if (!GetFileSizeEx(H(h_), &li)) Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
+  if (!GetFileSizeEx(h_.Get(), &li)) Throw(DbErrorCode::Read, "Read error", path_, GetLastError());
   return static_cast<uint64_t>(li.QuadPart);
 }
 
@@ -158,12 +130,14 @@ bool File::SamePath(const std::string& a, const std::string& b) {
 }
 
 void File::SetSize(uint64_t size) {
-  Seek(size);
-  if (!SetEndOfFile(H(h_))) Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
+  LARGE_INTEGER li;
+  li.QuadPart = static_cast<LONGLONG>(size);
+  if (!SetFilePointerEx(h_.Get(), li, nullptr, FILE_BEGIN) || !SetEndOfFile(h_.Get()))
+    Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
 }
 
 void File::Flush() {
-  if (!FlushFileBuffers(H(h_))) Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
+  if (!FlushFileBuffers(h_.Get())) Throw(DbErrorCode::Write, "Write error", path_, GetLastError());
 }
 
 bool File::HeldHere(uint64_t off, uint64_t len, bool exclusive) const {
@@ -184,7 +158,7 @@ bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
   }
   OVERLAPPED ov = At(off);
   DWORD flags = (exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0) | (wait ? 0 : LOCKFILE_FAIL_IMMEDIATELY);
-  if (LockFileEx(H(h_), flags, 0, static_cast<DWORD>(len & 0xFFFFFFFFu),
+  if (LockFileEx(h_.Get(), flags, 0, static_cast<DWORD>(len & 0xFFFFFFFFu),
                  static_cast<DWORD>(len >> 32), &ov)) {
     Held& held = Locks();
     SlimLock::Guard g(held.guard);
@@ -198,7 +172,7 @@ bool File::Lock(uint64_t off, uint64_t len, bool exclusive, bool wait) {
 
 void File::Unlock(uint64_t off, uint64_t len) {
   OVERLAPPED ov = At(off);
-  UnlockFileEx(H(h_), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32), &ov);
+  UnlockFileEx(h_.Get(), 0, static_cast<DWORD>(len & 0xFFFFFFFFu), static_cast<DWORD>(len >> 32), &ov);
   Held& held = Locks();
   SlimLock::Guard g(held.guard);
   auto it = std::find_if(held.locks.begin(), held.locks.end(), [&](const HeldLock& l) {

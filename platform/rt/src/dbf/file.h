@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fail.h"
+#include "rt/handles.h"
 
 namespace rt::dbf {
 
@@ -21,7 +22,7 @@ class File {
   // Creates (or truncates) a file for writing, exclusively.
   void Create(const std::string& path);
   void Close();
-  bool IsOpen() const { return h_ != nullptr; }
+  bool IsOpen() const { return h_.Valid(); }
   const std::string& Path() const { return path_; }
   // TRUE when both handles are on one file, however its path was spelled.
   bool SameFile(const File& other) const;
@@ -45,9 +46,8 @@ class File {
   bool HeldHere(uint64_t off, uint64_t len, bool exclusive) const;
 
  private:
-  void Seek(uint64_t off) const;
   void ForgetLocks();
-  void* h_ = nullptr;
+  ScopedHandle h_;
   std::string path_;
   // Volume and file index: the file's identity while it is open.
   uint32_t volume_ = 0;
