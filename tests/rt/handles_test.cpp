@@ -30,6 +30,15 @@ TEST(ScopedHandle, ResetClosesTheOldHandleAndKeepsTheNewOne) {
   }
 }
 
+TEST(ScopedHandle, CloseAnswersAndLeavesNone) {
+  HANDLE e = NewEvent();
+  rt::ScopedHandle h(e);
+  EXPECT_TRUE(h.Close());
+  EXPECT_FALSE(Open(e));
+  EXPECT_FALSE(h.Valid());
+  EXPECT_TRUE(h.Close()) << "nothing held: nothing to fail";
+}
+
 TEST(ScopedHandle, AMovedHandleIsClosedByItsLastScopeOnly) {
   HANDLE e = NewEvent(), other = NewEvent();
   rt::ScopedHandle outer;

@@ -98,6 +98,11 @@ TEST(WorkerThread, ItsEndCancelsAndWaitsForTheJobInHand) {
   EXPECT_EQ(job.use_count(), 1) << "what the job held went with it";
 }
 
+DWORD WINAPI JoinWorker(void* worker) {
+  static_cast<rt::WorkerThread*>(worker)->Join();
+  return 0;
+}
+
 // Without a thread the job is refused, for the caller to do itself, and Join has nothing to wait
 // for. Join runs on a thread of the test's own, so that a Join that waits forever fails the test
 // instead of hanging the suite.
@@ -108,13 +113,7 @@ TEST(WorkerThread, WithoutAThreadStartRefusesTheJobAndJoinReturns) {
   bool ran = false;
   EXPECT_FALSE(w.Start([&] { ran = true; }));
   EXPECT_FALSE(ran);
-  rt::ScopedHandle joiner(CreateThread(
-      nullptr, 0,
-      [](void* worker) -> DWORD {
-        static_cast<rt::WorkerThread*>(worker)->Join();
-        return 0;
-      },
-      &w, 0, nullptr));
+  rt::ScopedHandle joiner(CreateThread(nullptr, 0, &JoinWorker, &w, 0, nullptr));
   ASSERT_TRUE(joiner.Valid());
   ASSERT_EQ(WaitForSingleObject(joiner.Get(), 5000), WAIT_OBJECT_0)
       << "Join waits for a job that no thread runs";

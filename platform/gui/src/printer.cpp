@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <mutex>
 #include <unordered_map>
 
 #include "gui/application.h"
@@ -88,7 +87,7 @@ class SpoolerSurface : public PrintSurface {
   explicit SpoolerSurface(HDC dc) : dc_(dc), canvas_(dc) {}
   ~SpoolerSurface() override {
     {
-      std::lock_guard<std::mutex> l(Lock());
+      rt::SlimLock::Guard l(Lock());
       Checks().erase(dc_);
     }
     DeleteDC(dc_);
@@ -96,7 +95,7 @@ class SpoolerSurface : public PrintSurface {
   Canvas& GetCanvas() override { return canvas_; }
   void SetAbortCheck(std::function<bool()> check) override {
     {
-      std::lock_guard<std::mutex> l(Lock());
+      rt::SlimLock::Guard l(Lock());
       Checks()[dc_] = std::move(check);
     }
     SetAbortProc(dc_, &AbortProc);
@@ -115,8 +114,8 @@ class SpoolerSurface : public PrintSurface {
 
  private:
   // An abort procedure gets only the device context, so the check is found by it.
-  static std::mutex& Lock() {
-    static auto* m = new std::mutex;
+  static rt::SlimLock& Lock() {
+    static auto* m = new rt::SlimLock;
     return *m;
   }
   static std::unordered_map<HDC, std::function<bool()>>& Checks() {
@@ -126,7 +125,7 @@ class SpoolerSurface : public PrintSurface {
   static BOOL CALLBACK AbortProc(HDC dc, int) {
     std::function<bool()> check;
     {
-      std::lock_guard<std::mutex> l(Lock());
+      rt::SlimLock::Guard l(Lock());
       auto it = Checks().find(dc);
       if (it != Checks().end()) check = it->second;
     }
@@ -438,17 +437,17 @@ bool PrinterPort::Open(const std::string& name) {
   Close();
   std::wstring w = rt::ToWide(name);
   // A port is there or it is not: opening one never makes or empties a file of that name.
-  h_ = CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                   nullptr);
-  error_ = h_ == INVALID_HANDLE_VALUE ? GetLastError() : 0;
-  return h_ != INVALID_HANDLE_VALUE;
+  h_.Reset(CreateFileW(w.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                       FILE_ATTRIBUTE_NORMAL, nullptr));
+  error_ = h_.Valid() ? 0 : GetLastError();
+  return h_.Valid();
 }
 
 bool PrinterPort::Write(std::string_view bytes) {
-  if (h_ == INVALID_HANDLE_VALUE) return false;
+  if (!h_.Valid()) return false;
   while (!bytes.empty()) {
     DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 20)), done = 0;
-    if (!WriteFile(h_, bytes.data(), chunk, &done, nullptr) || done == 0) {
+    if (!WriteFile(h_.Get(), bytes.data(), chunk, &done, nullptr) || done == 0) {
       error_ = GetLastError();
       return false;
     }
@@ -458,9 +457,8 @@ bool PrinterPort::Write(std::string_view bytes) {
 }
 
 bool PrinterPort::Close() {
-  if (h_ == INVALID_HANDLE_VALUE) return true;
-  bool ok = CloseHandle(h_) != FALSE;
-  h_ = INVALID_HANDLE_VALUE;
+  if (!h_.Valid()) return true;
+  const bool ok = h_.Close();
   if (!ok) error_ = GetLastError();
   return ok;
 }

@@ -20,6 +20,7 @@
 #include "gui/graphics.h"
 #include "gui/recorder.h"
 #include "rt/api.h"
+#include "rt/handles.h"
 #include "rt/seam.h"
 #include "rt/value.h"
 
@@ -220,14 +221,14 @@ class RT_API PrinterPort {
   // Opens the port for writing (1251 name), never creating or truncating anything. FALSE with
   // Error() when it cannot be opened.
   bool Open(const std::string& name);
-  bool IsOpen() const { return h_ != INVALID_HANDLE_VALUE; }
+  bool IsOpen() const { return h_.Valid(); }
   // Answers TRUE when every byte was written.
   bool Write(std::string_view bytes);
   bool Close();
   unsigned long Error() const { return error_; }
 
  private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
+  rt::ScopedHandle h_;
   unsigned long error_ = 0;
 };
 
