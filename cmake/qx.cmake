@@ -9,9 +9,10 @@ endif()
 
 # qx_add_tests(<dir> LABEL <layer> LIBS <targets...>)
 # Every <dir>/*_test.cpp becomes one test executable (one process under Wine).
-# Other .cpp and .rc files of <dir> are linked into each of them, and the pictures of
-# <dir>/pictures are made for their resource scripts (see qx_pictures). A test whose file name
-# starts with "win_" opens windows and gets the "window" label.
+# Other .cpp and .rc files of <dir> are the layer's support, compiled once (the object library
+# <layer>_testparts) and linked into each of them; the pictures of <dir>/pictures are made for
+# their resource scripts (see qx_pictures). A test whose file name starts with "win_" opens
+# windows and gets the "window" label.
 function(qx_add_tests dir)
   cmake_parse_arguments(QT "" "LABEL" "LIBS" ${ARGN})
   file(GLOB tests CONFIGURE_DEPENDS ${dir}/*_test.cpp)
@@ -22,14 +23,22 @@ function(qx_add_tests dir)
   endif()
   # Resource scripts of <dir> (test dialogs, the common-controls manifest) go into each too.
   file(GLOB resources CONFIGURE_DEPENDS ${dir}/*.rc)
+  set(parts)
+  if(tests AND (support OR resources))
+    # An object library, not an archive: every object (resources too) goes into every test.
+    set(parts ${QT_LABEL}_testparts)
+    add_library(${parts} OBJECT ${support} ${resources})
+    target_link_libraries(${parts} PUBLIC ${QT_LIBS} qx_testsupport GTest::gtest)
+    target_include_directories(${parts} PUBLIC ${dir})
+    qx_pictures(${parts} ${dir}/pictures)
+  endif()
   foreach(src ${tests})
     get_filename_component(name ${src} NAME_WE)
     string(REGEX REPLACE "_test$" "" name ${name})
     set(target ${QT_LABEL}_${name})
-    add_executable(${target} ${src} ${support} ${resources})
-    target_link_libraries(${target} PRIVATE ${QT_LIBS} qx_testsupport GTest::gtest)
+    add_executable(${target} ${src})
+    target_link_libraries(${target} PRIVATE ${parts} ${QT_LIBS} qx_testsupport GTest::gtest)
     target_include_directories(${target} PRIVATE ${dir})
-    qx_pictures(${target} ${dir}/pictures)
     set(labels ${QT_LABEL})
     if(name MATCHES "^win_")
       list(APPEND labels window)

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 
+#include "gui/msgbox.h"
 #include "rt/errors.h"
 #include "rt/files.h"
 #include "rt/numbers.h"
@@ -30,11 +31,7 @@ bool WithRetries(int retries, Op op, const bool& stop = false) {
 }
 
 void Box(const std::string& text, const char* caption) {
-  rt::seams::MessageBoxCall call;
-  call.text = text;
-  call.caption = caption;
-  call.flags = MB_OK | MB_ICONSTOP;
-  rt::seams::MessageBox(call);
+  gui::MsgBox(nullptr, text, caption, MB_OK | MB_ICONSTOP).Show();
 }
 
 void Fault(const std::string& description, const char* operation, int code) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "gui/msgbox.h"
 #include "quarnex/fileobject.h"
 #include "rt/codepage.h"
 #include "rt/handles.h"
-#include "rt/seams.h"
 #include "drive_root.h"
 #include "rt/strings.h"
 #include "rt/value.h"
@@ -20,12 +20,7 @@ namespace {
 
 // A message box with an OK button and the system's default caption.
 void Say(void* owner, const std::string& text) {
-  rt::seams::MessageBoxCall call;
-  call.owner = owner;
-  call.text = text;
-  call.hasCaption = false;
-  call.flags = MB_OK;
-  rt::seams::MessageBox(call);
+  gui::MsgBox(static_cast<HWND>(owner), text).Show();
 }
 
 bool IsFile(const std::string& path) {
@@ -156,11 +151,7 @@ extern "C" QX_API int CheckFilePath(const char* path, bool quiet) {
     }
   }
   if (code != 0 && !quiet) {
-    rt::seams::MessageBoxCall call;
-    call.text = text;
-    call.caption = "Ошибка!";
-    call.flags = MB_OK | MB_ICONSTOP;
-    rt::seams::MessageBox(call);
+    gui::MsgBox(nullptr, text, "Ошибка!", MB_OK | MB_ICONSTOP).Show();
   }
   return code;
 }

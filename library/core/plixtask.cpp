@@ -51,8 +51,8 @@ bool PlixTask::Start(const wchar_t* application, std::wstring commandLine) {
     pszLastError = LASTPROCERRORASTEXT();
     return false;
   }
-  process_ = pi.hProcess;
-  thread_ = pi.hThread;
+  process_.Reset(pi.hProcess);
+  thread_.Reset(pi.hThread);
   processId_ = pi.dwProcessId;
   threadId_ = pi.dwThreadId;
   return true;
@@ -78,13 +78,13 @@ PlixTask& PlixTask::Launch1() {
 
 bool PlixTask::IsTask() {
   DWORD code = 0;
-  if (!process_ || !GetExitCodeProcess(process_, &code)) return false;
+  if (!process_.Valid() || !GetExitCodeProcess(process_.Get(), &code)) return false;
   dwReturnCode = code;
   return code != 0;
 }
 
 bool PlixTask::StillRunning() const {
-  return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+  return process_.Valid() && WaitForSingleObject(process_.Get(), 0) == WAIT_TIMEOUT;
 }
 
 uint32_t PlixTask::Returncode() {

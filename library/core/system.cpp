@@ -5,12 +5,16 @@
 #include "drive_root.h"
 #include "gui/application.h"
 #include "rt/codepage.h"
+#include "rt/handles.h"
 
 extern "C" QX_API bool AppAlreadyRun(const char* name) {
-  // The handle is kept for the life of the process: the mutex marks it as running.
-  HANDLE h = CreateMutexW(nullptr, TRUE, rt::ToWide(name ? name : "").c_str());
-  if (h == nullptr) return true;
-  return GetLastError() == ERROR_ALREADY_EXISTS;
+  rt::ScopedHandle mutex(CreateMutexW(nullptr, TRUE, rt::ToWide(name ? name : "").c_str()));
+  if (!mutex.Valid()) return true;
+  if (GetLastError() == ERROR_ALREADY_EXISTS) return true;
+  // The call that made the mutex keeps it for the life of the process: it marks the name as
+  // running. Any other call lets its own handle go.
+  mutex.Release();
+  return false;
 }
 
 namespace {

@@ -4,12 +4,16 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/canvas.h"
 #include "quarnex/inifile.h"
 #include "rt/codepage.h"
+#include "rt/errors.h"
 #include "rt/files.h"
 #include "rt/numbers.h"
 #include "rt/strings.h"
@@ -161,13 +165,11 @@ int CaptionRowHeight(HWND window, gui::Font& font, int lineBreaks) {
   return static_cast<int>(std::clamp<int64_t>(row, 0, 0x7FFF));
 }
 
-// No exception may leave the library.
+// No exception may leave the library: an error raised or thrown inside goes on to the error
+// system once the work has stopped (to the caller's guarded scope, or to the handler).
 template <class F>
-void Guarded(F&& f) {
-  try {
-    f();
-  } catch (...) {
-  }
+void Reporting(F&& f) {
+  if (std::optional<rt::Error> error = rt::Guarded(std::forward<F>(f))) rt::RaiseError(*error);
 }
 
 // Writes a window's place and size into its section, then what more writes there; nothing
@@ -175,7 +177,7 @@ void Guarded(F&& f) {
 template <class More>
 void SaveLayout(gui::Window* window, const std::string& fileName, const std::string& section,
                 More&& more) {
-  Guarded([&] {
+  Reporting([&] {
     if (!window || !window->Handle()) return;
     HWND h = window->Handle();
     if (IsMaximized(h) || IsMinimized(h)) return;
@@ -185,6 +187,36 @@ void SaveLayout(gui::Window* window, const std::string& fileName, const std::str
     std::string sec = SectionOf(*window, section);
     WritePlacement(ini, sec, *window);
     more(ini, sec);
+  });
+}
+
+// What a window's section keeps of its place, size and font.
+struct StoredLayout {
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
+  std::shared_ptr<gui::Font> font;
+};
+
+// Reads a window's place, size and font (by the keys given) from its section, then hands them
+// on with the file and the section for what more is read there; nothing without a file.
+template <class Apply>
+void RestoreLayout(gui::Window* window, const std::string& fileName, const std::string& section,
+                   const FontKeys& fontKeys, Apply&& apply) {
+  Reporting([&] {
+    if (!window || !window->Handle()) return;
+    std::string path = SettingsFile(fileName, kRestoreName);
+    if (path.empty()) return;
+    IniFile ini(path);
+    std::string sec = SectionOf(*window, section);
+    StoredLayout stored;
+    stored.width = Length(ini, sec, "Width");
+    stored.height = Length(ini, sec, "Height");
+    stored.x = Coordinate(ini, sec, "X");
+    stored.y = Coordinate(ini, sec, "Y");
+    stored.font = ReadFont(ini, sec, fontKeys);
+    apply(ini, sec, stored);
   });
 }
 
@@ -203,60 +235,50 @@ extern "C" QX_API void SaveEnvironment(gui::Window* window, BrowseControl* brows
 extern "C" QX_API void RestoreEnvironment(gui::Window* window, BrowseControl* browse,
                                           const std::string& fileName,
                                           const std::string& section) {
-  Guarded([&] {
-    if (!window || !window->Handle()) return;
+  RestoreLayout(window, fileName, section, kBrowseFont,
+                [&](const IniFile& ini, const std::string& sec, const StoredLayout& stored) {
     struct Column {
       std::shared_ptr<BrowseColumn> column;
-      std::string key;
       int width;
     };
     std::vector<Column> columns;
     int lineBreaks = 0;
+    bool anyWidth = false;
     if (browse) {
       for (auto& c : OpenColumns(*browse)) {
         std::string key = ColumnKey(c->Caption());
         lineBreaks = std::max(lineBreaks, UnderscoreRuns(key));
-        columns.push_back({std::move(c), std::move(key), 0});
+        int width = StoredWidth(ini, sec, key);
+        if (width != 0) anyWidth = true;
+        columns.push_back({std::move(c), width});
       }
-    }
-    std::string path = SettingsFile(fileName, kRestoreName);
-    if (path.empty()) return;
-    IniFile ini(path);
-    std::string sec = SectionOf(*window, section);
-    int width = Length(ini, sec, "Width"), height = Length(ini, sec, "Height");
-    int x = Coordinate(ini, sec, "X"), y = Coordinate(ini, sec, "Y");
-    auto font = ReadFont(ini, sec, kBrowseFont);
-    bool anyWidth = false;
-    for (auto& c : columns) {
-      c.width = StoredWidth(ini, sec, c.key);
-      if (c.width != 0) anyWidth = true;
     }
 
     HWND h = window->Handle();
     if (!IsMaximized(h)) {
-      gui::Point at{x, y};
+      gui::Point at{stored.x, stored.y};
       if (HWND owner = window->OwnerHandle()) {
         RECT o{};
         GetWindowRect(owner, &o);
-        if (!(o.right - o.left > x && o.bottom - o.top > y)) at = {0, 0};
+        if (!(o.right - o.left > stored.x && o.bottom - o.top > stored.y)) at = {0, 0};
       }
       window->SetOrigin(at);
-      if (width > 0 && height > 0) window->SetSize({width, height});
+      if (stored.width > 0 && stored.height > 0) window->SetSize({stored.width, stored.height});
       KeepOnScreen(h);
     }
 
-    if (!font || !browse) return;
-    browse->SetFont(font);
+    if (!stored.font || !browse) return;
+    browse->SetFont(stored.font);
     if (anyWidth) {
       for (auto& c : columns) c.column->SetWidth(c.width);
     }
-    if (lineBreaks > 0) browse->SetCaptionHeight(CaptionRowHeight(h, *font, lineBreaks));
+    if (lineBreaks > 0) browse->SetCaptionHeight(CaptionRowHeight(h, *stored.font, lineBreaks));
   });
 }
 
 extern "C" QX_API void ResetEnvironment(gui::Window* window, const std::string& fileName,
                                         const std::string& section) {
-  Guarded([&] {
+  Reporting([&] {
     if (!window) return;
     std::string path = SettingsFile(fileName, kSaveName);
     if (path.empty()) return;
@@ -273,35 +295,27 @@ extern "C" QX_API void SaveForm(gui::Window* window, const std::string& fileName
 
 extern "C" QX_API void RestoreForm(gui::Window* window, const std::string& fileName,
                                    const std::string& section) {
-  Guarded([&] {
-    if (!window || !window->Handle()) return;
-    std::string path = SettingsFile(fileName, kRestoreName);
-    if (path.empty()) return;
-    IniFile ini(path);
-    std::string sec = SectionOf(*window, section);
-    int width = Length(ini, sec, "Width"), height = Length(ini, sec, "Height");
-    int x = Coordinate(ini, sec, "X"), y = Coordinate(ini, sec, "Y");
-    auto font = ReadFont(ini, sec, kFormFont);
-
+  RestoreLayout(window, fileName, section, kFormFont,
+                [&](const IniFile&, const std::string&, const StoredLayout& stored) {
     HWND h = window->Handle();
     if (!IsMaximized(h)) {
       bool moved = false;
-      if (x > 0 && y > 0) {
-        window->SetOrigin({x, y});
+      if (stored.x > 0 && stored.y > 0) {
+        window->SetOrigin({stored.x, stored.y});
         moved = true;
       }
-      if (width > 0 && height > 0) {
-        window->SetSize({width, height});
+      if (stored.width > 0 && stored.height > 0) {
+        window->SetSize({stored.width, stored.height});
         moved = true;
       }
       if (moved) KeepOnScreen(h);
     }
-    if (font) window->SetFont(font);
+    if (stored.font) window->SetFont(stored.font);
   });
 }
 
 extern "C" QX_API void SaveBrowseDefaultFont(const gui::Font* font, const std::string& fileName) {
-  Guarded([&] {
+  Reporting([&] {
     if (!font) return;
     std::string path = SettingsFile(fileName, kSaveName);
     if (path.empty()) return;
@@ -312,7 +326,7 @@ extern "C" QX_API void SaveBrowseDefaultFont(const gui::Font* font, const std::s
 
 extern "C" QX_API std::shared_ptr<gui::Font> RestoreBrowserDefaultFont(const std::string& fileName) {
   std::shared_ptr<gui::Font> font;
-  Guarded([&] {
+  Reporting([&] {
     std::string path = SettingsFile(fileName, kRestoreName);
     if (path.empty()) return;
     font = ReadFont(IniFile(path), kDefaultFontSection, kBrowseFont);

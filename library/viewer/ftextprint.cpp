@@ -7,9 +7,9 @@
 #include "gui/application.h"
 #include "gui/binding.h"
 #include "gui/module.h"
+#include "gui/msgbox.h"
 #include "relayout_ids.h"
 #include "rt/numbers.h"
-#include "rt/seams.h"
 #include "rt/strings.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
@@ -154,11 +154,7 @@ void FTextPrint::PushTextPrn() {
   v.LISTWIDTH = job.bandList;
   std::string message = qx::viewer::PortRunMessage(end, port);
   if (!message.empty()) {
-    rt::seams::MessageBoxCall box;
-    box.text = message;
-    box.hasCaption = false;
-    box.flags = MB_OK;
-    rt::seams::MessageBox(box);
+    gui::MsgBox(nullptr, message).Show();
   }
   if (close) EndDialog(0);
 }

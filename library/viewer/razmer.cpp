@@ -3,9 +3,9 @@
 
 #include "gui/binding.h"
 #include "gui/module.h"
+#include "gui/msgbox.h"
 #include "relayout_ids.h"
 #include "rt/numbers.h"
-#include "rt/seams.h"
 #include "rt/strings.h"
 #include "viewer/docview/line_index.h"
 #include "viewer/docview/view_model.h"
@@ -16,12 +16,9 @@
 namespace {
 
 void Warn(ViewerLink& viewer, const std::string& text) {
-  rt::seams::MessageBoxCall box;
-  box.owner = viewer.window ? viewer.window->Handle() : nullptr;
-  box.caption = "Внимание";
-  box.text = text;
-  box.flags = MB_OK | MB_ICONEXCLAMATION;
-  rt::seams::MessageBox(box);
+  gui::MsgBox(viewer.window ? viewer.window->Handle() : nullptr, text, "Внимание",
+              MB_OK | MB_ICONEXCLAMATION)
+      .Show();
 }
 
 }  // namespace

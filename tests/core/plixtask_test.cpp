@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "qx_handles.h"
 #include "qx_test.h"
 #include "rt/codepage.h"
 
@@ -28,10 +29,6 @@ bool WaitEnd(const PlixTask& t) {
   return t.Handle() && WaitForSingleObject(t.Handle(), 30000) == WAIT_OBJECT_0;
 }
 
-void CloseHandles(const PlixTask& t) {
-  if (t.Handle()) CloseHandle(t.Handle());
-  if (t.HandleThread()) CloseHandle(t.HandleThread());
-}
 
 TEST(PlixTask, CommandLineAndTaskName) {
   PlixTask t;
@@ -86,7 +83,6 @@ TEST(PlixTask, WaitingChild) {
   EXPECT_FALSE(t.IsTask());
   EXPECT_EQ(t.Returncode(), 0u);
   CloseHandle(e);
-  CloseHandles(t);
 }
 
 TEST(PlixTask, ExitCodesOfEndedChildren) {
@@ -104,8 +100,7 @@ TEST(PlixTask, ExitCodesOfEndedChildren) {
     // An ended child is not running, whatever its exit code.
     EXPECT_FALSE(t.StillRunning()) << c.mode;
     EXPECT_FALSE(t.Running()) << c.mode;
-    CloseHandles(t);
-  }
+    }
 }
 
 TEST(PlixTask, FailedStartKeepsTheLatestChild) {
@@ -120,7 +115,29 @@ TEST(PlixTask, FailedStartKeepsTheLatestChild) {
   EXPECT_EQ(t.Returncode(), 3u);
   t.TaskName("C:\\nowhere\\missing.exe").Launch1();
   EXPECT_EQ(t.TaskId(), id);
-  CloseHandles(t);
+}
+
+// The object closes the child's handles when it goes, and a start closes those of the start
+// before: no count of starts leaves a handle behind.
+TEST(PlixTask, LeavesNoHandleOpen) {
+  struct Case {
+    const char* name;
+    int objects;
+    int startsPerObject;
+  } cases[] = {{"one start per object", 2, 1}, {"three starts of one object", 1, 3}};
+  for (const auto& c : cases) {
+    int before = qxtest::OpenHandleCount();
+    ASSERT_GT(before, 0) << c.name;
+    for (int round = 0; round < c.objects; ++round) {
+      PlixTask t;
+      t.CommandLine(qxtest::ChildCommandLine("exit0"));
+      for (int i = 0; i < c.startsPerObject; ++i) {
+        t.Launch();
+        ASSERT_TRUE(WaitEnd(t)) << c.name;
+      }
+    }
+    EXPECT_EQ(qxtest::OpenHandleCount(), before) << c.name;
+  }
 }
 
 TEST(PlixTask, ProgramByItsFullNameWithBlanks) {
@@ -138,7 +155,6 @@ TEST(PlixTask, ProgramByItsFullNameWithBlanks) {
   SetEnvironmentVariableW(L"QX_CHILD_MODE", nullptr);
   ASSERT_TRUE(WaitEnd(t));
   EXPECT_EQ(t.Returncode(), 1u) << "the path with blanks is one argument";
-  CloseHandles(t);
 }
 
 TEST(PlixTask, ModuleFunctions) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "qx_handles.h"
 #include "qx_test.h"
 #include "rt/seams.h"
 
@@ -34,6 +35,18 @@ TEST(AppAlreadyRun, OneHolderPerNameAcrossProcesses) {
   EXPECT_TRUE(AppAlreadyRun(name.c_str()));
   // Names are told apart.
   EXPECT_EQ(qxtest::RunChild("ask", UniqueName("other")), 0);
+}
+
+// Only the call that made the mutex keeps a handle, for the life of the process.
+TEST(AppAlreadyRun, AskingAgainKeepsNoFurtherHandle) {
+  const std::string name = UniqueName("again");
+  ASSERT_FALSE(AppAlreadyRun(name.c_str()));
+  int before = qxtest::OpenHandleCount();
+  ASSERT_GT(before, 0);
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(AppAlreadyRun(name.c_str()));
+  EXPECT_EQ(qxtest::OpenHandleCount(), before);
+  // The mutex still marks the name as taken for other processes.
+  EXPECT_EQ(qxtest::RunChild("ask", name), 1);
 }
 
 TEST(AppAlreadyRun, NameThatCannotBeMadeCountsAsRunning) {

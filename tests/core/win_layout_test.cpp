@@ -6,12 +6,15 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "gui/gui.h"
 #include "qx_test.h"
 #include "quarnex/browse.h"
+#include "rt/errors.h"
 #include "rt/files.h"
 
 namespace {
@@ -525,6 +528,46 @@ TEST_F(Layout, TheDefaultBrowseFontIsReadAsStored) {
     EXPECT_EQ(f->Bold(), c.bold) << c.section;
     EXPECT_EQ(f->Italic(), c.italic) << c.section;
   }
+}
+
+// A browse control whose columns cannot be listed.
+class BrokenBrowse : public BrowseControl {
+ public:
+  int ColumnOpenCount() const override { throw std::runtime_error("no columns"); }
+  std::vector<std::shared_ptr<BrowseColumn>> ColumnOpenList() const override {
+    throw std::runtime_error("no columns");
+  }
+  std::shared_ptr<gui::Font> GetFont() const override { return nullptr; }
+  void SetFont(std::shared_ptr<gui::Font>) override {}
+  void SetCaptionHeight(int) override {}
+};
+
+// A fault inside the library stops the work and reaches the error system as an error, once.
+TEST_F(Layout, AFaultInsideIsReportedAsAnError) {
+  struct Case {
+    const char* name;
+    void (*call)(gui::Window*, BrowseControl*);
+  } cases[] = {
+      {"SaveEnvironment", [](gui::Window* w, BrowseControl* b) { SaveEnvironment(w, b); }},
+      {"RestoreEnvironment", [](gui::Window* w, BrowseControl* b) { RestoreEnvironment(w, b); }},
+  };
+  auto w = Window("Журнал");
+  ASSERT_TRUE(w);
+  BrokenBrowse broken;
+  for (const auto& c : cases) {
+    Settings("");
+    std::vector<rt::Error> errors;
+    rt::ErrorHandler old =
+        rt::SetErrorHandler([&](const rt::Error& e) { errors.push_back(e); });
+    c.call(w.get(), &broken);
+    rt::SetErrorHandler(old);
+    ASSERT_EQ(errors.size(), 1u) << c.name;
+    EXPECT_EQ(errors[0].description, "no columns") << c.name;
+  }
+  // Under a guarded scope of the caller the error is the scope's.
+  std::optional<rt::Error> trapped = rt::Guarded([&] { SaveEnvironment(w.get(), &broken); });
+  ASSERT_TRUE(trapped);
+  EXPECT_EQ(trapped->description, "no columns");
 }
 
 TEST(ListViewBrowse, ColumnsFollowTheListView) {

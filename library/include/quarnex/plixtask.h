@@ -6,12 +6,13 @@
 #include <string_view>
 
 #include "quarnex/api.h"
+#include "rt/handles.h"
 
 class QX_API PlixTask {
  public:
   PlixTask();
-  // Frees what the object holds; the child's process and thread handles stay open, since
-  // callers may still be using Handle() and HandleThread().
+  // Closes the child's process and thread handles (the child itself runs on): a caller that
+  // keeps Handle() or HandleThread() beyond the object duplicates it first.
   ~PlixTask();
   PlixTask(const PlixTask&) = delete;
   PlixTask& operator=(const PlixTask&) = delete;
@@ -26,7 +27,8 @@ class QX_API PlixTask {
   PlixTask& Title(std::string_view title);
 
   PlixTask& Create() { return Launch(); }
-  // Starts the command line, when there is one.
+  // Starts the command line, when there is one. A successful start closes the handles of the
+  // start before; the latest start's ids and handles are the ones answered.
   PlixTask& Launch();
   // Starts the program named by the task name, by its full path and without arguments.
   PlixTask& Launch1();
@@ -41,8 +43,8 @@ class QX_API PlixTask {
   uint32_t TaskId() const { return processId_; }
   uint32_t ProcessId() const { return TaskId(); }
   uint32_t ThreadId() const { return threadId_; }
-  void* Handle() const { return process_; }
-  void* HandleThread() const { return thread_; }
+  void* Handle() const { return process_.Get(); }
+  void* HandleThread() const { return thread_.Get(); }
 
  private:
   bool Start(const wchar_t* application, std::wstring commandLine);
@@ -52,8 +54,8 @@ class QX_API PlixTask {
   std::string pszTaskName;
   std::string pszLastError;
   // The process block of the latest start.
-  void* process_ = nullptr;
-  void* thread_ = nullptr;
+  rt::ScopedHandle process_;
+  rt::ScopedHandle thread_;
   uint32_t processId_ = 0;
   uint32_t threadId_ = 0;
   std::wstring title_;

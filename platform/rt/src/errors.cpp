@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <mutex>
 #include <vector>
 
 #include "rt/seams.h"
+#include "rt/threads.h"
 
 namespace rt {
 
@@ -15,8 +15,8 @@ struct GuardScope::State {
 
 namespace {
 
-std::mutex& M() {
-  static std::mutex m;
+SlimLock& M() {
+  static SlimLock m;
   return m;
 }
 ErrorHandler& Handler() {
@@ -45,7 +45,7 @@ std::string ErrorText(const Error& e) {
 }
 
 ErrorHandler SetErrorHandler(ErrorHandler h) {
-  std::lock_guard<std::mutex> g(M());
+  SlimLock::Guard g(M());
   ErrorHandler old = std::move(Handler());
   Handler() = std::move(h);
   return old;
@@ -58,7 +58,7 @@ void RaiseError(const Error& e) {
   }
   ErrorHandler h;
   {
-    std::lock_guard<std::mutex> g(M());
+    SlimLock::Guard g(M());
     h = Handler();
   }
   if (h) h(e);

@@ -8,12 +8,12 @@
 #include <climits>
 #include <map>
 #include <memory>
-#include <mutex>
 
 #include "file_error.h"
 #include "rt/codepage.h"
 #include "rt/handles.h"
 #include "rt/seams.h"
+#include "rt/threads.h"
 
 namespace rt {
 namespace {
@@ -43,7 +43,7 @@ struct OpenFile {
 class Table {
  public:
   FHandle Add(std::shared_ptr<OpenFile> f) {
-    std::lock_guard<std::mutex> g(m_);
+    SlimLock::Guard g(m_);
     // Numbers rise; after the largest one they start again at 1, skipping open ones.
     for (;;) {
       if (next_ == INT_MAX) next_ = 1;
@@ -55,17 +55,17 @@ class Table {
     }
   }
   std::shared_ptr<OpenFile> Get(FHandle n) {
-    std::lock_guard<std::mutex> g(m_);
+    SlimLock::Guard g(m_);
     auto it = files_.find(n);
     return it == files_.end() ? nullptr : it->second;
   }
   void Remove(FHandle n) {
-    std::lock_guard<std::mutex> g(m_);
+    SlimLock::Guard g(m_);
     files_.erase(n);
   }
 
  private:
-  std::mutex m_;
+  SlimLock m_;
   std::map<FHandle, std::shared_ptr<OpenFile>> files_;
   FHandle next_ = 1;
 };
@@ -497,7 +497,7 @@ bool SetFileWriteTime(std::string_view path, uint64_t writeTime) {
 }
 
 namespace {
-std::mutex gWorkDirLock;
+SlimLock gWorkDirLock;
 std::string gWorkDir;
 }  // namespace
 
@@ -516,7 +516,7 @@ std::wstring ProgramFolder() {
 
 std::string WorkDir() {
   {
-    std::lock_guard<std::mutex> g(gWorkDirLock);
+    SlimLock::SharedGuard g(gWorkDirLock);
     if (!gWorkDir.empty()) return gWorkDir;
   }
   return FromWide(ProgramFolder());
@@ -525,7 +525,7 @@ std::string WorkDir() {
 std::string SetWorkDir(std::string path) {
   if (!path.empty() && path.back() != '\\') path += '\\';
   std::string old = WorkDir();
-  std::lock_guard<std::mutex> g(gWorkDirLock);
+  SlimLock::Guard g(gWorkDirLock);
   gWorkDir = std::move(path);
   return old;
 }

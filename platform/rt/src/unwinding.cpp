@@ -19,7 +19,7 @@ std::vector<UnwindingModule>& Joined() {
 
 }  // namespace
 
-bool JoinUnwinding(const UnwindingModule& m) {
+RT_API bool JoinUnwinding(const UnwindingModule& m) {
   std::lock_guard<std::mutex> hold(Lock());
   auto& all = Joined();
   for (const auto& e : all)
@@ -32,7 +32,7 @@ bool JoinUnwinding(const UnwindingModule& m) {
   return true;
 }
 
-void LeaveUnwinding(HMODULE module) {
+RT_API void LeaveUnwinding(HMODULE module) {
   std::lock_guard<std::mutex> hold(Lock());
   auto& all = Joined();
   auto it = std::find_if(all.begin(), all.end(),

@@ -49,15 +49,10 @@ void DbServer::Close() {
 }
 
 bool DbServer::SetIndex(const std::string& name) {
+  // An index that another process holds answers FALSE and is only kept in DbLastError(), as
+  // Guard answers every sharing failure.
   return Guard("DBSERVER:SETINDEX", false, [&] {
-    Table& t = Need(t_);
-    try {
-      t.AddIndex(dbf::WithExtension(name, ".ntx"));
-    } catch (const Fail& f) {
-      if (!f.sharing) throw;
-      dbf::Report("DBSERVER:SETINDEX", f);
-      return false;
-    }
+    Need(t_).AddIndex(dbf::WithExtension(name, ".ntx"));
     return true;
   });
 }

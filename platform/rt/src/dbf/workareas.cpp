@@ -223,15 +223,10 @@ bool DbCommit() {
 }
 
 bool DbSetIndex(const std::string& name) {
+  // An index that another process holds answers FALSE and is only kept in DbLastError(), as
+  // Guard answers every sharing failure.
   return Guard("DBSETINDEX", false, [&] {
-    Table& t = Need();
-    try {
-      t.AddIndex(dbf::WithExtension(name, ".ntx"));
-    } catch (const Fail& f) {
-      if (!f.sharing) throw;
-      dbf::Report("DBSETINDEX", f);
-      return false;
-    }
+    Need().AddIndex(dbf::WithExtension(name, ".ntx"));
     return true;
   });
 }
