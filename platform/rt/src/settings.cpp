@@ -1,7 +1,8 @@
 #include "rt/settings.h"
 
 #include <atomic>
-#include <mutex>
+
+#include "rt/threads.h"
 
 namespace rt {
 namespace {
@@ -26,8 +27,8 @@ Settings& S() {
   static Settings s;
   return s;
 }
-std::mutex& M() {
-  static std::mutex m;
+rt::SlimLock& M() {
+  static rt::SlimLock m;
   return m;
 }
 
@@ -57,14 +58,14 @@ std::string WithCentury(std::string f, bool century) {
 
 template <class T>
 T Swap(T& slot, T v) {
-  std::lock_guard<std::mutex> g(M());
+  const rt::SlimLock::Guard g(M());
   T old = slot;
   slot = v;
   return old;
 }
 template <class T>
 T Get(const T& slot) {
-  std::lock_guard<std::mutex> g(M());
+  const rt::SlimLock::Guard g(M());
   return slot;
 }
 
@@ -73,7 +74,7 @@ T Get(const T& slot) {
 int GetDateCountry() { return Get(S().country); }
 int SetDateCountry(int country) {
   if (country < 1 || country > 7) country = 1;
-  std::lock_guard<std::mutex> g(M());
+  const rt::SlimLock::Guard g(M());
   int old = S().country;
   S().country = country;
   S().format = WithCentury(CountryFormat(country), S().century);
@@ -81,7 +82,7 @@ int SetDateCountry(int country) {
 }
 std::string GetDateFormat() { return Get(S().format); }
 std::string SetDateFormat(const std::string& format) {
-  std::lock_guard<std::mutex> g(M());
+  const rt::SlimLock::Guard g(M());
   std::string old = S().format;
   S().format = format;
   S().century = format.find("YYYY") != std::string::npos;
@@ -89,7 +90,7 @@ std::string SetDateFormat(const std::string& format) {
 }
 bool GetCentury() { return Get(S().century); }
 bool SetCentury(bool on) {
-  std::lock_guard<std::mutex> g(M());
+  const rt::SlimLock::Guard g(M());
   bool old = S().century;
   S().century = on;
   S().format = WithCentury(S().format, on);
@@ -117,7 +118,7 @@ bool GetExclusive() { return Get(S().exclusive); }
 bool SetExclusive(bool on) { return Swap(S().exclusive, on); }
 
 void ResetSettings() {
-  std::lock_guard<std::mutex> g(M());
+  const rt::SlimLock::Guard g(M());
   S() = Settings{};
 }
 

@@ -1,14 +1,15 @@
 #include "rt/unwinding.h"
 
 #include <algorithm>
-#include <mutex>
 #include <vector>
+
+#include "rt/threads.h"
 
 namespace rt::detail {
 namespace {
 
-std::mutex& Lock() {
-  static auto* m = new std::mutex;
+rt::SlimLock& Lock() {
+  static auto* m = new rt::SlimLock;
   return *m;
 }
 // Never destroyed: modules leave while the process ends, in an order the loader picks.
@@ -20,7 +21,7 @@ std::vector<UnwindingModule>& Joined() {
 }  // namespace
 
 RT_API bool JoinUnwinding(const UnwindingModule& m) {
-  std::lock_guard<std::mutex> hold(Lock());
+  const rt::SlimLock::Guard hold(Lock());
   auto& all = Joined();
   for (const auto& e : all)
     if (e.module == m.module) return false;
@@ -33,7 +34,7 @@ RT_API bool JoinUnwinding(const UnwindingModule& m) {
 }
 
 RT_API void LeaveUnwinding(HMODULE module) {
-  std::lock_guard<std::mutex> hold(Lock());
+  const rt::SlimLock::Guard hold(Lock());
   auto& all = Joined();
   auto it = std::find_if(all.begin(), all.end(),
                          [module](const UnwindingModule& e) { return e.module == module; });

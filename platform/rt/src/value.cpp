@@ -1,18 +1,18 @@
 #include "rt/value.h"
 
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "rt/classes.h"
 #include "rt/settings.h"
 #include "rt/strings.h"
+#include "rt/threads.h"
 
 namespace rt {
 
 namespace {
 struct SymbolTable {
-  std::mutex m;
+  rt::SlimLock m;
   std::unordered_set<std::string> names;
 };
 SymbolTable& Symbols() {
@@ -28,7 +28,7 @@ const std::string& EmptyString() {
 Symbol::Symbol(std::string_view name) {
   if (name.empty()) return;
   SymbolTable& t = Symbols();
-  std::lock_guard<std::mutex> g(t.m);
+  const rt::SlimLock::Guard g(t.m);
   p_ = &*t.names.insert(Upper(name)).first;
 }
 
@@ -136,7 +136,7 @@ bool StringEquals(std::string_view a, std::string_view b) {
 // ---- class registry ----
 namespace {
 struct Registry {
-  std::mutex m;
+  rt::SlimLock m;
   std::unordered_map<Symbol, ClassFactory> classes;
 };
 Registry& Reg() {
@@ -148,13 +148,13 @@ Registry& Reg() {
 bool RegisterClass(std::string_view name, ClassFactory factory) {
   if (name.empty() || !factory) return false;
   Registry& r = Reg();
-  std::lock_guard<std::mutex> g(r.m);
+  const rt::SlimLock::Guard g(r.m);
   r.classes[Symbol(name)] = std::move(factory);
   return true;
 }
 bool IsClass(std::string_view name) {
   Registry& r = Reg();
-  std::lock_guard<std::mutex> g(r.m);
+  const rt::SlimLock::Guard g(r.m);
   return !name.empty() && r.classes.count(Symbol(name)) != 0;
 }
 ObjectRef CreateObject(std::string_view name) {
@@ -162,7 +162,7 @@ ObjectRef CreateObject(std::string_view name) {
   ClassFactory f;
   {
     Registry& r = Reg();
-    std::lock_guard<std::mutex> g(r.m);
+    const rt::SlimLock::Guard g(r.m);
     auto it = r.classes.find(Symbol(name));
     if (it == r.classes.end()) return nullptr;
     f = it->second;
