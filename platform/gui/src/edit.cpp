@@ -182,9 +182,10 @@ void SingleLineEdit::PutText(const std::string& text) {
   ownText_ = outer;
   const std::string now = CurrentText();
   if (now == text || others == othersWhileWriting_) {
-    Send(EM_SETMODIFY, FALSE);
-    written_ = now;
+    // Before any message: the check after it must find this text good.
     good_ = now;
+    written_ = now;
+    Send(EM_SETMODIFY, FALSE);
     return;
   }
   // Another write landed while this one ran (a parent's notification handler): it is the text
@@ -454,8 +455,8 @@ bool SingleLineEdit::TakeOutside(const OutsideText& in, Arrival how) {
   const PictureTemplate* t = Template();
   if (!t) return false;
   const std::string text = rt::FromWide(in.text);
-  // More than the template holds is refused whole: cut, it would read as another value.
-  if (in.longer && t->Type() != 'N') {
+  // More than a date's template holds is refused whole: cut, it would read as another date.
+  if (in.longer && t->Type() == 'D') {
     Refused();
     if (how == Arrival::Whole) SetEventReturnValue(FALSE);
     return true;
@@ -539,8 +540,8 @@ std::optional<Selection> SingleLineEdit::FocusPlacement(int mode) const {
 void SingleLineEdit::FocusChange(FocusChangeEvent& e) {
   if (!e.GotFocus()) return;
   fresh_ = true;
-  if (TextChanged()) TakeOver();
-  kept_ = value_;
+  const std::string text = CurrentText();
+  kept_ = TextChanged() && Acceptable(text) ? Convert(text) : value_;
   // Posted, so that it lands after the dialog manager's own selection on a focus change.
   if (auto s = FocusPlacement(focusSelect_))
     Post(EM_SETSEL, static_cast<WPARAM>(s->start), static_cast<LPARAM>(s->finish));
