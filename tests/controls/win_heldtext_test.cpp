@@ -171,8 +171,9 @@ TEST_F(HeldText, AUnicodeCharacterIsTypedLikeAnyOther) {
   EXPECT_EQ(e->Send(WM_UNICHAR, UNICODE_NOCHAR, 0), TRUE);
 }
 
-// Text from outside into a date: more than the field holds is refused whole.
-TEST_F(HeldText, ADateLongerThanTheFieldIsRefusedWhole) {
+// Text from outside into a date or a picture: more than the field holds is refused whole,
+// whether the excess is past the field's width or past its last edit position.
+TEST_F(HeldText, ADateOrPictureLongerThanTheFieldIsRefusedWhole) {
   rt::SetDateCountry(4);  // DD.MM.YY
   auto e = Edit<Counted<rightSle>>();
   const gui::FieldSpec date('D'), picture('C', 0, 0, "999-99-99");
@@ -189,7 +190,18 @@ TEST_F(HeldText, ADateLongerThanTheFieldIsRefusedWhole) {
       {date, "EM_REPLACESEL", "15.03.2024", nullptr},
       {date, "WM_PASTE", "18.05.24\r\n", "18.05.24"},
       {date, "WM_SETTEXT", "18.05.24", "18.05.24"},
+      {date, "WM_PASTE", "15032024", nullptr},
+      {date, "EM_REPLACESEL", "150324", "15.03.24"},
+      {picture, "WM_SETTEXT", "123-45-678", nullptr},
+      {picture, "WM_PASTE", "123-45-678", nullptr},
+      {picture, "EM_REPLACESEL", "123-45-678", nullptr},
+      {picture, "WM_PASTE", "12345678", nullptr},
+      {picture, "EM_REPLACESEL", "7654321x", nullptr},
+      {picture, "WM_SETTEXT", "12345678", nullptr},
       {picture, "WM_PASTE", "765-43-21", "765-43-21"},
+      {picture, "WM_PASTE", "765-43-21\r\n", "765-43-21"},
+      {picture, "EM_REPLACESEL", "7654321", "765-43-21"},
+      {picture, "WM_SETTEXT", "765-43-21", "765-43-21"},
   };
   for (const Row& r : rows) {
     const bool isDate = &r.fs == &date;

@@ -391,8 +391,18 @@ void SingleLineEdit::TypeText(const std::string& text) {
   bool any = false, refused = false;
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 32 || PassesLiteral(*t, s, c)) continue;
-    if (ed.Type(s, c, Overwriting(), fresh_ && !any)) any = true;
-    else refused = true;
+    if (ed.Type(s, c, Overwriting(), fresh_ && !any)) {
+      any = true;
+      continue;
+    }
+    refused = true;
+    // A character left over past the last edit position: the text does not fit, and what did
+    // would read as another value.
+    if (t->Type() != 'N' && s.start == s.finish && !t->IsEditPos(s.start + 1) &&
+        !t->NextEditPos(s.start + 1)) {
+      Refused();
+      return;
+    }
   }
   if (refused) Refused();
   if (!any) return;
@@ -455,8 +465,8 @@ bool SingleLineEdit::TakeOutside(const OutsideText& in, Arrival how) {
   const PictureTemplate* t = Template();
   if (!t) return false;
   const std::string text = rt::FromWide(in.text);
-  // More than a date's template holds is refused whole: cut, it would read as another date.
-  if (in.longer && t->Type() == 'D') {
+  // More than the template holds is refused whole: cut, it would read as another value.
+  if (in.longer && t->Type() != 'N') {
     Refused();
     if (how == Arrival::Whole) SetEventReturnValue(FALSE);
     return true;
