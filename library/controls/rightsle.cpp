@@ -254,6 +254,8 @@ long rightSle::DateKey(gui::Event& e) {
         if (rt::CToD(TextValue()).empty()) MessageBeep(0xFFFFFFFF);
         return 1;
       }
+      // The key-down has run the clipboard command; its character must not run it again.
+      if (Keys(e).SwallowChar(lClipKeys)) return 1;
       return Platform(e);
     case WM_COMMAND:
       if (key == IDM_DATESLE_CALENDAR) {
@@ -297,6 +299,15 @@ long rightSle::NumericKey(gui::Event& e, const Keys& k) {
     case WM_CHAR:
       if (k.SwallowChar(lClipKeys)) return 1;
       ProcessNum(e);
+      return 1;
+    case WM_CUT:
+    case WM_CLEAR:
+      // The selection leaves as the Delete key removes it: the text stays one the engine
+      // writes.
+      if (GetSelection().finish != GetSelection().start) {
+        if (k.msg == WM_CUT) Copy();
+        Send(WM_KEYDOWN, VK_DELETE, 0);
+      }
       return 1;
     default:
       return Platform(e);
@@ -372,7 +383,8 @@ bool rightSle::processEnter() {
 
 rt::Value rightSle::Value() {
   const auto& fs = GetFieldSpec();
-  if (fs && fs->ValType() == 'N') return fs->Val(TextValue());
+  // Without a window the value is the one taken as the window went.
+  if (fs && fs->ValType() == 'N' && Handle()) return fs->Val(TextValue());
   return SingleLineEdit::Value();
 }
 
@@ -515,7 +527,8 @@ bool rightSle::TakeOutside(const OutsideText& in, Arrival how) {
 }
 
 bool rightSle::SetOutside(const std::string& text) {
-  if (text.find_first_of("0123456789") == std::string::npos) {
+  // A number as a whole, or nothing of it: "12abc34" is no 12.
+  if (!qx::numkeys::IsWholeNumber(NumField(), text)) {
     InvalidAction();
     return false;
   }
@@ -536,6 +549,11 @@ std::optional<std::string> rightSle::FittingText(const std::string& number) {
 }
 
 void rightSle::Refused() { InvalidAction(); }
+
+bool rightSle::Allows(const std::string& text) const {
+  if (!IsNumericField()) return SingleLineEdit::Allows(text);
+  return qx::numkeys::Holds(NumField(), text);
+}
 
 void rightSle::TypeKeys(const std::wstring& keys, bool post) {
   // A text without a digit holds no number: refused like a key without room, the value kept.

@@ -289,12 +289,12 @@ TEST_F(Edit, EveryWayInPassesThePicture) {
       {"999-99-99", "987-65-43", "WM_SETTEXT", "xy1234567", nullptr},
       {"999-99-99", "987-65-43", nullptr, "123-45-67", "123-45-67"},
       {"@! AAAA", "ABCD", "Shift+Insert", "xy12", "XY  "},
-      {"@! AAAA", "ABCD", "EM_REPLACESEL", "ab12cd", "AB  "},
+      {"@! AAAA", "ABCD", "EM_REPLACESEL", "ab12cd", nullptr},
       {"@! AAAA", "ABCD", "WM_SETTEXT", "xy12", nullptr},
       {"@! AAAA", "ABCD", "WM_SETTEXT", "wxyz", "WXYZ"},
       {"@R 999", "987", "Shift+Insert", "1x2", "12 "},
       {"@R 999", "987", "WM_SETTEXT", "12a", nullptr},
-      {"@! AAAA", "ABCD", nullptr, std::string(65536, 'q'), "QQQQ"},
+      {"@! AAAA", "ABCD", nullptr, std::string(65536, 'q'), nullptr},
   };
   for (const Row& r : rows) {
     for (const Way& w : kWays) {

@@ -109,6 +109,39 @@ std::string SetField(const Field& f, const std::string& t, long sign, bool& minu
   return result;
 }
 
+bool IsWholeNumber(const Field& f, const std::string& text) {
+  const bool time = f.fieldSpec.ValType() != 'N';
+  const std::string t = Strip(text, DroppedChars(f));
+  std::string whole, frac;
+  bool inFrac = false, colon = false;
+  size_t i = 0;
+  if (!time && !t.empty() && (t[0] == '-' || t[0] == '+')) i = 1;
+  for (; i < t.size(); ++i) {
+    const char c = t[i];
+    if (c >= '0' && c <= '9') {
+      (inFrac ? frac : whole) += c;
+    } else if (time && c == ':' && !colon) {
+      colon = true;
+    } else if (!time && c == f.dec && !inFrac) {
+      inFrac = true;
+    } else {
+      return false;
+    }
+  }
+  if (whole.empty() && frac.empty()) return false;
+  return SignificantDigits(whole, frac) <= kMaxDigits;
+}
+
+bool Holds(const Field& f, const std::string& text) {
+  bool minus = false;
+  if (text.find('*') != std::string::npos || SetField(f, text, 1, minus) != text) return false;
+  const bool time = f.fieldSpec.ValType() != 'N';
+  const size_t dec = time ? std::string::npos : text.find(f.dec);
+  const std::string whole = text.substr(0, dec);
+  const std::string frac = dec == std::string::npos ? std::string() : text.substr(dec + 1);
+  return SignificantDigits(whole, frac) <= kMaxDigits;
+}
+
 namespace {
 
 struct Engine {

@@ -56,6 +56,14 @@ std::string DroppedChars(const Field& f);
 // to numbers, not to times; minus is cleared once a non-zero number results.
 std::string SetField(const Field& f, const std::string& text, long sign, bool& minus);
 
+// Whether a text set whole from outside is one number as a whole: blanks and the dropped
+// characters aside, a sign, digits and one decimal separator (for a time, digits and ":"),
+// with no more significant digits than a number keeps exactly.
+bool IsWholeNumber(const Field& f, const std::string& text);
+
+// Whether the field may show the text: the engine's own writing of a number it keeps exactly.
+bool Holds(const Field& f, const std::string& text);
+
 // One key. Never throws: a failure inside leaves the text as it was.
 Result Apply(const Field& f, const State& s, const Key& k);
 

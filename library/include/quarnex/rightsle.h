@@ -104,6 +104,7 @@ class QX_API rightSle : public gui::SingleLineEdit {
   std::optional<OutsideRoom> RoomForOutside() const override;
   bool TakeOutside(const OutsideText& in, Arrival how) override;
   void Refused() override;
+  bool Allows(const std::string& text) const override;
 
   std::shared_ptr<gui::Window> oButton;
   bool lMinus = false;

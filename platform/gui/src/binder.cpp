@@ -37,7 +37,7 @@ LRESULT Deliver(Window& w, HWND h, UINT m, WPARAM wp, LPARAM lp, bool& handled) 
   w.SetEventReturnValue(0);
   long r = 0;
   try {
-    r = w.Dispatch(e);
+    r = Binder::Receive(w, e);
   } catch (const std::exception& ex) {
     Report(ex.what());
     r = 0;

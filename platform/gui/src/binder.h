@@ -19,6 +19,8 @@ struct Binder {
   static bool Attach(Window& w, HWND h, bool subclass);
   static void Detach(HWND h);
   static std::shared_ptr<Window> Find(HWND h);
+  // Hands a message to the object.
+  static long Receive(Window& w, Event& e) { return w.Receive(e); }
 
   // The object whose window CreateHandle is making (for the library's own classes, which
   // attach at WM_NCCREATE).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cwchar>
 
 #include "gui/menu.h"
 #include "rt/codepage.h"
@@ -121,6 +122,7 @@ void SingleLineEdit::Bound() {
   if (readOnlyStyle_) Send(EM_SETREADONLY, TRUE);
   if (textLimit_ > 0) Send(EM_LIMITTEXT, static_cast<WPARAM>(textLimit_));
   Rebuild();
+  good_ = CurrentText();
 }
 
 char SingleLineEdit::ValueType() const { return fieldSpec_ ? fieldSpec_->ValType() : valueType_; }
@@ -170,12 +172,27 @@ std::string SingleLineEdit::CurrentText() const { return Caption(); }
 void SingleLineEdit::PutText(const std::string& text) {
   typed_ = false;
   if (!Handle()) return;
-  const bool outer = writing_;
-  writing_ = true;
-  SetWindowTextW(Handle(), rt::ToWide(text).c_str());
-  writing_ = outer;
-  Send(EM_SETMODIFY, FALSE);
-  written_ = CurrentText();
+  const std::wstring wide = rt::ToWide(text);
+  const wchar_t* outer = ownText_;
+  ownText_ = wide.c_str();
+  ++writing_;
+  const unsigned others = othersWhileWriting_;
+  SetWindowTextW(Handle(), wide.c_str());
+  --writing_;
+  ownText_ = outer;
+  const std::string now = CurrentText();
+  if (now == text || others == othersWhileWriting_) {
+    // Before any message: the check after it must find this text good.
+    good_ = now;
+    written_ = now;
+    Send(EM_SETMODIFY, FALSE);
+    return;
+  }
+  // Another write landed while this one ran (a parent's notification handler): it is the text
+  // now, so the value follows it, and it is held to the rules like any other.
+  written_ = text;
+  good_ = text;
+  if (!writing_) Hold();
 }
 
 bool SingleLineEdit::TextChanged() const {
@@ -186,6 +203,7 @@ void SingleLineEdit::SetTextValue(const std::string& text) {
   std::string t = Template() ? Template()->Fit(text) : text;
   PutText(t);
   value_ = Convert(t);
+  kept_ = value_;
   fresh_ = true;
   undo_.reset();
 }
@@ -204,6 +222,7 @@ void SingleLineEdit::SetValue(const rt::Value& v) {
     }
   }
   value_ = v;
+  kept_ = v;
   PutText(Format(v));
   fresh_ = true;
   undo_.reset();
@@ -372,8 +391,18 @@ void SingleLineEdit::TypeText(const std::string& text) {
   bool any = false, refused = false;
   for (char c : text) {
     if (static_cast<unsigned char>(c) < 32 || PassesLiteral(*t, s, c)) continue;
-    if (ed.Type(s, c, Overwriting(), fresh_ && !any)) any = true;
-    else refused = true;
+    if (ed.Type(s, c, Overwriting(), fresh_ && !any)) {
+      any = true;
+      continue;
+    }
+    refused = true;
+    // A character left over past the last edit position: the text does not fit, and what did
+    // would read as another value.
+    if (t->Type() != 'N' && s.start == s.finish && !t->IsEditPos(s.start + 1) &&
+        !t->NextEditPos(s.start + 1)) {
+      Refused();
+      return;
+    }
   }
   if (refused) Refused();
   if (!any) return;
@@ -397,6 +426,22 @@ bool SingleLineEdit::TypeWhole(const std::string& text) {
   return true;
 }
 
+bool SingleLineEdit::Allows(const std::string& text) const {
+  const PictureTemplate* t = Template();
+  // A number's template takes a whole number from outside as given.
+  if (!t || t->Type() == 'N') return true;
+  if (static_cast<int>(text.size()) != t->Width()) return false;
+  for (int pos = 1; pos <= t->Width(); ++pos) {
+    const char c = text[static_cast<size_t>(pos - 1)];
+    if (!t->IsEditPos(pos)) {
+      if (c != t->Template()[static_cast<size_t>(pos - 1)]) return false;
+    } else if (c != ' ' && !(t->Accepts(pos, c) && t->Convert(pos, c) == c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool SingleLineEdit::Acceptable(const std::string& text) const {
   if (ValueType() != 'D') return true;
   const PictureTemplate* t = Template();
@@ -407,8 +452,12 @@ bool SingleLineEdit::Acceptable(const std::string& text) const {
 void SingleLineEdit::Refused() { Beep(); }
 
 std::optional<SingleLineEdit::OutsideRoom> SingleLineEdit::RoomForOutside() const {
-  if (const PictureTemplate* t = Template())
-    return OutsideRoom{static_cast<size_t>(t->Width()), {}};
+  // Control characters take no place in a template: a line break after a date is no excess.
+  if (const PictureTemplate* t = Template()) {
+    std::wstring controls;
+    for (wchar_t c = 1; c < 32; ++c) controls += c;
+    return OutsideRoom{static_cast<size_t>(t->Width()), controls};
+  }
   return std::nullopt;
 }
 
@@ -416,6 +465,12 @@ bool SingleLineEdit::TakeOutside(const OutsideText& in, Arrival how) {
   const PictureTemplate* t = Template();
   if (!t) return false;
   const std::string text = rt::FromWide(in.text);
+  // More than the template holds is refused whole: cut, it would read as another value.
+  if (in.longer && t->Type() != 'N') {
+    Refused();
+    if (how == Arrival::Whole) SetEventReturnValue(FALSE);
+    return true;
+  }
   if (how != Arrival::Whole) {
     // Nothing in place of a selection deletes it.
     if (text.empty()) {
@@ -429,7 +484,12 @@ bool SingleLineEdit::TakeOutside(const OutsideText& in, Arrival how) {
   // goes in as given, within the template's width.
   if (t->Type() == 'N') return false;
   const bool taken = TypeWhole(text);
-  if (!taken) Refused();
+  if (taken) {
+    TakeOver();
+    kept_ = value_;
+  } else {
+    Refused();
+  }
   SetEventReturnValue(taken ? TRUE : FALSE);
   return true;
 }
@@ -490,6 +550,8 @@ std::optional<Selection> SingleLineEdit::FocusPlacement(int mode) const {
 void SingleLineEdit::FocusChange(FocusChangeEvent& e) {
   if (!e.GotFocus()) return;
   fresh_ = true;
+  const std::string text = CurrentText();
+  kept_ = TextChanged() && Acceptable(text) ? Convert(text) : value_;
   // Posted, so that it lands after the dialog manager's own selection on a focus change.
   if (auto s = FocusPlacement(focusSelect_))
     Post(EM_SETSEL, static_cast<WPARAM>(s->start), static_cast<LPARAM>(s->finish));
@@ -511,6 +573,42 @@ bool SingleLineEdit::OwnerCommand(Window& owner, Event& e) {
     }
   }
   return false;
+}
+
+bool SingleLineEdit::OwnWrite(const Event& e) const {
+  return writing_ && ownText_ && e.lParam &&
+         std::wcscmp(reinterpret_cast<const wchar_t*>(e.lParam), ownText_) == 0;
+}
+
+long SingleLineEdit::Receive(Event& e) {
+  // The value outlives the window: what it shows last is what it answers after.
+  if (e.message == WM_DESTROY && Handle()) value_ = Value();
+  const bool reads = e.message == WM_GETTEXT || e.message == WM_GETTEXTLENGTH;
+  if (writing_ && !reads && !OwnWrite(e)) ++othersWhileWriting_;
+  const long r = Dispatch(e);
+  if (!reads) Hold();
+  return r;
+}
+
+// The one check after every message: whatever changed the text (a message the edit leaves to
+// the system, a write from a parent's notification while the edit wrote its own text), a text
+// the field's rules refuse gives way to the last good one.
+void SingleLineEdit::Hold() {
+  if (!Handle() || writing_ || holding_) return;
+  holding_ = true;
+  const std::string text = CurrentText();
+  if (text != good_) {
+    if (Allows(text)) {
+      good_ = text;
+    } else {
+      Refused();
+      const bool typed = typed_, modified = Modified();
+      PutText(good_);
+      typed_ = typed;
+      if (modified) SetModified(true);
+    }
+  }
+  holding_ = false;
 }
 
 long SingleLineEdit::Dispatch(Event& e) {
@@ -565,8 +663,21 @@ long SingleLineEdit::Dispatch(Event& e) {
       if (editable) return FromOutside(e, Arrival::Paste);
       break;
     case WM_SETTEXT:
-      if (!writing_ && e.lParam) return FromOutside(e, Arrival::Whole);
+      if (e.lParam && !OwnWrite(e)) return FromOutside(e, Arrival::Whole);
       break;
+    case WM_UNICHAR:
+      // A character given by its code point is typed like any other.
+      if (e.wParam == UNICODE_NOCHAR) {
+        SetEventReturnValue(TRUE);
+        return 1;
+      }
+      if (e.wParam < 0x10000 && (e.wParam < 0xD800 || e.wParam > 0xDFFF)) {
+        Send(WM_CHAR, e.wParam, e.lParam);
+      } else if (editable) {
+        Refused();  // no code page character
+      }
+      SetEventReturnValue(FALSE);
+      return 1;
     case EM_REPLACESEL:
       if (e.lParam) return FromOutside(e, Arrival::Insert);
       break;
@@ -618,6 +729,8 @@ long SingleLineEdit::Dispatch(Event& e) {
         // come back.
         if (!Acceptable(CurrentText())) {
           Refused();
+          value_ = kept_;
+          undo_.reset();
           PutText(Format(value_));
           break;
         }

@@ -156,6 +156,12 @@ class RT_API SingleLineEdit : public Control {
   virtual void Refused();
   // A date field holds a date or nothing; other fields any text their template lets in.
   bool Acceptable(const std::string& text) const;
+  // Whether the field's rules let its text be `text` now, whatever message made it so: a
+  // template's text keeps its width and literals and holds in each edit position what the
+  // template takes there (a date is checked whole as the user leaves).
+  virtual bool Allows(const std::string& text) const;
+  // The message goes through Dispatch; then the text is held to the field's rules.
+  long Receive(Event& e) override;
 
  private:
   void Rebuild();
@@ -171,6 +177,10 @@ class RT_API SingleLineEdit : public Control {
   void TypeText(const std::string& text);
   bool TypeWhole(const std::string& text);
   long FromOutside(Event& e, Arrival how);
+  // Brings back the last good text when the text is one the field's rules refuse.
+  void Hold();
+  // The message is the edit's own write of its text, not one from outside riding on it.
+  bool OwnWrite(const Event& e) const;
   bool PutClipboard(const std::string& text) const;
 
   std::optional<FieldSpec> fieldSpec_;
@@ -182,8 +192,15 @@ class RT_API SingleLineEdit : public Control {
   bool modified_ = false;
   bool fresh_ = true;
   bool typed_ = false;  // the text was edited since it was last written in code
-  bool writing_ = false;  // the edit is writing its own text
+  int writing_ = 0;  // the edit is writing its own text
+  const wchar_t* ownText_ = nullptr;  // the text being written
+  unsigned othersWhileWriting_ = 0;   // messages other than the write that came meanwhile
+  bool holding_ = false;
   std::string written_;  // the text as last written in code or taken over
+  std::string good_;     // the last text that the field's rules allowed
+  // The value a refused text brings back: the one held when the field got the focus or last
+  // took a whole value.
+  rt::Value kept_;
   int focusSelect_ = 0;
   int overWrite_ = 1;
   bool readOnlyStyle_ = false;

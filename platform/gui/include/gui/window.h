@@ -187,6 +187,9 @@ class RT_API Window : public rt::Object,
   void SetOwnerObject(Window* owner);
   // Called after the window is gone (WM_NCDESTROY).
   virtual void Detached() {}
+  // Every message of the window arrives here; a class that must act after whatever Dispatch
+  // (its own or a subclass's) did with a message does it here.
+  virtual long Receive(Event& e) { return Dispatch(e); }
   // The message's default processing.
   virtual LRESULT CallDefault(UINT message, WPARAM wParam, LPARAM lParam);
   // A close request: QueryClose, then Close; answers TRUE when the window may close.
