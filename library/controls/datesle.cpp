@@ -17,13 +17,6 @@ rt::ClassRegistration registration("DateSle", [] { return std::make_shared<DateS
 DateSle::DateSle() = default;
 DateSle::~DateSle() = default;
 
-bool DateSle::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
-
-bool DateSle::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                   DWORD style, DWORD exStyle) {
-  return rightSle::Init(owner, id, origin, size, style, exStyle);
-}
-
 bool DateSle::Attached() {
   if (!rightSle::Attached()) return false;
   // The calendar button at the right end, the edit narrowed to make room for it.

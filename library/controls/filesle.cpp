@@ -31,13 +31,6 @@ void FileSLE::showFileDialog() {
 pbFileSLE::pbFileSLE() = default;
 pbFileSLE::~pbFileSLE() = default;
 
-bool pbFileSLE::Init(gui::Window* owner, int id) { return FileSLE::Init(owner, id); }
-
-bool pbFileSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                     DWORD style, DWORD exStyle) {
-  return FileSLE::Init(owner, id, origin, size, style, exStyle);
-}
-
 bool pbFileSLE::Attached() {
   return FileSLE::Attached() && AddPickerButton(PickerButton::File);
 }

@@ -21,13 +21,6 @@ char CurrentDrive() {
 FolderSLE::FolderSLE() = default;
 FolderSLE::~FolderSLE() = default;
 
-bool FolderSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
-
-bool FolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                     DWORD style, DWORD exStyle) {
-  return rightSle::Init(owner, id, origin, size, style, exStyle);
-}
-
 bool FolderSLE::Attached() {
   if (!rightSle::Attached()) return false;
   XTITLE = "Enter Folder";
@@ -56,13 +49,6 @@ void FolderSLE::ShowFolderDialog() {
 
 pbFolderSLE::pbFolderSLE() = default;
 pbFolderSLE::~pbFolderSLE() = default;
-
-bool pbFolderSLE::Init(gui::Window* owner, int id) { return FolderSLE::Init(owner, id); }
-
-bool pbFolderSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                       DWORD style, DWORD exStyle) {
-  return FolderSLE::Init(owner, id, origin, size, style, exStyle);
-}
 
 bool pbFolderSLE::Attached() {
   return FolderSLE::Attached() && AddPickerButton(PickerButton::File);

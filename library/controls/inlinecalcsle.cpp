@@ -29,13 +29,6 @@ inlineCalcSLE::~inlineCalcSLE() {
   if (model_) model_->FocusLost();
 }
 
-bool inlineCalcSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
-
-bool inlineCalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                         DWORD style, DWORD exStyle) {
-  return rightSle::Init(owner, id, origin, size, style, exStyle);
-}
-
 bool inlineCalcSLE::Attached() {
   if (!rightSle::Attached()) return false;
   auto menu = std::make_shared<CalcSLEContextMenu>();
@@ -49,13 +42,8 @@ bool inlineCalcSLE::Attached() {
   return true;
 }
 
-bool inlineCalcSLE::CalcActive() const {
-  const auto& fs = GetFieldSpec();
-  return fs && fs->ValType() == 'N' && !ReadOnly();
-}
-
 long inlineCalcSLE::Dispatch(gui::Event& e) {
-  if (CalcActive()) {
+  if (CalculatorAllowed()) {
     if (CalculatorEvent(e)) return 1;
     // Ctrl+letter clipboard characters are the router's.
     if (e.message == WM_CHAR && (e.wParam >= 32 || e.wParam == VK_BACK)) {
@@ -74,12 +62,12 @@ void inlineCalcSLE::FocusChange(gui::FocusChangeEvent& e) {
   // The settings go back however the edit changed while it had the focus.
   if (!e.GotFocus())
     model_->FocusLost();
-  else if (CalcActive())
+  else if (CalculatorAllowed())
     model_->FocusGained(FocusSelect() == 0);
 }
 
 bool inlineCalcSLE::processEnter() {
-  if (CalcActive() && model_->Enter()) return true;
+  if (CalculatorAllowed() && model_->Enter()) return true;
   return rightSle::processEnter();
 }
 
@@ -107,13 +95,6 @@ bool inlineCalcSLE::CalcInput() const { return model_->lCalcInput; }
 
 pbinlineCalcSLE::pbinlineCalcSLE() = default;
 pbinlineCalcSLE::~pbinlineCalcSLE() = default;
-
-bool pbinlineCalcSLE::Init(gui::Window* owner, int id) { return inlineCalcSLE::Init(owner, id); }
-
-bool pbinlineCalcSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                           DWORD style, DWORD exStyle) {
-  return inlineCalcSLE::Init(owner, id, origin, size, style, exStyle);
-}
 
 bool pbinlineCalcSLE::Attached() {
   return inlineCalcSLE::Attached() && AddPickerButton(PickerButton::Calc);

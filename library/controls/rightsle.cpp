@@ -87,6 +87,11 @@ bool rightSle::Setup() {
   return Attached();
 }
 
+bool rightSle::CalculatorAllowed() const {
+  const auto& fs = GetFieldSpec();
+  return fs && fs->ValType() == 'N' && !ReadOnly();
+}
+
 bool rightSle::IsNumericField() const {
   const auto& fs = GetFieldSpec();
   if (!fs) return false;

@@ -6,13 +6,6 @@ SleSearchOwner::~SleSearchOwner() = default;
 SearchSLE::SearchSLE() = default;
 SearchSLE::~SearchSLE() = default;
 
-bool SearchSLE::Init(gui::Window* owner, int id) { return rightSle::Init(owner, id); }
-
-bool SearchSLE::Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size,
-                     DWORD style, DWORD exStyle) {
-  return rightSle::Init(owner, id, origin, size, style, exStyle);
-}
-
 bool SearchSLE::Attached() {
   if (!rightSle::Attached()) return false;
   SYMMETHOD = rt::Symbol("sleSearch");

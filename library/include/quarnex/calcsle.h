@@ -10,11 +10,6 @@ class QX_API CalcSLE : public rightSle {
   ~CalcSLE() override;
   const char* ClassName() const override { return "CALCSLE"; }
 
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using rightSle::Init;
-
   long Dispatch(gui::Event& e) override;
 
  protected:
@@ -26,11 +21,6 @@ class QX_API pbCalcSlE : public CalcSLE {
   pbCalcSlE();
   ~pbCalcSlE() override;
   const char* ClassName() const override { return "PBCALCSLE"; }
-
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using CalcSLE::Init;
 
  protected:
   bool Attached() override;

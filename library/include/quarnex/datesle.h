@@ -11,11 +11,6 @@ class QX_API DateSle : public rightSle {
   ~DateSle() override;
   const char* ClassName() const override { return "DATESLE"; }
 
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using rightSle::Init;
-
   long Dispatch(gui::Event& e) override;
 
  protected:

@@ -34,11 +34,6 @@ class QX_API pbFileSLE : public FileSLE {
   ~pbFileSLE() override;
   const char* ClassName() const override { return "PBFILESLE"; }
 
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using FileSLE::Init;
-
  protected:
   bool Attached() override;
 };

@@ -12,11 +12,6 @@ class QX_API FolderSLE : public rightSle {
   ~FolderSLE() override;
   const char* ClassName() const override { return "FOLDERSLE"; }
 
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using rightSle::Init;
-
   long Dispatch(gui::Event& e) override;
   void ShowFolderDialog();
 
@@ -34,11 +29,6 @@ class QX_API pbFolderSLE : public FolderSLE {
   pbFolderSLE();
   ~pbFolderSLE() override;
   const char* ClassName() const override { return "PBFOLDERSLE"; }
-
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using FolderSLE::Init;
 
  protected:
   bool Attached() override;

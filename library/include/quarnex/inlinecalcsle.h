@@ -17,11 +17,6 @@ class QX_API inlineCalcSLE : public rightSle {
   ~inlineCalcSLE() override;
   const char* ClassName() const override { return "INLINECALCSLE"; }
 
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using rightSle::Init;
-
   long Dispatch(gui::Event& e) override;
   void FocusChange(gui::FocusChangeEvent& e) override;
   bool processEnter() override;
@@ -50,7 +45,6 @@ class QX_API inlineCalcSLE : public rightSle {
 
  private:
   class Model;
-  bool CalcActive() const;
   std::unique_ptr<Model> model_;
 };
 
@@ -59,11 +53,6 @@ class QX_API pbinlineCalcSLE : public inlineCalcSLE {
   pbinlineCalcSLE();
   ~pbinlineCalcSLE() override;
   const char* ClassName() const override { return "PBINLINECALCSLE"; }
-
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using inlineCalcSLE::Init;
 
  protected:
   bool Attached() override;

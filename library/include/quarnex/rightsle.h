@@ -98,6 +98,8 @@ class QX_API rightSle : public gui::SingleLineEdit {
   // ends replace-all, a double-click or the context menu's "&Calculator" runs SYMMETHOD.
   // TRUE when the method ran: the message is dealt with.
   bool CalculatorEvent(const gui::Event& e);
+  // Whether a calculator may work on the field: a number the user may change.
+  bool CalculatorAllowed() const;
   // The subclass's own step of both Init forms, after the client's PostInit; FALSE fails Init.
   // An override calls its base class's first.
   virtual bool Attached();

@@ -24,11 +24,6 @@ class QX_API SearchSLE : public rightSle {
   ~SearchSLE() override;
   const char* ClassName() const override { return "SEARCHSLE"; }
 
-  bool Init(gui::Window* owner, int id) override;
-  bool Init(gui::Window* owner, int id, gui::Point origin, gui::Dimension size, DWORD style = 0,
-            DWORD exStyle = 0) override;
-  using rightSle::Init;
-
   long Dispatch(gui::Event& e) override;
 
  protected:
