@@ -389,7 +389,6 @@ pickers       vtable for CalcSLEContextMenu
 pickers       vtable for ZarnDateSleContextMenu
 calcedits     CalcSLE::CalcSLE
 calcedits     CalcSLE::Dispatch
-calcedits     CalcSLE::Init
 calcedits     CalcSLE::~CalcSLE
 calcedits     inlineCalcSLE::AutoClear
 calcedits     inlineCalcSLE::BClear
@@ -401,17 +400,14 @@ calcedits     inlineCalcSLE::DoOperation
 calcedits     inlineCalcSLE::EnterDone
 calcedits     inlineCalcSLE::FloatToString
 calcedits     inlineCalcSLE::FocusChange
-calcedits     inlineCalcSLE::Init
 calcedits     inlineCalcSLE::MyDiv
 calcedits     inlineCalcSLE::StringToFloat
 calcedits     inlineCalcSLE::initcalc
 calcedits     inlineCalcSLE::inlineCalcSLE
 calcedits     inlineCalcSLE::processEnter
 calcedits     inlineCalcSLE::~inlineCalcSLE
-calcedits     pbCalcSlE::Init
 calcedits     pbCalcSlE::pbCalcSlE
 calcedits     pbCalcSlE::~pbCalcSlE
-calcedits     pbinlineCalcSLE::Init
 calcedits     pbinlineCalcSLE::pbinlineCalcSLE
 calcedits     pbinlineCalcSLE::~pbinlineCalcSLE
 calcedits     typeinfo for CalcSLE
@@ -428,11 +424,9 @@ fileedits     FileSLE::showFileDialog
 fileedits     FileSLE::~FileSLE
 fileedits     FolderSLE::Dispatch
 fileedits     FolderSLE::FolderSLE
-fileedits     FolderSLE::Init
 fileedits     FolderSLE::ShowFolderDialog
 fileedits     FolderSLE::~FolderSLE
 fileedits     SearchSLE::Dispatch
-fileedits     SearchSLE::Init
 fileedits     SearchSLE::SearchSLE
 fileedits     SearchSLE::~SearchSLE
 fileedits     SleSearchOwner::~SleSearchOwner
@@ -447,10 +441,8 @@ fileedits     TimerSLE::Style
 fileedits     TimerSLE::TimerSLE
 fileedits     TimerSLE::sleTimer
 fileedits     TimerSLE::~TimerSLE
-fileedits     pbFileSLE::Init
 fileedits     pbFileSLE::pbFileSLE
 fileedits     pbFileSLE::~pbFileSLE
-fileedits     pbFolderSLE::Init
 fileedits     pbFolderSLE::pbFolderSLE
 fileedits     pbFolderSLE::~pbFolderSLE
 fileedits     typeinfo for FileSLE
@@ -596,7 +588,6 @@ calendar      typeinfo for _dlgZarnCalendar
 calendar      vtable for _dlgZarnCalendar
 calendar      typeinfo for dlgZarnCalendar
 calendar      vtable for dlgZarnCalendar
-calendar      DateSle::Init
 calendar      DateSle::Dispatch
 calendar      DateSle::DateSle
 calendar      DateSle::~DateSle
