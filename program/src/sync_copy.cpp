@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 
-#include "rt/temp_files.h"
 #include "rt/handles.h"
+#include "rt/held_file.h"
+#include "rt/temp_files.h"
 #include "sync_fs.h"
 #include "sync_newest.h"
 
@@ -80,25 +80,10 @@ class TempFile {
  public:
   ~TempFile() { Discard(); }
 
+  // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
   unsigned long Create(const std::wstring& dir) {
-    static std::atomic<uint32_t> counter{0};
-    for (int attempt = 0; attempt < 16; ++attempt) {
-      std::wstring p =
-          JoinPath(dir, rt::TempFileName(rt::TempKind::Copy, GetCurrentProcessId(), ++counter));
-      // Hidden, so that a scan never lists it, not even when it is left behind by a crash.
-      unsigned long e = FileFault(FileOp::Create, p);
-      HANDLE h = e ? INVALID_HANDLE_VALUE
-                   : CreateFileW(p.c_str(), GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                                 FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-      if (h != INVALID_HANDLE_VALUE) {
-        h_.Reset(h);
-        path_ = std::move(p);
-        return 0;
-      }
-      if (!e) e = GetLastError();
-      if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return e;
-    }
-    return ERROR_FILE_EXISTS;
+    return rt::CreateTempFile(rt::TempKind::Copy, dir, GENERIC_WRITE | DELETE,
+                              FILE_FLAG_SEQUENTIAL_SCAN, &h_, &path_);
   }
 
   HANDLE handle() const { return h_.Get(); }
@@ -145,33 +130,24 @@ class TempFile {
 
 CopyResult Result(FileOutcome o, unsigned long e = 0) { return CopyResult{o, e}; }
 
-// The older copy that a copy is to replace, kept open from the comparison that allows the
-// replace until just before the replace: it shares reading only, so nobody else writes to it
-// meanwhile. Windows will not replace a file that is still open, so it is let go at the last
-// moment; a read-only bit cleared for the replace is put back when the replace fails.
+// The older copy that a copy is to replace, held from the comparison that allows the replace
+// until just before the replace; a read-only bit is cleared for the replace alone.
 class HeldTarget {
  public:
   enum class State { Held, Missing, Folder, Failed };
   explicit HeldTarget(const std::wstring& path) : path_(path) {}
 
   State Open() {
-    unsigned long e = FileFault(FileOp::Open, path_);
-    if (!e) {
-      HANDLE h = CreateFileW(path_.c_str(), GENERIC_READ | FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ,
-                             nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-      if (h != INVALID_HANDLE_VALUE) {
-        h_.Reset(h);
-        if (!Query(h_.Get(), info_)) return Fail(GetLastError());
-        if (info_.attributes & FILE_ATTRIBUTE_DIRECTORY) return State::Folder;
-        return State::Held;
-      }
-      e = GetLastError();
+    if (unsigned long e = held_.Hold(path_, FILE_WRITE_ATTRIBUTES, FILE_FLAG_OPEN_REPARSE_POINT)) {
+      // Why it cannot be held: gone, a folder, or in use or refused.
+      PathState now = Look(path_);
+      if (!now.exists && Missing(now.error)) return State::Missing;
+      if (now.exists && now.folder) return State::Folder;
+      return Fail(e);
     }
-    // Why it cannot be held: gone, a folder, or in use or refused.
-    PathState now = Look(path_);
-    if (!now.exists && Missing(now.error)) return State::Missing;
-    if (now.exists && now.folder) return State::Folder;
-    return Fail(e);
+    if (!Query(held_.Get(), info_)) return Fail(GetLastError());
+    if (info_.attributes & FILE_ATTRIBUTE_DIRECTORY) return State::Folder;
+    return State::Held;
   }
 
   int64_t lastWrite() const { return info_.lastWrite; }
@@ -180,7 +156,7 @@ class HeldTarget {
   // Whether it is as it was when it was opened; *now gets its last-write time.
   bool Unchanged(int64_t* now) {
     OpenInfo n;
-    if (!Query(h_.Get(), n)) {
+    if (!Query(held_.Get(), n)) {
       *now = INT64_MAX;
       return false;
     }
@@ -188,26 +164,12 @@ class HeldTarget {
     return n.lastWrite == info_.lastWrite && n.size == info_.size;
   }
 
-  // Lets it go, read-only bit cleared, for the replace that follows at once.
-  unsigned long Release() {
-    if (info_.attributes & FILE_ATTRIBUTE_READONLY) {
-      FILE_BASIC_INFO b{};
-      b.FileAttributes = info_.attributes & ~FILE_ATTRIBUTE_READONLY;
-      if (!b.FileAttributes) b.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-      unsigned long e = FileFault(FileOp::SetAttributes, path_);
-      if (e || !SetFileInformationByHandle(h_.Get(), FileBasicInfo, &b, sizeof b))
-        return e ? e : GetLastError();
-      cleared_ = true;
-    }
-    h_.Reset();
-    return 0;
-  }
-
-  // After a failed replace: the file keeps its read-only bit.
-  void Restore() {
-    if (cleared_ && !FileFault(FileOp::SetAttributes, path_))
-      SetFileAttributesW(path_.c_str(), info_.attributes & ~FILE_ATTRIBUTE_DIRECTORY);
-    cleared_ = false;
+  // Replaces it by the complete copy in temp.
+  unsigned long ReplaceBy(TempFile& temp) {
+    const unsigned long e =
+        rt::ReplaceHeld(held_, temp.path(), path_, rt::ReadOnlyTarget::Clear);
+    if (!e) temp.MarkPlaced();
+    return e;
   }
 
  private:
@@ -216,26 +178,10 @@ class HeldTarget {
     return State::Failed;
   }
   const std::wstring& path_;
-  rt::ScopedHandle h_;
+  rt::HeldFile held_;
   OpenInfo info_;
   unsigned long error_ = 0;
-  bool cleared_ = false;
 };
-
-// Replaces what target holds by the complete copy in temp.
-unsigned long ReplaceBy(TempFile& temp, HeldTarget& target, const std::wstring& path) {
-  unsigned long e = target.Release();
-  if (e) return e;
-  e = FileFault(FileOp::Replace, path);
-  if (!e && MoveFileExW(temp.path().c_str(), path.c_str(),
-                        MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING)) {
-    temp.MarkPlaced();
-    return 0;
-  }
-  if (!e) e = GetLastError();
-  target.Restore();
-  return e;
-}
 
 // A copy just put in place by name takes its final time and bits. Should that fail, the
 // copy is complete but still hidden and dated before its source: the next run replaces it.
@@ -346,7 +292,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
   // Into place in one step: the destination is either the old copy or the complete new one.
   if (replace) {
     if ((e = temp.Close()) != 0) return Result(FileOutcome::Failed, e);
-    e = ReplaceBy(temp, held, job.target);
+    e = held.ReplaceBy(temp);
     if (!e) e = GiveFinal(job.target, basic);
     return e ? Result(FileOutcome::Failed, e) : Result(FileOutcome::Replaced);
   }
@@ -378,7 +324,7 @@ CopyResult CopyOne(const CopyJob& job, std::vector<char>& buffer, CopyListener& 
       return Result(FileOutcome::Failed, appeared.error());
   }
   if (!Older(appeared.lastWrite(), at.lastWrite)) return Result(FileOutcome::UpToDate);
-  e = ReplaceBy(temp, appeared, job.target);
+  e = appeared.ReplaceBy(temp);
   if (!e) e = GiveFinal(job.target, basic);
   return e ? Result(FileOutcome::Failed, e) : Result(FileOutcome::Replaced);
 }

@@ -1,7 +1,6 @@
 #include "viewer/docview/line_index.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <exception>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "rt/codepage.h"
 #include "rt/file_at.h"
 #include "rt/files.h"
+#include "rt/temp_files.h"
 #include "rt/threads.h"
 
 namespace qx::viewer {
@@ -57,8 +57,6 @@ int64_t ReadAt(HANDLE h, uint64_t offset, void* buffer, size_t count) {
   size_t got = 0;
   return rt::ReadAt(h, offset, buffer, count, got) ? static_cast<int64_t>(got) : -1;
 }
-
-std::atomic<unsigned> nameCounter{0};
 
 // Calls on(i) for the index i of every CR and LF of p[0 .. n), in order. Sixty-four bytes at
 // a time: the C run time's memchr is slow here and looks for one byte only.
@@ -284,26 +282,11 @@ void LineIndex::Close() {
 // A new file of its own in the user's temp folder: never a file that was there before (a
 // document named like an index, another viewer's index), and gone when it is closed.
 bool LineIndex::MakeFile() {
-  wchar_t dir[MAX_PATH + 1];
-  DWORD n = GetTempPathW(MAX_PATH + 1, dir);
-  if (n == 0 || n > MAX_PATH) return false;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    wchar_t name[64];
-    unsigned salt = static_cast<unsigned>(GetTickCount64() * 2654435761u);
-    swprintf(name, 64, L"qxv%lx-%x-%x.TMP", GetCurrentProcessId(), nameCounter++, salt);
-    std::wstring path = std::wstring(dir, n) + name;
-    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (h != INVALID_HANDLE_VALUE) {
-      file_.Reset(h);
-      path_ = path;
-      return true;
-    }
-    DWORD e = GetLastError();
-    if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS && e != ERROR_ACCESS_DENIED)
-      return false;
-  }
-  return false;
+  const std::wstring dir = rt::UserTempFolder();
+  return !dir.empty() &&
+         rt::CreateTempFile(rt::TempKind::Index, dir, GENERIC_READ | GENERIC_WRITE,
+                            FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, &file_,
+                            &path_) == 0;
 }
 
 // One pass over the document: a thread reads ahead, this one finds the line ends and formats

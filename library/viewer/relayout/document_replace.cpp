@@ -4,6 +4,7 @@
 
 #include "rt/codepage.h"
 #include "rt/files.h"
+#include "rt/held_file.h"
 #include "rt/seams.h"
 #include "viewer/relayout/new_file.h"
 #include "viewer/relayout/work_file_sweep.h"
@@ -14,29 +15,6 @@ using rt::seams::FileFault;
 using rt::seams::FileOp;
 
 namespace {
-
-// The document as it is now at its name, held against writers from the look until it is let
-// go for the replace.
-class HeldDocument {
- public:
-  ~HeldDocument() { Release(); }
-  // 0 when it is held; otherwise the reason it cannot be.
-  unsigned long Hold(const std::string& path, FileStamp& now) {
-    if (unsigned long e = FileFault(FileOp::Open, path)) return e;
-    h_ = CreateFileW(rt::ToWide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                     OPEN_EXISTING, 0, nullptr);
-    if (h_ == INVALID_HANDLE_VALUE) return GetLastError();
-    if (!StampOf(h_, now)) return GetLastError();
-    return 0;
-  }
-  void Release() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-    h_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE h_ = INVALID_HANDLE_VALUE;
-};
 
 bool Gone(unsigned long e) { return e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND; }
 
@@ -79,9 +57,12 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const 
   }
   // Only the file whose lines were read is replaced: not one appended to, rewritten, put in
   // its place or removed since it was indexed. Held from the look until just before the replace.
-  HeldDocument held;
+  rt::HeldFile held;
+  const std::wstring wide = rt::ToWide(document);
   FileStamp now;
-  if (unsigned long e = held.Hold(document, now)) {
+  unsigned long e = held.Hold(wide);
+  if (!e && !StampOf(held.Get(), now)) e = GetLastError();
+  if (e) {
     run.error = e;
     run.outcome = Gone(e) ? RelayoutOutcome::Changed : RelayoutOutcome::ReplaceFailed;
     return run;
@@ -91,11 +72,14 @@ RelayoutRun RelayoutDocument(LineSource& in, const std::string& document, const 
     return run;
   }
   if (release) release();
-  held.Release();
   // Into place in one step: the document is either the old one or the complete new one. It
   // takes the attributes of a new file, not those that mark the work file.
-  if (!rt::SetFAttr(work.Path(), rt::FC_ARCHIVE) || !rt::FReplace(work.Path(), document)) {
+  if (!rt::SetFAttr(work.Path(), rt::FC_ARCHIVE)) {
     run.error = rt::FError();
+    run.outcome = RelayoutOutcome::ReplaceFailed;
+    return run;
+  }
+  if ((run.error = rt::ReplaceHeld(held, rt::ToWide(work.Path()), wide)) != 0) {
     run.outcome = RelayoutOutcome::ReplaceFailed;
     return run;
   }

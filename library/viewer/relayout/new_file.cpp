@@ -1,7 +1,6 @@
 #include "viewer/relayout/new_file.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "rt/codepage.h"
@@ -70,12 +69,17 @@ NewFile::~NewFile() {
   if (!kept_) Discard();
 }
 
-unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
+unsigned long NewFile::Open(const std::string& path) {
   if (unsigned long e = FileFault(FileOp::Create, path)) return e;
   HANDLE h = CreateFileW(rt::ToWide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                         attributes | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+                         FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (h == INVALID_HANDLE_VALUE) return GetLastError();
-  h_.Reset(h);
+  Begin(rt::ScopedHandle(h), path);
+  return 0;
+}
+
+void NewFile::Begin(rt::ScopedHandle h, const std::string& path) {
+  h_ = std::move(h);
   path_ = path;
   error_ = 0;
   written_ = 0;
@@ -88,21 +92,16 @@ unsigned long NewFile::Open(const std::string& path, DWORD attributes) {
   } else {
     writer_.reset();
   }
-  return 0;
 }
 
 unsigned long NewFile::CreateIn(const std::string& folder, rt::TempKind kind) {
-  static std::atomic<uint32_t> counter{0};
-  std::string dir = folder;
-  if (!dir.empty() && dir.back() != '\\' && dir.back() != '/' && dir.back() != ':') dir += '\\';
-  unsigned long e = ERROR_FILE_EXISTS;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const uint32_t n = ++counter + static_cast<uint32_t>(GetTickCount64() * 7919u);
-    const std::wstring name = rt::TempFileName(kind, GetCurrentProcessId(), n);
-    e = Open(dir + rt::FromWide(name), FILE_ATTRIBUTE_HIDDEN);
-    if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return e;
-  }
-  return e;
+  rt::ScopedHandle h;
+  std::wstring path;
+  if (unsigned long e = rt::CreateTempFile(kind, rt::ToWide(folder), GENERIC_WRITE,
+                                           FILE_FLAG_SEQUENTIAL_SCAN, &h, &path))
+    return e;
+  Begin(std::move(h), rt::FromWide(path));
+  return 0;
 }
 
 unsigned long NewFile::CreateAt(const std::string& path) { return Open(path); }

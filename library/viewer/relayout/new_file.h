@@ -42,7 +42,8 @@ class NewFile : public ByteSink {
  private:
   class Writer;
   static unsigned long WriteAll(HANDLE h, const char* bytes, size_t size);
-  unsigned long Open(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+  unsigned long Open(const std::string& path);
+  void Begin(rt::ScopedHandle h, const std::string& path);
   bool Flush();
   unsigned long Drain();
   void Discard();

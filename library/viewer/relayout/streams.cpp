@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -12,6 +11,7 @@
 #include "rt/numbers.h"
 #include "rt/seams.h"
 #include "rt/strings.h"
+#include "rt/temp_files.h"
 
 namespace qx::viewer {
 
@@ -60,8 +60,6 @@ namespace {
 
 constexpr size_t kSpillBlock = 1u << 20;
 
-std::atomic<unsigned> spillCounter{0};
-
 }  // namespace
 
 LineStore::LineStore(size_t memoryLimit) : limit_(memoryLimit) {}
@@ -98,37 +96,17 @@ bool LineStore::Spill(std::string_view line) {
   if (error_) return false;
   if (!file_.Valid()) {
     // A file of its own, never one that was there, gone when it is closed.
-    wchar_t dir[MAX_PATH + 1];
-    DWORD n = GetTempPathW(MAX_PATH + 1, dir);
-    if (n == 0 || n > MAX_PATH) {
-      error_ = n == 0 ? GetLastError() : ERROR_BUFFER_OVERFLOW;
+    const std::wstring dir = rt::UserTempFolder();
+    if (dir.empty()) {
+      error_ = GetLastError();
       return false;
     }
-    for (int attempt = 0; attempt < 100 && !file_.Valid(); ++attempt) {
-      wchar_t leaf[64];
-      swprintf(leaf, 64, L"qxs%lx-%x-%x.TMP", GetCurrentProcessId(), spillCounter++,
-               static_cast<unsigned>(GetTickCount64() * 2654435761u));
-      const std::wstring path = std::wstring(dir, n) + leaf;
-      name_ = rt::FromWide(path);
-      unsigned long e = rt::seams::FileFault(rt::seams::FileOp::Create, name_);
-      HANDLE h = e ? INVALID_HANDLE_VALUE
-                   : CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                 CREATE_NEW,
-                                 FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-      if (h != INVALID_HANDLE_VALUE) {
-        file_.Reset(h);
-        break;
-      }
-      if (!e) e = GetLastError();
-      if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) {
-        error_ = e;
-        return false;
-      }
-    }
-    if (!file_.Valid()) {
-      error_ = ERROR_FILE_EXISTS;
+    std::wstring path;
+    if ((error_ = rt::CreateTempFile(rt::TempKind::Spill, dir, GENERIC_READ | GENERIC_WRITE,
+                                     FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, &file_,
+                                     &path)) != 0)
       return false;
-    }
+    name_ = rt::FromWide(path);
   }
   const uint32_t length = static_cast<uint32_t>(line.size());
   char head[4];

@@ -15,8 +15,8 @@ using rt::seams::FileOp;
 int RemoveStaleWorkFiles(const std::string& folder, rt::TempKind kind) {
   if (FileFault(FileOp::List, folder)) return 0;
   const std::wstring dir = rt::ToWide(folder);
-  // The kind's mark, then anything: the test below takes only the exact names.
-  const std::wstring pattern = dir + rt::TempFileName(kind, 1, 1).substr(0, 3) + L"*.tmp";
+  // The test below takes only the exact names.
+  const std::wstring pattern = dir + rt::TempFilePattern(kind);
   WIN32_FIND_DATAW d;
   const rt::ScopedFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &d,
                                              FindExSearchNameMatch, nullptr, 0));

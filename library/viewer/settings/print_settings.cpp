@@ -216,7 +216,7 @@ std::string Text(const Key& k, const PrintSettings& s) {
   return {};
 }
 
-// The file's turn for one whole read or save, let go on every way out.
+// The file's turn for one whole read or save, given back on every way out.
 class Turn {
  public:
   explicit Turn(const SettingsFile& f) : f_(f), held_(f.Hold()) {}

@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
-#include "rt/handles.h"
+#include <atomic>
+
+#include "rt/seams.h"
 
 namespace rt {
 namespace {
@@ -16,6 +18,10 @@ std::wstring_view Mark(TempKind kind) {
       return L"~rz";
     case TempKind::Settings:
       return L"~pi";
+    case TempKind::Index:
+      return L"~ix";
+    case TempKind::Spill:
+      return L"~sp";
   }
   return L"~mv";
 }
@@ -90,6 +96,46 @@ std::wstring TempFileName(TempKind kind, uint32_t process, uint32_t n) {
   AppendHex(s, n, 1);
   s += L".tmp";
   return s;
+}
+
+std::wstring TempFilePattern(TempKind kind) { return std::wstring(Mark(kind)) + L"*.tmp"; }
+
+unsigned long CreateTempFile(TempKind kind, std::wstring_view folder, uint32_t access,
+                             uint32_t flags, ScopedHandle* file, std::wstring* path) {
+  static std::atomic<uint32_t> counter{0};
+  std::wstring dir(folder);
+  if (!dir.empty() && dir.back() != L'\\' && dir.back() != L'/' && dir.back() != L':')
+    dir += L'\\';
+  // The count tells this process's files apart; the time, those of an earlier process of the
+  // same id whose files are still there.
+  unsigned long e = ERROR_FILE_EXISTS;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const uint32_t n = ++counter + static_cast<uint32_t>(GetTickCount64() * 7919u);
+    std::wstring p = dir + TempFileName(kind, GetCurrentProcessId(), n);
+    e = seams::FileFault(seams::FileOp::Create, p);
+    HANDLE h = e ? INVALID_HANDLE_VALUE
+                 : CreateFileW(p.c_str(), access, 0, nullptr, CREATE_NEW,
+                               flags | FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      file->Reset(h);
+      *path = std::move(p);
+      return 0;
+    }
+    if (!e) e = GetLastError();
+    if (e != ERROR_FILE_EXISTS && e != ERROR_ALREADY_EXISTS) return e;
+  }
+  return e;
+}
+
+std::wstring UserTempFolder() {
+  wchar_t dir[MAX_PATH + 1];
+  const DWORD n = GetTempPathW(MAX_PATH + 1, dir);
+  if (n == 0) return {};
+  if (n > MAX_PATH) {
+    SetLastError(ERROR_BUFFER_OVERFLOW);
+    return {};
+  }
+  return std::wstring(dir, n);
 }
 
 bool IsOwnTempFile(TempKind kind, std::wstring_view name, uint32_t attributes,

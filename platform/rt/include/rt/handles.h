@@ -1,6 +1,7 @@
 #pragma once
-// Scopes for Windows kernel handles opened inside one function: a handle (a file, a process, a
-// thread) is closed and a folder search ended when the scope goes, on every path out.
+// Scopes for Windows kernel handles: a handle (a file, a process, a thread) is closed and a
+// folder search ended when its scope ends, whether it is a local of a function (on every path
+// out) or a member of an object (when the object goes).
 #include <windows.h>
 
 namespace rt {

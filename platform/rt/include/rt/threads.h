@@ -55,7 +55,7 @@ class RT_API Condition {
   Condition(const Condition&) = delete;
   Condition& operator=(const Condition&) = delete;
 
-  // Until pred holds; the lock is let go while waiting. pred is asked with the lock held.
+  // Until pred holds; the lock is released while waiting. pred is asked with the lock held.
   template <class Pred>
   void Wait(SlimLock& lock, Pred pred) {
     while (!pred()) Sleep(lock, kForever);
