@@ -138,6 +138,26 @@ int RunChild(const std::string& name, const std::string& args, unsigned timeoutM
   return static_cast<int>(code);
 }
 
+unsigned long KillChildWhen(const std::string& name, const std::string& args, void* reached,
+                            unsigned long afterMs, unsigned long* process) {
+  std::wstring cmd = rt::ToWide(ChildCommandLine(name, args));
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                      &pi))
+    return static_cast<unsigned long>(-1);
+  CloseHandle(pi.hThread);
+  if (process) *process = pi.dwProcessId;
+  HANDLE both[2] = {reached, pi.hProcess};
+  const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 60000);
+  if (woke == WAIT_OBJECT_0 && afterMs) Sleep(afterMs);
+  TerminateProcess(pi.hProcess, 9);
+  WaitForSingleObject(pi.hProcess, 60000);
+  CloseHandle(pi.hProcess);
+  return woke;
+}
+
 std::string FixtureDrive() {
   const char* d = std::getenv("QX_FIXTURE_DRIVE");
   return d ? d : "";

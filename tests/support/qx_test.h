@@ -54,6 +54,12 @@ std::string SelfPath();
 std::string ChildCommandLine(const std::string& name, const std::string& args = "");
 // Starts a child and waits for it (at most timeoutMs); answers its exit code or -1.
 int RunChild(const std::string& name, const std::string& args = "", unsigned timeoutMs = 60000);
+// Starts a child, waits (at most a minute) until it sets `reached` or ends, lets it run
+// `afterMs` more when it set it, then ends it from outside as a kill would. Answers
+// WAIT_OBJECT_0 when the child got there, something else when it never did; -1 when it could
+// not be started. *process gets the child's id.
+unsigned long KillChildWhen(const std::string& name, const std::string& args, void* reached,
+                            unsigned long afterMs = 0, unsigned long* process = nullptr);
 
 // Records every message box instead of showing it, for the length of a scope; each answers OK.
 class RecordedBoxes {

@@ -219,19 +219,8 @@ QX_CHILD(copy_killed) {
 void KillACopyHalfWay(const std::string& source, const std::string& target) {
   const std::string ev = "qxsynckilled" + std::to_string(GetCurrentProcessId());
   HANDLE begun = CreateEventA(nullptr, TRUE, FALSE, ev.c_str());
-  std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine(
-      "copy_killed", "\"" + source + "\" \"" + target + "\" " + ev));
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &si, &pi));
-  CloseHandle(pi.hThread);
-  HANDLE both[2] = {begun, pi.hProcess};
-  const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 60000);
-  TerminateProcess(pi.hProcess, 1);
-  WaitForSingleObject(pi.hProcess, 60000);
-  CloseHandle(pi.hProcess);
+  const unsigned long woke = qxtest::KillChildWhen(
+      "copy_killed", "\"" + source + "\" \"" + target + "\" " + ev, begun);
   CloseHandle(begun);
   ASSERT_EQ(woke, WAIT_OBJECT_0) << "the copy never began";
 }
@@ -262,20 +251,10 @@ QX_CHILD(copy_stopped) {
 void KillARunAt(const std::string& source, const std::string& target, FileOp op) {
   const std::string ev = "qxsyncstopped" + std::to_string(GetCurrentProcessId());
   HANDLE reached = CreateEventA(nullptr, TRUE, FALSE, ev.c_str());
-  std::wstring cmd = rt::ToWide(qxtest::ChildCommandLine(
-      "copy_stopped", "\"" + source + "\" \"" + target + "\" " + ev + " " +
-                          std::to_string(static_cast<int>(op))));
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &si, &pi));
-  CloseHandle(pi.hThread);
-  HANDLE both[2] = {reached, pi.hProcess};
-  const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 60000);
-  TerminateProcess(pi.hProcess, 1);
-  WaitForSingleObject(pi.hProcess, 60000);
-  CloseHandle(pi.hProcess);
+  const unsigned long woke = qxtest::KillChildWhen(
+      "copy_stopped",
+      "\"" + source + "\" \"" + target + "\" " + ev + " " + std::to_string(static_cast<int>(op)),
+      reached);
   CloseHandle(reached);
   ASSERT_EQ(woke, WAIT_OBJECT_0) << "the run never got there";
 }

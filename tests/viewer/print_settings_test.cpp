@@ -819,36 +819,27 @@ TEST(PrintSettings, ASaveKilledAtAnyMomentLeavesEveryOtherSectionWhole) {
   const std::string savedName = "qxkeepsaving" + std::to_string(GetCurrentProcessId());
   HANDLE saved = CreateEventA(nullptr, TRUE, FALSE, savedName.c_str());
   ASSERT_NE(saved, nullptr);
-  // The killed document's section as each of its two saves writes it.
+  // The killed document's section as each of its two saves leaves it, one after the other as
+  // the child makes them (a save keeps the keys it does not write).
   std::vector<std::string> killedLines[2];
-  for (int round : {0, 1}) {
+  {
     qxtest::TempDir alone;
-    Ini ini(alone / "PRINT.INI");
-    ASSERT_TRUE(
-        WritePrintSettings(ini, "KILLED.TXT", KeptSaving(round), WindowState{true, 700, 500}));
-    killedLines[round] = Sections(qxtest::ReadFile(alone / "PRINT.INI")).at(0).second;
+    for (int round : {0, 1}) {
+      Ini ini(alone / "PRINT.INI");
+      ASSERT_TRUE(
+          WritePrintSettings(ini, "KILLED.TXT", KeptSaving(round), WindowState{true, 700, 500}));
+      killedLines[round] = Sections(qxtest::ReadFile(alone / "PRINT.INI")).at(0).second;
+    }
   }
   constexpr int kKills = 12;
   DWORD deadProcess = 0;
   for (int kill = 0; kill < kKills; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     ResetEvent(saved);
-    std::wstring cmd = rt::ToWide(
-        qxtest::ChildCommandLine("print_ini_keep_saving", "\"" + path + "\" " + savedName));
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    ASSERT_TRUE(CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                               &si, &pi));
-    CloseHandle(pi.hThread);
-    HANDLE both[2] = {saved, pi.hProcess};
-    const DWORD w = WaitForMultipleObjects(2, both, FALSE, 60000);
     // Moments spread over a few saves.
-    if (w == WAIT_OBJECT_0) Sleep(static_cast<DWORD>(kill * 37 % 53));
-    TerminateProcess(pi.hProcess, 9);
-    WaitForSingleObject(pi.hProcess, 60000);
-    CloseHandle(pi.hProcess);
-    deadProcess = pi.dwProcessId;
+    const unsigned long w = qxtest::KillChildWhen(
+        "print_ini_keep_saving", "\"" + path + "\" " + savedName, saved,
+        static_cast<unsigned long>(kill * 37 % 53), &deadProcess);
     ASSERT_EQ(w, WAIT_OBJECT_0) << "the child did not save";
 
     const auto sections = Sections(qxtest::ReadFile(path));
