@@ -120,41 +120,43 @@ std::string ChildCommandLine(const std::string& name, const std::string& args) {
   return cmd;
 }
 
-int RunChild(const std::string& name, const std::string& args, unsigned timeoutMs) {
+// Starts this executable in a child mode: its process handle (the caller closes it), or null.
+static HANDLE StartChild(const std::string& name, const std::string& args,
+                         unsigned long* process = nullptr) {
   std::wstring cmd = rt::ToWide(ChildCommandLine(name, args));
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
                       &pi))
-    return -1;
+    return nullptr;
   CloseHandle(pi.hThread);
+  if (process) *process = pi.dwProcessId;
+  return pi.hProcess;
+}
+
+int RunChild(const std::string& name, const std::string& args, unsigned timeoutMs) {
+  HANDLE child = StartChild(name, args);
+  if (!child) return -1;
   DWORD code = static_cast<DWORD>(-1);
-  if (WaitForSingleObject(pi.hProcess, timeoutMs) == WAIT_OBJECT_0)
-    GetExitCodeProcess(pi.hProcess, &code);
+  if (WaitForSingleObject(child, timeoutMs) == WAIT_OBJECT_0)
+    GetExitCodeProcess(child, &code);
   else
-    TerminateProcess(pi.hProcess, 99);
-  CloseHandle(pi.hProcess);
+    TerminateProcess(child, 99);
+  CloseHandle(child);
   return static_cast<int>(code);
 }
 
 unsigned long KillChildWhen(const std::string& name, const std::string& args, void* reached,
                             unsigned long afterMs, unsigned long* process) {
-  std::wstring cmd = rt::ToWide(ChildCommandLine(name, args));
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                      &pi))
-    return static_cast<unsigned long>(-1);
-  CloseHandle(pi.hThread);
-  if (process) *process = pi.dwProcessId;
-  HANDLE both[2] = {reached, pi.hProcess};
+  HANDLE child = StartChild(name, args, process);
+  if (!child) return static_cast<unsigned long>(-1);
+  HANDLE both[2] = {reached, child};
   const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 60000);
   if (woke == WAIT_OBJECT_0 && afterMs) Sleep(afterMs);
-  TerminateProcess(pi.hProcess, 9);
-  WaitForSingleObject(pi.hProcess, 60000);
-  CloseHandle(pi.hProcess);
+  TerminateProcess(child, 9);
+  WaitForSingleObject(child, 60000);
+  CloseHandle(child);
   return woke;
 }
 
